@@ -1,0 +1,16 @@
+# The program and its data folders go together into one folder of their own,
+# since the program finds its data beside its executable; a link in bin/ and a
+# desktop entry with an icon make it reachable.
+include(GNUInstallDirs)
+set(TARVIN_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/tarvin)
+
+install(TARGETS Tarvin RUNTIME DESTINATION ${TARVIN_INSTALL_DIR})
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${TARVIN_INSTALL_DIR})
+install(CODE "
+    file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+    file(CREATE_LINK \"../${TARVIN_INSTALL_DIR}/Tarvin\"
+         \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/tarvin\" SYMBOLIC)")
+configure_file(${CMAKE_SOURCE_DIR}/packaging/tarvin.desktop.in ${CMAKE_BINARY_DIR}/tarvin.desktop @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/tarvin.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/tarvin.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

@@ -1,0 +1,3 @@
+#include "controls/uDButton.h"
+
+TDButton::TDButton(QWidget* Parent) : QPushButton(Parent) {}

@@ -1,0 +1,33 @@
+// The program's entry.
+
+#include "core/uMain.h"
+#include "core/uWords.h"
+#include "shell/uCommon.h"
+#include "shell/uUnits.h"
+
+#include <QApplication>
+
+#include <chrono>
+
+int main(int argc, char* argv[])
+{
+    // Qt needs its application object before any unit creates a widget or
+    // reads the desktop's settings, so it comes first.
+    QApplication Application(argc, argv);
+    InitializeUnits();
+    // The title; not the display name, which X11 would append to every caption.
+    QApplication::setApplicationName(QStringLiteral("Tarvin"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("tarvin"));
+    SeedPhraseGenerator(std::mt19937::result_type(std::chrono::steady_clock::now().time_since_epoch().count()));
+    LoadPhraseLists();
+    CommonCreate(false);
+    fMain = new TfMain;
+    fMain->show();
+    CommonForm(fMain);
+    QApplication::exec();
+    FreePhraseLists();
+    CommonFree();
+    fMain = nullptr;
+    FinalizeUnits();
+    return 0;
+}

@@ -1,0 +1,3 @@
+#include "lang/uDictionary.h"
+
+QString TranslateText(const QString& Text) { return Text; }

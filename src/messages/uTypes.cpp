@@ -1,0 +1,26 @@
+#include "messages/uTypes.h"
+
+bool GrowCapacity(int64_t Length, int64_t& Needed)
+{
+    if (Length < Needed) {
+        int64_t Capacity = 8;
+        while (Capacity < Needed)
+            Capacity *= 2;
+        Needed = Capacity;
+        return true;
+    }
+    return Needed == 0 && Length > 0;
+}
+
+QString EnumMemberDisplayName(const char* MemberName)
+{
+    const QString Name = QString::fromLatin1(MemberName).mid(2);
+    QString Result;
+    Result.reserve(Name.size() + 4);
+    for (qsizetype i = 0; i < Name.size(); ++i) {
+        if (i > 0 && Name[i].isUpper() && Name[i - 1].isLower())
+            Result += u' ';
+        Result += Name[i];
+    }
+    return Result;
+}

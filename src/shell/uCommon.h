@@ -1,0 +1,8 @@
+#pragma once
+// The framework's start and end around the program's main window.
+
+class TDForm;
+
+void CommonCreate(bool ReducedStart);
+void CommonForm(TDForm* MainForm);
+void CommonFree();

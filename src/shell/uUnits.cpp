@@ -1,0 +1,10 @@
+#include "shell/uUnits.h"
+
+#include "files/uFiles.h"
+
+void InitializeUnits()
+{
+    InitFolders();
+}
+
+void FinalizeUnits() {}

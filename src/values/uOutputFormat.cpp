@@ -1,0 +1,17 @@
+#include "values/uOutputFormat.h"
+
+#include <QLocale>
+
+// Interim form: whole numbers only, grouped as the user's locale groups them.
+
+QString NumberToText(int64_t Value, int32_t /*Decimals*/, TOutputFormat Format)
+{
+    if (Format == ofIO)
+        return QString::number(Value);
+    return QLocale::system().toString(qlonglong(Value));
+}
+
+QString NumberToText(int32_t Value, int32_t Decimals, TOutputFormat Format)
+{
+    return NumberToText(int64_t(Value), Decimals, Format);
+}

@@ -1,0 +1,19 @@
+// Every test program runs with a real, headless QApplication.
+
+#include "shell/uUnits.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    testing::InitGoogleTest(&argc, argv);
+    QApplication Application(argc, argv);
+    InitializeUnits();
+    const int Result = RUN_ALL_TESTS();
+    FinalizeUnits();
+    return Result;
+}

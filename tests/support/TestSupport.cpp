@@ -1,0 +1,41 @@
+#include "support/TestSupport.h"
+
+#include "messages/uMsgDlg.h"
+
+#include <QFile>
+
+#include <stdexcept>
+
+TTestFolder::TTestFolder() : FPath(FDir.path() + u'/')
+{
+    if (!FDir.isValid())
+        throw std::runtime_error("cannot create a temporary folder");
+}
+
+void TTestFolder::Write(const QString& Name, const QByteArray& Content) const
+{
+    QFile Target(File(Name));
+    if (!Target.open(QIODevice::WriteOnly) || Target.write(Content) != Content.size())
+        throw std::runtime_error("cannot write a test file");
+}
+
+QByteArray TTestFolder::Read(const QString& Name) const
+{
+    QFile Source(File(Name));
+    if (!Source.open(QIODevice::ReadOnly))
+        return {};
+    return Source.readAll();
+}
+
+TMessageAnswers::TMessageAnswers(QString Caption) : FCaption(std::move(Caption))
+{
+    SetMsgDlgAnswerHook([this](const QString& Text, const QStringList& Params, TMessageLevel Level,
+                               const QStringList& Buttons) {
+        FShown.push_back({Text, Params, Level, Buttons});
+        return int(Buttons.indexOf(FCaption));
+    });
+}
+
+TMessageAnswers::~TMessageAnswers() { SetMsgDlgAnswerHook(nullptr); }
+
+QString ProgramPath() { return QString::fromUtf8(TARVIN_PROGRAM); }

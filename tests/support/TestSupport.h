@@ -1,0 +1,50 @@
+#pragma once
+// Helpers shared by the tests.
+
+#include "messages/uTypes.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <vector>
+
+// A fresh temporary folder for one test, removed afterwards.
+class TTestFolder {
+public:
+    TTestFolder();
+    // The folder's path, ending with "/".
+    QString Path() const { return FPath; }
+    QString File(const QString& Name) const { return FPath + Name; }
+    void Write(const QString& Name, const QByteArray& Content) const;
+    QByteArray Read(const QString& Name) const;
+
+private:
+    QTemporaryDir FDir;
+    QString FPath;
+};
+
+// Answers every message with the given button caption (or -1 when the message
+// does not offer it) and records the messages; restores the previous state
+// when it goes.
+class TMessageAnswers {
+public:
+    explicit TMessageAnswers(QString Caption = QString());
+    ~TMessageAnswers();
+    void Answer(const QString& Caption) { FCaption = Caption; }
+    struct TShown {
+        QString Text;
+        QStringList Params;
+        TMessageLevel Level;
+        QStringList Buttons;
+    };
+    const std::vector<TShown>& Shown() const { return FShown; }
+
+private:
+    QString FCaption;
+    std::vector<TShown> FShown;
+};
+
+// The path of the program built beside the tests.
+QString ProgramPath();
