@@ -4,6 +4,16 @@
 
 // Interim form: whole numbers only, grouped as the user's locale groups them.
 
+TNumberFormatSettings NumberFormatSettings;
+
+void ReadNumberFormatSettings()
+{
+    const QLocale Locale = QLocale::system();
+    NumberFormatSettings.DecimalSeparator = Locale.decimalPoint();
+    NumberFormatSettings.ThousandSeparator = Locale.groupSeparator();
+    NumberFormatSettings.NegativeSign = Locale.negativeSign();
+}
+
 QString NumberToText(int64_t Value, int32_t /*Decimals*/, TOutputFormat Format)
 {
     if (Format == ofIO)
