@@ -1,6 +1,9 @@
 #include "shell/uUnits.h"
 
 #include "files/uFiles.h"
+#include "files/uParams.h"
+#include "shell/uMultiIns.h"
+#include "shell/uProjectInfo.h"
 #include "values/uOutputFormat.h"
 
 void InitializeUnits()
@@ -9,4 +12,9 @@ void InitializeUnits()
     ReadNumberFormatSettings();
 }
 
-void FinalizeUnits() {}
+void FinalizeUnits()
+{
+    FreeParams();
+    FinalizeSingleInstance();
+    FreeProjectInfo();
+}
