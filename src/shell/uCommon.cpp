@@ -1,6 +1,7 @@
 #include "shell/uCommon.h"
 
 #include "files/uParams.h"
+#include "lang/uDictionary.h"
 #include "shell/uDForm.h"
 #include "shell/uMultiIns.h"
 
@@ -22,6 +23,9 @@ void CommonCreate(bool ReducedStart)
         std::fflush(nullptr);
         std::_Exit(1);
     }
+    // The dictionary reads the chosen language; windows created from here on
+    // can be translated.
+    Dictionary = new TDictionary;
 }
 
 void CommonForm(TDForm* MainForm)
@@ -29,12 +33,18 @@ void CommonForm(TDForm* MainForm)
     MainWindow = MainForm;
     RegisterStandardParams();
     ReadCommandLine(ProgramCommandLine());
+    if (Dictionary && MainForm)
+        Dictionary->TranslateForm(MainForm);
 }
 
 void CommonFree()
 {
     delete MainWindow.data();
     MainWindow = nullptr;
+    // Cleared first: whatever runs while it goes finds no dictionary.
+    TDictionary* FreedDictionary = Dictionary;
+    Dictionary = nullptr;
+    delete FreedDictionary;
 }
 
 TDForm* ApplicationMainForm() { return MainWindow.data(); }
