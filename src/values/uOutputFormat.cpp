@@ -206,11 +206,12 @@ QString HoursText(uint32_t Hours, TDurationLayout Layout, bool Pad, const QStrin
     }
 }
 
-QString MinutesText(uint32_t Minutes, bool Short, bool Pad)
+// Minutes that lead the text (no hours before them) need no leading zero.
+QString MinutesText(uint32_t Minutes, bool Leading, bool Pad)
 {
     if (Minutes >= 10)
         return QString::number(Minutes);
-    return (Short ? (Pad ? QStringLiteral(" ") : QString()) : QStringLiteral("0")) + QString::number(Minutes);
+    return (Leading ? (Pad ? QStringLiteral(" ") : QString()) : QStringLiteral("0")) + QString::number(Minutes);
 }
 
 // Up to three fraction digits; negative Decimals drop trailing zeros unless
