@@ -2,12 +2,14 @@
 
 #include "files/uFiles.h"
 #include "files/uParams.h"
+#include "messages/uMsg.h"
 #include "shell/uMultiIns.h"
 #include "shell/uProjectInfo.h"
 #include "values/uOutputFormat.h"
 
 void InitializeUnits()
 {
+    InitMessages();
     InitFolders();
     ReadNumberFormatSettings();
 }
