@@ -17,13 +17,15 @@
 #include <QLocale>
 #include <QScreen>
 #include <QStyle>
-#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QThread>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 // The queue keeps every message of the run; it is never shortened.
@@ -42,6 +44,7 @@ constexpr int ButtonMinWidth = 81;
 constexpr int ButtonExitWidth = 100;
 constexpr int ButtonAllWidth = 130;
 constexpr int MemoTop = 58;
+constexpr int PanelCreatedWidth = 107;
 constexpr int MemoExtraHeight = 6;
 constexpr int ScrollBarAllowance = 20;
 constexpr int WorkAreaReserve = 128;
@@ -316,7 +319,7 @@ TfMsgDlg::TfMsgDlg(QWidget* Parent) : TDForm(Parent)
     LabelCreated = Named(new QLabel(this), "LabelCreated");
     LabelCreated->setGeometry(324, 10, 107, 16);
     PanelCreated = Named(new QLabel(this), "PanelCreated");
-    PanelCreated->setGeometry(324, 28, 107, 16);
+    PanelCreated->setGeometry(324, 28, PanelCreatedWidth, 16);
     MemoMsg = Named(new QTextEdit(this), "MemoMsg");
     MemoMsg->setReadOnly(true);
     MemoMsg->setGeometry(8, MemoTop, 423, 56);
@@ -384,12 +387,13 @@ void TfMsgDlg::DisplayItem()
         EditIndex->setText(NumberToText(FActItem + 1));
     }
     PanelCreated->setText(DateTimeDisplayText(Message.DateTime));
+    PanelCreated->resize(std::max(PanelCreatedWidth, PanelCreated->sizeHint().width()), PanelCreated->height());
     SetCaption(TranslateText(LevelName(Message.MsgType)));
     const QIcon Icon = LevelIcon(Message.MsgType);
     Image->setPixmap(Icon.isNull() ? QPixmap() : Icon.pixmap(32, 32));
     UpdateButtons(Message);
     FillMemo(Message);
-    UpdateLayout(Message);
+    UpdateLayout();
     ButtonAll->setChecked(Message.Ignore != iaNone);
     LabelMessage->setText(TranslateText(QStringLiteral("Message")));
     LabelTimeLeft->setText(TranslateText(QStringLiteral("Time to Close:")));
@@ -452,13 +456,15 @@ void TfMsgDlg::FillMemo(const TIgnore& Message)
     }
 }
 
-void TfMsgDlg::UpdateLayout(const TIgnore& /*Message*/)
+void TfMsgDlg::UpdateLayout()
 {
     const QFontMetrics Metrics(MemoMsg->font());
-    const QStringList Lines = MemoMsg->toPlainText().split(u'\n');
-    int Widest = 0;
-    for (const QString& Line : Lines)
-        Widest = std::max(Widest, Metrics.horizontalAdvance(Line));
+    const qsizetype LineCount = MemoMsg->document()->blockCount();
+    // Measured as laid out without wrapping, bold parameters and the box's
+    // margins included.
+    const std::unique_ptr<QTextDocument> Unwrapped(MemoMsg->document()->clone());
+    Unwrapped->setTextWidth(-1);
+    const int Widest = int(std::ceil(Unwrapped->idealWidth()));
     int RowWidth = Margin + ButtonExitWidth + ButtonGap + ButtonAllWidth + ButtonGap;
     for (TDButton* Button : FButtons)
         if (!Button->isHidden())
@@ -467,7 +473,7 @@ void TfMsgDlg::UpdateLayout(const TIgnore& /*Message*/)
     int Width = std::max({PanelCreated->geometry().right() + 1 + Margin, Widest + MemoLeft + 12, RowWidth});
 
     const int LineHeight = Metrics.lineSpacing();
-    int BoxHeight = int(std::max<qsizetype>(Lines.size(), 3)) * LineHeight + MemoExtraHeight;
+    int BoxHeight = int(std::max<qsizetype>(LineCount, 3)) * LineHeight + MemoExtraHeight;
     const QRect WorkArea = screen()->availableGeometry();
     const int Frame = (frameGeometry().width() - width()) / 2;
     const int Fitting = (WorkArea.height() - 2 * Frame - WorkAreaReserve) / LineHeight * LineHeight + MemoExtraHeight;

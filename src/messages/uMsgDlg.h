@@ -108,7 +108,7 @@ private:
     void DisplayItem();
     void UpdateButtons(const TIgnore& Message);
     void FillMemo(const TIgnore& Message);
-    void UpdateLayout(const TIgnore& Message);
+    void UpdateLayout();
     void UpdateTimeLeft();
     void UpdateShiftCaptions();
     void AnswerClick(int Tag);
