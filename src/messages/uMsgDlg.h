@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+class QEventLoop;
 class QFrame;
 class QLabel;
 class QTextEdit;
@@ -118,5 +119,5 @@ private:
     bool ShiftDown = false;
     std::vector<TDButton*> FButtons;
     // Running while the window is shown modally.
-    class QEventLoop* FModalLoop = nullptr;
+    QEventLoop* FModalLoop = nullptr;
 };
