@@ -3,6 +3,7 @@
 #include "files/uFiles.h"
 #include "files/uParams.h"
 #include "messages/uMsg.h"
+#include "messages/uMsgDlg.h"
 #include "shell/uMultiIns.h"
 #include "shell/uProjectInfo.h"
 #include "values/uOutputFormat.h"
@@ -16,6 +17,7 @@ void InitializeUnits()
 
 void FinalizeUnits()
 {
+    FreeMessageWindow();
     FreeParams();
     FinalizeSingleInstance();
     FreeProjectInfo();
