@@ -117,7 +117,9 @@ public:
         for (TFolderEntry& Entry : Entries(Folder))
             if (Entry.Folder || (FListFiles && ExtensionPasses(Entry.Name, FExtensions)))
                 Chosen.push_back(std::move(Entry));
+        // Letters first by themselves, case only between equal names: b before C.
         QCollator Collator;
+        Collator.setCaseSensitivity(Qt::CaseInsensitive);
         std::stable_sort(Chosen.begin(), Chosen.end(), [&](const TFolderEntry& A, const TFolderEntry& B) {
             return Collator.compare(A.Name, B.Name) < 0;
         });

@@ -81,8 +81,11 @@ QString PrivateTempFolder(const QString& Name, QString& Refused)
         Refused = Folder + QStringLiteral(": ") + Refused;
     } else
         Refused = Folder + QStringLiteral(": ") + QString::fromLocal8Bit(strerror(errno));
-    QByteArray Template = QFile::encodeName(Stripped(TempRoot()) + u'/' + Name + QStringLiteral("-XXXXXX"));
-    if (!mkdtemp(Template.data()))
-        return QString();
-    return QFile::decodeName(Template);
+    // A TMPDIR that cannot take the folder falls back to /tmp.
+    for (const QString& Root : {Stripped(TempRoot()), QStringLiteral("/tmp")}) {
+        QByteArray Template = QFile::encodeName(Root + u'/' + Name + QStringLiteral("-XXXXXX"));
+        if (mkdtemp(Template.data()))
+            return QFile::decodeName(Template);
+    }
+    return QString();
 }
