@@ -1,8 +1,10 @@
 #include "files/uCharset.h"
 
-#include <QStringDecoder>
-
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 const char* const CharsetNames[CharsetCodeCount] = {"ASCII", "windows-1250", "IBM852", "ISO-8859-2", "utf-8"};
 
@@ -146,15 +148,80 @@ QByteArray StringToWindows1250(QStringView S)
 
 const std::array<uint8_t, ConversionRowCount * ConversionRowLength> ConversionTable = BuildConversionTable();
 
-void DecodeUtf8(QByteArrayView S, QString& Text)
+// Lenient decoding: each maximal invalid sequence becomes one U+FFFD. Runs of
+// sixteen ASCII bytes are widened at once, since most text is mostly ASCII.
+bool DecodeUtf8(QByteArrayView S, QString& Text)
 {
-    if (const void* Zero = std::memchr(S.data(), 0, size_t(S.size())))
-        S = S.first(static_cast<const char*>(Zero) - S.data());
-    // Stateless: every call stands alone; a U+FEFF in the text is kept.
-    QStringDecoder Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    Text.resize(S.size());
-    QChar* End = Decoder.appendToBuffer(Text.data(), S);
-    Text.truncate(End - Text.constData());
+    Text.resize(S.size()); // never more code units than bytes
+    char16_t* const Start = reinterpret_cast<char16_t*>(Text.data());
+    char16_t* Out = Start;
+    const uint8_t* In = reinterpret_cast<const uint8_t*>(S.data());
+    const uint8_t* const End = In + S.size();
+    bool Valid = true;
+    while (In < End) {
+#ifdef __SSE2__
+        while (End - In >= 16) {
+            const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(In));
+            if (_mm_movemask_epi8(Bytes) | _mm_movemask_epi8(_mm_cmpeq_epi8(Bytes, _mm_setzero_si128())))
+                break; // a non-ASCII or a zero byte among them
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(Out), _mm_unpacklo_epi8(Bytes, _mm_setzero_si128()));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + 8), _mm_unpackhi_epi8(Bytes, _mm_setzero_si128()));
+            In += 16;
+            Out += 16;
+        }
+#endif
+        while (In < End && *In < 0x80 && *In != 0)
+            *Out++ = *In++;
+        if (In == End || *In == 0) // a zero byte ends the text
+            break;
+        const uint8_t Lead = *In;
+        if (Lead >= 0xC2 && Lead <= 0xDF && End - In >= 2 && (In[1] & 0xC0) == 0x80) {
+            *Out++ = char16_t(((Lead & 0x1F) << 6) | (In[1] & 0x3F));
+            In += 2;
+            continue;
+        }
+        int Trail;
+        uint32_t Code;
+        uint8_t Low = 0x80, HighLimit = 0xBF; // range of the second byte
+        if (Lead >= 0xC2 && Lead <= 0xDF) {
+            Trail = 1;
+            Code = Lead & 0x1F;
+        } else if (Lead >= 0xE0 && Lead <= 0xEF) {
+            Trail = 2;
+            Code = Lead & 0x0F;
+            Low = Lead == 0xE0 ? 0xA0 : 0x80;       // no overlong forms
+            HighLimit = Lead == 0xED ? 0x9F : 0xBF; // no surrogates
+        } else if (Lead >= 0xF0 && Lead <= 0xF4) {
+            Trail = 3;
+            Code = Lead & 0x07;
+            Low = Lead == 0xF0 ? 0x90 : 0x80;
+            HighLimit = Lead == 0xF4 ? 0x8F : 0xBF; // nothing above U+10FFFF
+        } else {
+            *Out++ = 0xFFFD;
+            ++In;
+            Valid = false;
+            continue;
+        }
+        const uint8_t* p = In + 1;
+        int Taken = 0;
+        for (; Taken < Trail && p < End; ++Taken, ++p) {
+            const uint8_t Byte = *p;
+            if (Taken == 0 ? (Byte < Low || Byte > HighLimit) : (Byte & 0xC0) != 0x80)
+                break;
+            Code = (Code << 6) | (Byte & 0x3F);
+        }
+        In = p;
+        if (Taken < Trail) {
+            *Out++ = 0xFFFD;
+            Valid = false;
+        } else if (Code >= 0x10000) {
+            *Out++ = QChar::highSurrogate(Code);
+            *Out++ = QChar::lowSurrogate(Code);
+        } else
+            *Out++ = char16_t(Code);
+    }
+    Text.truncate(Out - Start);
+    return Valid;
 }
 
 QString DecodeUtf8(QByteArrayView S)
@@ -182,9 +249,7 @@ void ConvertCharset(QByteArray& S, TCharsetCode Source, TCharsetCode Target)
 
 void AnsiToString(QByteArrayView S, QString& Text)
 {
-    if (S.isValidUtf8())
-        DecodeUtf8(S, Text);
-    else
+    if (!DecodeUtf8(S, Text))
         Text = Windows1250ToString(S);
 }
 

@@ -24,8 +24,8 @@ extern const std::array<uint8_t, ConversionRowCount * ConversionRowLength> Conve
 
 // The UTF-8 text of S up to its first zero byte; invalid bytes become U+FFFD.
 QString DecodeUtf8(QByteArrayView S);
-// The same into Text, reusing its memory.
-void DecodeUtf8(QByteArrayView S, QString& Text);
+// The same into Text, reusing its memory; false when S held invalid bytes.
+bool DecodeUtf8(QByteArrayView S, QString& Text);
 QByteArray EncodeUtf8(QStringView S);
 void ConvertCharset(QByteArray& S, TCharsetCode Source, TCharsetCode Target);
 

@@ -394,8 +394,39 @@ bool TFile::Readln(QByteArray& Line)
     return Result;
 }
 
+// The common case: the whole line lies in the buffer window and holds no CR
+// but the one before its LF; its bytes are then decoded where they are.
+bool TFile::LineInWindow(QByteArrayView& Bytes)
+{
+    if (Eof() || FFilePos < FBufStart || FFilePos > FBufEnd)
+        return false;
+    const char* const Data = FBuffer.constData();
+    const int64_t Stop = std::min(FBufEnd, FFileSize - 1) - FBufStart + 1;
+    const char* const Start = Data + (FFilePos - FBufStart);
+    const char* const Lf = static_cast<const char*>(std::memchr(Start, '\n', size_t(Data + Stop - Start)));
+    if (!Lf && FBufStart + Stop < FFileSize) // the line goes on in the next window
+        return false;
+    const char* const End = Lf ? Lf : Data + Stop;
+    qsizetype Length = End - Start;
+    if (Length > 0 && End[-1] == '\r')
+        --Length;
+    if (std::memchr(Start, '\r', size_t(Length)))
+        return false;
+    Bytes = QByteArrayView(Start, Length);
+    FFilePos = FBufStart + (End - Data) + (Lf ? 1 : 0);
+    return true;
+}
+
 bool TFile::Readln(QString& Line)
 {
+    QByteArrayView Bytes;
+    if ((Charset == fcUTF8 || Charset == fcAnsi) && LineInWindow(Bytes)) {
+        if (Charset == fcUTF8)
+            DecodeUtf8(Bytes, Line);
+        else
+            AnsiToString(Bytes, Line);
+        return true;
+    }
     const bool Result = ReadlnNoConversion(FLine);
     switch (Charset) {
     case fcAnsi: AnsiToString(FLine, Line); break;

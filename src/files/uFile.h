@@ -5,6 +5,7 @@
 #include "platform/uPosixFile.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <array>
@@ -101,6 +102,7 @@ private:
     void AllocBuffer();
     bool SaveBuffer();
     bool LoadWindow();
+    bool LineInWindow(QByteArrayView& Bytes);
     void ReadPrefix();
     bool WritePrefix();
     bool AfterOpen(uint32_t Flags);

@@ -19,6 +19,32 @@ TEST(Utf8Test, DecodeAndEncode)
     EXPECT_EQ(EncodeUtf8(QStringLiteral(u"\U0001F600")), Hex("F09F9880"));
 }
 
+TEST(Utf8Test, InvalidSequencesBecomeReplacementCharacters)
+{
+    struct TCase {
+        const char* Bytes;
+        QString Text;
+        bool Valid;
+    };
+    const QChar R(0xFFFD);
+    const TCase Cases[] = {
+        {"61E282AC62", QStringLiteral(u"a€b"), true},
+        {"E282", R, false},                       // cut short
+        {"E28261", QString(R) + u'a', false},     // the maximal part, then the byte that broke it
+        {"C0AF", QString(2, R), false},           // overlong
+        {"EDA080", QString(3, R), false},         // a surrogate
+        {"F4908080", QString(4, R), false},       // above U+10FFFF
+        {"80", R, false},
+        {"616161616161616161616161616161616161616100FF", QString(20, u'a'), true}, // zero after a long run
+        {"61616161616161616161616161616161C5A1", QString(16, u'a') + QChar(0x161), true},
+    };
+    for (const TCase& Case : Cases) {
+        QString Text;
+        EXPECT_EQ(DecodeUtf8(Hex(Case.Bytes), Text), Case.Valid) << Case.Bytes;
+        EXPECT_EQ(Text, Case.Text) << Case.Bytes;
+    }
+}
+
 TEST(Utf8Test, DecodeIntoAReusedStringKeepsItsMemory)
 {
     QString Text;
