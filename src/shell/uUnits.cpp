@@ -1,5 +1,6 @@
 #include "shell/uUnits.h"
 
+#include "files/uFile.h"
 #include "files/uFiles.h"
 #include "files/uParams.h"
 #include "messages/uMsg.h"
@@ -12,6 +13,7 @@ void InitializeUnits()
 {
     InitMessages();
     InitFolders();
+    InitFileModeNames();
     ReadNumberFormatSettings();
 }
 
