@@ -72,6 +72,8 @@ void AppendWithoutCr(QByteArray& Line, const char* Start, const char* Stop)
 
 void AppendUtf16Le(QByteArray& Bytes, QStringView Text)
 {
+    if (Text.isEmpty()) // an empty line may have no data to copy from at all
+        return;
     const qsizetype At = Bytes.size();
     Bytes.resize(At + 2 * Text.size());
     qToLittleEndian<char16_t>(Text.utf16(), Text.size(), Bytes.data() + At);
