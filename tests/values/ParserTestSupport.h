@@ -29,14 +29,15 @@ struct TEvaluation {
 // The default that marks "no value" in these tests.
 constexpr long double NoValue = -123456789;
 
-inline TEvaluation Evaluate(const QString& Text, const QString& ThousandSep = QStringLiteral(","))
+inline TEvaluation Evaluate(const QString& Text, const QString& ThousandSep = QStringLiteral(","),
+                            long double Bound = 1.1e4932L)
 {
     TEvaluation Result;
     {
         TDParser Parser(Text);
         Parser.Messages = &Result.Messages;
         Parser.ThousandSep = ThousandSep;
-        Result.Value = Parser.ReadFA(-1.1e4932L, NoValue, 1.1e4932L);
+        Result.Value = Parser.ReadFA(-Bound, NoValue, Bound);
     }
     return Result;
 }
