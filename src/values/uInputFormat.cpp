@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTime>
 
 #include <cmath>
@@ -141,11 +142,17 @@ QStringList RegionalDateFormats()
     return Formats;
 }
 
+// A time of day carries no zone, so the zone of the long format is left out.
+QString WithoutZone(QString Format)
+{
+    static const QRegularExpression Zone(QStringLiteral("\\s*\\bt\\b"));
+    return Format.remove(Zone).trimmed();
+}
+
 QStringList RegionalTimeFormats()
 {
     const QLocale Locale = QLocale::system();
-    return {Locale.timeFormat(QLocale::LongFormat), Locale.timeFormat(QLocale::ShortFormat),
-            QStringLiteral("H:mm:ss"), QStringLiteral("H:mm")};
+    return {WithoutZone(Locale.timeFormat(QLocale::LongFormat)), WithoutZone(Locale.timeFormat(QLocale::ShortFormat))};
 }
 
 bool RegionalTime(const QString& Line, double& Result)
