@@ -17,7 +17,6 @@ public:
     }
 
     uint32_t Capacity() const { return uint32_t(FKeys.size()); }
-    uint32_t Count() const { return FCount; }
 
     // Overwrites whatever the key's slot held.
     void Add(uint32_t Key, const TValue& Data)
@@ -28,7 +27,6 @@ public:
         FKeys[Slot] = Key;
         FUsed[Slot] = true;
         FValues[Slot] = Data;
-        ++FCount;
     }
 
     // The value stored under exactly this key, or none.
@@ -39,8 +37,6 @@ public:
         const uint32_t Slot = Key % Capacity();
         return FUsed[Slot] && FKeys[Slot] == Key ? &FValues[Slot] : nullptr;
     }
-
-    const TValue* Get(uint32_t Index) const { return Index < Capacity() && FUsed[Index] ? &FValues[Index] : nullptr; }
 
     TArrayOfKey GetUsedKeyIndexes() const
     {
@@ -56,5 +52,4 @@ private:
     // A key of 0 is a legal name key, so occupancy is kept apart from it.
     std::vector<bool> FUsed;
     std::vector<TValue> FValues;
-    uint32_t FCount = 0;
 };
