@@ -1,5 +1,7 @@
 #include "shell/uCommon.h"
 
+#include "config/uConfigInterim.h"
+#include "config/uDIniFile.h"
 #include "shell/uDForm.h"
 
 #include <QPointer>
@@ -8,7 +10,7 @@ namespace {
 QPointer<TDForm> MainWindow;
 }
 
-void CommonCreate(bool /*ReducedStart*/) {}
+void CommonCreate(bool /*ReducedStart*/) { MainIni = new TDIniFile(Interim::MainIniFileName()); }
 
 void CommonForm(TDForm* MainForm) { MainWindow = MainForm; }
 
@@ -16,4 +18,7 @@ void CommonFree()
 {
     delete MainWindow.data();
     MainWindow = nullptr;
+    TDIniFile* Ini = MainIni;
+    MainIni = nullptr;
+    delete Ini;
 }

@@ -1,6 +1,7 @@
 #include "shell/uUnits.h"
 
 #include "files/uFiles.h"
+#include "files/uWatch.h"
 #include "values/uOutputFormat.h"
 
 void InitializeUnits()
@@ -9,4 +10,7 @@ void InitializeUnits()
     ReadNumberFormatSettings();
 }
 
-void FinalizeUnits() {}
+void FinalizeUnits()
+{
+    FinalizeWatch();
+}
