@@ -6,3 +6,6 @@ class TDForm;
 void CommonCreate(bool ReducedStart);
 void CommonForm(TDForm* MainForm);
 void CommonFree();
+
+// The main window handed to CommonForm; null before and after.
+TDForm* ApplicationMainForm();

@@ -1,7 +1,10 @@
 #include "shell/uUnits.h"
 
 #include "files/uFiles.h"
+#include "files/uParams.h"
 #include "files/uWatch.h"
+#include "shell/uMultiIns.h"
+#include "shell/uProjectInfo.h"
 #include "values/uOutputFormat.h"
 
 void InitializeUnits()
@@ -13,4 +16,7 @@ void InitializeUnits()
 void FinalizeUnits()
 {
     FinalizeWatch();
+    FreeParams();
+    FinalizeSingleInstance();
+    FreeProjectInfo();
 }

@@ -1,0 +1,215 @@
+#include "files/uParams.h"
+
+#include "files/uFiles.h"
+#include "files/uLog.h"
+#include "messages/uMsg.h"
+#include "shell/uCommon.h"
+#include "shell/uDForm.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QPointer>
+
+QStringList ParamNames;
+QStringList ParamDescriptions;
+std::vector<TParamProcedure> ParamProcedures;
+int32_t FileParamIndex = -1;
+int32_t NumberParamIndex = -1;
+
+namespace {
+const QString FileParamName = QStringLiteral("--file");
+const QString NumberParamName = QStringLiteral("--number");
+constexpr QChar Quote = u'"';
+
+void RemoveEnclosingQuotes(QString& Text)
+{
+    if (Text.startsWith(Quote))
+        Text.remove(0, 1);
+    if (Text.endsWith(Quote))
+        Text.chop(1);
+}
+
+// Only the letters a to z compare without regard to case.
+char16_t FoldAsciiLetter(char16_t C) { return C >= u'A' && C <= u'Z' ? char16_t(C + (u'a' - u'A')) : C; }
+
+bool StartsWithName(const QString& Text, const QString& Name)
+{
+    if (Name.size() > Text.size())
+        return false;
+    for (qsizetype i = 0; i < Name.size(); ++i)
+        if (FoldAsciiLetter(Text[i].unicode()) != FoldAsciiLetter(Name[i].unicode()))
+            return false;
+    return true;
+}
+
+bool IsCatchAll(int32_t Index) { return Index == FileParamIndex || Index == NumberParamIndex; }
+
+int32_t FindParam(const QString& Text)
+{
+    for (int32_t i = 0; i < int32_t(ParamNames.size()); ++i)
+        if (!IsCatchAll(i) && StartsWithName(Text, ParamNames[i]))
+            return i;
+    return -1;
+}
+
+void CallHandler(int32_t Index, const QString& Value)
+{
+    try {
+        ParamProcedures[size_t(Index)](Value);
+    } catch (const Exception& E) {
+        LogException(E);
+    }
+}
+
+QString ValueAfterName(const QString& Text, const QString& Name)
+{
+    QString Value = Text.mid(Name.size());
+    if (Value.startsWith(u'='))
+        Value.remove(0, 1);
+    RemoveEnclosingQuotes(Value);
+    return Value;
+}
+
+// Relative names are taken against the program's folder, never the current one.
+QString AbsoluteFileName(const QString& Name)
+{
+    return Name.startsWith(u'/') ? Name : WorkFolder + Name;
+}
+
+void ReadUnnamedParam(const QString& Param, bool IsSwitch)
+{
+    if (!IsSwitch && FileParamIndex >= 0) {
+        const QString FileName = AbsoluteFileName(Param);
+        if (QFileInfo::exists(FileName))
+            CallHandler(FileParamIndex, Param);
+        else
+            Warning(QStringLiteral("Command line file %1 not found."), {FileName});
+    } else if (!IsSwitch && NumberParamIndex >= 0 && Param[0] >= u'0' && Param[0] <= u'9')
+        CallHandler(NumberParamIndex, Param);
+    else
+        Warning(QStringLiteral("Illegal %1 command line parameter."), {Param});
+}
+
+// Asked through the event loop so that the loop ends normally, also when the
+// parameter is read before the loop runs.
+void ExitApplication(const QString&)
+{
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+            TDForm* MainForm = ApplicationMainForm();
+            if (!MainForm || MainForm->close())
+                QCoreApplication::quit();
+        },
+        Qt::QueuedConnection);
+}
+
+void MinimizeApplication(const QString&)
+{
+    if (TDForm* MainForm = ApplicationMainForm())
+        MainForm->setWindowState(MainForm->windowState() | Qt::WindowMinimized);
+}
+
+QString LevelNames()
+{
+    static const char* const Members[] = {"mlConfirmation", "mlDebug", "mlInformation", "mlWarning",
+                                          "mlError",        "mlFatalError", "mlNone"};
+    QStringList Names;
+    for (const char* Member : Members)
+        Names += EnumMemberDisplayName(Member);
+    return Names.join(u'|');
+}
+} // namespace
+
+void RegisterParam(const QString& Name, const QString& Description, TParamProcedure Handler)
+{
+    const auto Index = int32_t(ParamNames.size());
+    if (Name == FileParamName)
+        FileParamIndex = Index;
+    else if (Name == NumberParamName)
+        NumberParamIndex = Index;
+    ParamNames += QString(Name).remove(u' ');
+    ParamDescriptions += Description;
+    ParamProcedures.push_back(std::move(Handler));
+}
+
+void RegisterStandardParams()
+{
+    RegisterParam(QStringLiteral("Help"), QStringLiteral("Displays this help dialog"), ShowParamsHelp);
+    RegisterParam(QStringLiteral("Minimized"), QStringLiteral("Minimizes application"), MinimizeApplication);
+    RegisterParam(QStringLiteral("Exit"), QStringLiteral("Exits program"), ExitApplication);
+}
+
+void RegisterLogParam(TParamProcedure SetLogLevel)
+{
+    RegisterParam(QStringLiteral("Log"), QStringLiteral("Logging level: Log[") + LevelNames() + u']',
+                  std::move(SetLogLevel));
+}
+
+void ReadCommandLine(const QString& Text)
+{
+    MainLogAdd(QStringLiteral("Reading command line: ") + Text, mlInformation);
+    QStringList Pieces;
+    QString Piece;
+    bool InQuotes = false;
+    for (const QChar C : Text) {
+        if (C == Quote)
+            InQuotes = !InQuotes;
+        if (C == u' ' && !InQuotes) {
+            Pieces += Piece;
+            Piece.clear();
+        } else
+            Piece += C;
+    }
+    Pieces += Piece;
+    for (qsizetype i = 1; i < Pieces.size(); ++i)
+        if (Pieces[i].size() >= 2)
+            ReadParam(Pieces[i]);
+}
+
+void ReadParam(const QString& Param)
+{
+    QString P = Param;
+    RemoveEnclosingQuotes(P);
+    if (P.isEmpty())
+        return;
+    const bool IsSwitch = P[0] == u'-' || P[0] == u'/';
+    if (IsSwitch) {
+        P.remove(0, 1);
+        if (P.isEmpty())
+            return;
+    }
+    const int32_t Index = FindParam(P);
+    if (Index >= 0)
+        CallHandler(Index, ValueAfterName(P, ParamNames[Index]));
+    else
+        ReadUnnamedParam(P, IsSwitch);
+}
+
+QString ParamsHelpText()
+{
+    QString Text = QStringLiteral("Parameter\tDescription\n") + QString(78, u'-') + u'\n';
+    for (qsizetype i = 0; i < ParamNames.size(); ++i)
+        Text += ParamNames[i] + QStringLiteral("\t\t") + ParamDescriptions[i] + u'\n';
+    return Text + u'.';
+}
+
+void ShowParamsHelp(const QString&) { Information(ParamsHelpText()); }
+
+QString ProgramCommandLine()
+{
+    QStringList Arguments = QCoreApplication::arguments();
+    for (QString& Argument : Arguments)
+        if (Argument.contains(u' '))
+            Argument = Quote + Argument + Quote;
+    return Arguments.join(u' ');
+}
+
+void FreeParams()
+{
+    ParamNames.clear();
+    ParamDescriptions.clear();
+    ParamProcedures.clear();
+    FileParamIndex = -1;
+    NumberParamIndex = -1;
+}

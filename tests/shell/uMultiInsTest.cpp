@@ -1,0 +1,202 @@
+// The single-instance guard, with real processes of the program.
+
+#include "shell/uDForm.h"
+#include "shell/uMultiIns.h"
+#include "support/TestSupport.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Generous: the machine may be busy with several builds.
+constexpr int DeadlineMs = 90000;
+
+bool WaitUntil(const std::function<bool()>& Condition)
+{
+    const QDeadlineTimer Deadline(DeadlineMs);
+    while (!Condition()) {
+        if (Deadline.hasExpired())
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+bool Accepts(const QString& SocketName)
+{
+    QLocalSocket Socket;
+    Socket.connectToServer(SocketName);
+    return Socket.waitForConnected(1000);
+}
+
+// Every process runs headless, with its runtime and configuration folders in
+// a fresh temporary folder, so that it never meets a real instance.
+class SingleInstanceTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkdir(Runtime(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        ASSERT_TRUE(QDir().mkdir(Folder.File(QStringLiteral("config"))));
+        Environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        Environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), Runtime());
+        Environment.insert(QStringLiteral("XDG_CONFIG_HOME"), Folder.File(QStringLiteral("config")));
+    }
+    void TearDown() override
+    {
+        for (auto& Process : Processes)
+            if (Process->state() != QProcess::NotRunning) {
+                Process->kill();
+                Process->waitForFinished(DeadlineMs);
+            }
+    }
+
+    QString Runtime() const { return Folder.File(QStringLiteral("runtime")); }
+
+    QProcess* Start(const QStringList& Arguments = {}, const QString& Program = ProgramPath())
+    {
+        Processes.push_back(std::make_unique<QProcess>());
+        QProcess* Process = Processes.back().get();
+        Process->setProcessEnvironment(Environment);
+        Process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        Process->start(Program, Arguments);
+        EXPECT_TRUE(Process->waitForStarted(DeadlineMs));
+        return Process;
+    }
+
+    // The exit code of a start that runs to its end.
+    int Run(const QStringList& Arguments, const QString& Program = ProgramPath())
+    {
+        QProcess* Process = Start(Arguments, Program);
+        EXPECT_TRUE(Process->waitForFinished(DeadlineMs));
+        EXPECT_EQ(Process->exitStatus(), QProcess::NormalExit);
+        return Process->exitCode();
+    }
+
+    static bool EndsNormally(QProcess* Process)
+    {
+        return Process->waitForFinished(DeadlineMs) && Process->exitStatus() == QProcess::NormalExit
+            && Process->exitCode() == 0;
+    }
+
+    QStringList Sockets() const
+    {
+        QStringList Names;
+        for (const QString& Name : QDir(Runtime()).entryList({QStringLiteral("*.socket")}, QDir::System))
+            Names += Runtime() + u'/' + Name;
+        return Names;
+    }
+
+    // Instances that answer on their socket.
+    int Serving() const
+    {
+        int Count = 0;
+        for (const QString& Name : Sockets())
+            Count += Accepts(Name) ? 1 : 0;
+        return Count;
+    }
+
+    TTestFolder Folder;
+    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+    std::vector<std::unique_ptr<QProcess>> Processes;
+};
+
+TEST_F(SingleInstanceTest, SecondStartHandsOverItsWholeCommandLineAndEnds)
+{
+    QProcess* First = Start();
+    ASSERT_TRUE(WaitUntil([&] { return Serving() == 1; }));
+    // One argument with a space: split wrongly it would end the instance.
+    EXPECT_EQ(Run({QStringLiteral("-Minimized= -Exit")}), 1);
+    // Far beyond what a fixed-size hand-over could carry; -Exit comes last.
+    EXPECT_EQ(Run({QStringLiteral("-Minimized") + QString(20000, u'x'), QStringLiteral("-Exit")}), 1);
+    EXPECT_TRUE(EndsNormally(First));
+    EXPECT_TRUE(Sockets().isEmpty()); // a clean end leaves no socket behind
+}
+
+TEST_F(SingleInstanceTest, CopyInAnotherFolderRunsOnItsOwn)
+{
+    const QString CopyFolder = Folder.File(QStringLiteral("copy/"));
+    ASSERT_TRUE(QDir().mkpath(CopyFolder + QStringLiteral("Data")));
+    const QString Copy = CopyFolder + QStringLiteral("Tarvin");
+    ASSERT_TRUE(QFile::copy(ProgramPath(), Copy));
+    const QString DataFolder = QFileInfo(ProgramPath()).path() + QStringLiteral("/Data/");
+    for (const QString& Name : QDir(DataFolder).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(DataFolder + Name, CopyFolder + QStringLiteral("Data/") + Name));
+
+    QProcess* Original = Start();
+    ASSERT_TRUE(WaitUntil([&] { return Serving() == 1; }));
+    QProcess* Other = Start({}, Copy);
+    ASSERT_TRUE(WaitUntil([&] { return Serving() == 2; }));
+
+    EXPECT_EQ(Run({QStringLiteral("-Exit")}, Copy), 1);
+    EXPECT_TRUE(EndsNormally(Other));
+    EXPECT_EQ(Original->state(), QProcess::Running);
+    EXPECT_EQ(Run({QStringLiteral("-Exit")}), 1);
+    EXPECT_TRUE(EndsNormally(Original));
+}
+
+TEST_F(SingleInstanceTest, SimultaneousStartsLeaveExactlyOneInstance)
+{
+    constexpr int Starts = 10;
+    std::vector<QProcess*> Started;
+    for (int i = 0; i < Starts; ++i)
+        Started.push_back(Start());
+    const auto Finished = [&] {
+        int Count = 0;
+        for (QProcess* Process : Started)
+            Count += Process->state() == QProcess::NotRunning ? 1 : 0;
+        return Count;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return Finished() == Starts - 1; }));
+    QProcess* Instance = nullptr;
+    for (QProcess* Process : Started)
+        if (Process->state() == QProcess::NotRunning) {
+            EXPECT_EQ(Process->exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(Process->exitCode(), 1);
+        } else
+            Instance = Process;
+    ASSERT_NE(Instance, nullptr);
+    EXPECT_EQ(Serving(), 1);
+    EXPECT_EQ(Run({QStringLiteral("-Exit")}), 1);
+    EXPECT_TRUE(EndsNormally(Instance));
+}
+
+TEST_F(SingleInstanceTest, SocketLeftByACrashedInstanceDoesNotBlockTheNextStart)
+{
+    QProcess* Crashed = Start();
+    ASSERT_TRUE(WaitUntil([&] { return Serving() == 1; }));
+    Crashed->kill();
+    ASSERT_TRUE(Crashed->waitForFinished(DeadlineMs));
+    ASSERT_EQ(Sockets().size(), 1);
+    ASSERT_EQ(Serving(), 0);
+
+    QProcess* Next = Start();
+    ASSERT_TRUE(WaitUntil([&] { return Serving() == 1; }));
+    EXPECT_EQ(Run({QStringLiteral("-Exit")}), 1);
+    EXPECT_TRUE(EndsNormally(Next));
+}
+
+TEST(BringMainFormForwardTest, ShowsAHiddenWindowAndLeavesAMinimizedOneMinimized)
+{
+    TDForm Hidden;
+    BringMainFormForward(&Hidden);
+    EXPECT_TRUE(Hidden.isVisible());
+    EXPECT_FALSE(Hidden.isMinimized());
+
+    TDForm Minimized;
+    Minimized.showMinimized();
+    BringMainFormForward(&Minimized);
+    EXPECT_TRUE(Minimized.isMinimized());
+}
+
+} // namespace
