@@ -295,7 +295,7 @@ TEST_F(RegisteredSettings, FormPositionCentresAFirstSeenWindowAndKeepsNormalBoun
 
     Form.show();
     Form.setWindowState(Qt::WindowMaximized);
-    QTRY_VERIFY(Form.isMaximized());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Form.isMaximized(); }));
     Ini->RWFormPos(&Form, true);
     EXPECT_EQ(Stored(QStringLiteral("fTest"), QStringLiteral("WindowState")), QStringLiteral("wsMaximized"));
     EXPECT_EQ(Stored(QStringLiteral("fTest"), QStringLiteral("Width")), QStringLiteral("300"));

@@ -107,7 +107,7 @@ TEST_F(Watch, TheSaveTimerSavesAndWatches)
     TDIniFile Ini(File("Timed.ini"));
     Ini.WriteString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v"));
     Ini.SetSaveInterval(10);
-    QTRY_VERIFY(QFile::exists(File("Timed.ini")) && WatchedFiles.size() == 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(File("Timed.ini")) && WatchedFiles.size() == 1; }));
     EXPECT_TRUE(Ini.FileSaved());
     EXPECT_EQ(WatchedFiles[0].FileName, File("Timed.ini"));
 }
