@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstring>
 
 TDIniFile* MainIni = nullptr;
 
@@ -45,6 +46,17 @@ T ReadInteger(const QString& Text, T Default)
     if (Text.isEmpty())
         return Default;
     return LenientStrToInt<T>(QString(Text).remove(u','));
+}
+
+// Exact, ordinal and case-sensitive. Lookups are linear, so this runs for
+// every name passed; the last characters first, since numbered names
+// ("Key1", "Key2") share their beginnings.
+bool SameName(const QString& A, const QString& B)
+{
+    const qsizetype Size = A.size();
+    return Size == B.size()
+           && (Size == 0
+               || (A[Size - 1] == B[Size - 1] && std::memcmp(A.constData(), B.constData(), size_t(Size) * sizeof(QChar)) == 0));
 }
 
 QString NumberKey(const QString& Prefix, int64_t Index) { return Prefix + QString::number(Index); }
@@ -261,7 +273,7 @@ int32_t TDIniFile::GetSectionIndex(const QString& Section)
 {
     EnsureLoaded();
     for (int32_t i = 0; i < FSectionCount; ++i)
-        if (FSections[size_t(i)].Name == Section)
+        if (SameName(FSections[size_t(i)].Name, Section))
             return i;
     return -1;
 }
@@ -288,7 +300,7 @@ int32_t TDIniFile::GetValueIndex(PIniSection Section, const QString& Ident) cons
     if (!Section)
         return -1;
     for (int32_t i = 0; i < Section->KeyCount; ++i)
-        if (Section->Keys[size_t(i)].Name == Ident)
+        if (SameName(Section->Keys[size_t(i)].Name, Ident))
             return i;
     return -1;
 }
