@@ -56,6 +56,8 @@ TfMain::TfMain(QWidget* Parent) : TDForm(Parent)
     File1->setObjectName(QStringLiteral("File1"));
     Options1 = MainMenu1->addMenu(QStringLiteral("Options"));
     Options1->setObjectName(QStringLiteral("Options1"));
+    if (Dictionary)
+        Dictionary->CreateLanguageMenu(Options1);
     Help1 = MainMenu1->addMenu(QStringLiteral("Help"));
     Help1->setObjectName(QStringLiteral("Help1"));
 

@@ -1,3 +1,424 @@
 #include "lang/uDictionary.h"
 
-QString TranslateText(const QString& Text) { return Text; }
+#include "files/uFiles.h"
+#include "lang/uCSVFile.h"
+#include "lang/uLangFiles.h"
+#include "messages/uTypes.h"
+#include "shell/uDForm.h"
+
+#include <QAbstractButton>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCollator>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <algorithm>
+
+TDictionary* Dictionary = nullptr;
+
+namespace {
+const QString English = QStringLiteral("English");
+const QByteArray KeptPrefix("TarvinEnglish.");
+// Marks the windows that take part in translation, so that a change of
+// language reaches them again.
+const char* const TranslatedWindow = "TarvinTranslatedWindow";
+
+QChar UpperAscii(QChar C) { return C >= u'a' && C <= u'z' ? QChar(C.unicode() - 32) : C; }
+
+QString UpperAscii(QString Text)
+{
+    for (QChar& C : Text)
+        C = UpperAscii(C);
+    return Text;
+}
+
+bool IsSmallAscii(QChar C) { return C >= u'a' && C <= u'z'; }
+
+// Words end at anything below 128 that is not a letter or "_"; a character
+// from 128 on (such as a letter with a diacritic) is part of a word.
+bool IsWordDelimiter(QChar C)
+{
+    return C.unicode() < 128 && !(UpperAscii(C) >= u'A' && UpperAscii(C) <= u'Z') && C != u'_';
+}
+
+// Every "&" goes; "&&" leaves one "&".
+QString RemoveAccelerators(const QString& Line)
+{
+    QString Result;
+    Result.reserve(Line.size());
+    for (qsizetype i = 0; i < Line.size(); ++i)
+        if (Line[i] != u'&')
+            Result += Line[i];
+        else if (i + 1 < Line.size() && Line[i + 1] == u'&')
+            Result += Line[++i];
+    return Result;
+}
+
+// Replaces each whole-word occurrence of the entry's English text. A line of
+// one character is never changed.
+void ReplaceWords(QString& Line, const TDictEntry& Entry)
+{
+    const QString Key = UpperAscii(Entry.En);
+    QString Upper = UpperAscii(Line);
+    qsizetype p = 0;
+    while (p < Line.size() - 1) {
+        const qsizetype q = Upper.indexOf(Key, p);
+        if (q < 0)
+            return;
+        const qsizetype End = q + Key.size();
+        const QChar Before = q > 0 ? Line[q - 1] : QChar(0);
+        const QChar After = End < Line.size() ? Line[End] : QChar(0);
+        if (!IsWordDelimiter(Before) || !IsWordDelimiter(After) || Before == u'/') {
+            p = End;
+            continue;
+        }
+        QString R = Entry.Other;
+        // A sentence that starts with the word keeps its capital.
+        if (q == 0 && R[0] != Line[0] && !IsSmallAscii(Line[0]))
+            R.replace(0, 1, QLocale::system().toUpper(R.left(1)));
+        Line.replace(q, Key.size(), R);
+        Upper.replace(q, Key.size(), UpperAscii(R));
+        p = q + R.size();
+    }
+}
+
+// A plain file name: a translated name is a text from outside and must not
+// lead out of the folder it is written to.
+bool IsPlainFileName(const QString& Name)
+{
+    return !Name.isEmpty() && !Name.contains(u'/') && Name != u"." && Name != u"..";
+}
+
+QString AbsoluteInWorkFolder(const QString& FileName)
+{
+    return QDir::cleanPath(QDir(WorkFolder).absoluteFilePath(FileName));
+}
+} // namespace
+
+QString LanguagesFolder() { return WorkFolder + QStringLiteral("Languages/"); }
+
+QString LanguageNameOf(const QLocale& Locale)
+{
+    const QLocale::Language Language = Locale.language();
+    // The C locale speaks English.
+    if (Language == QLocale::C || Language == QLocale::AnyLanguage)
+        return English;
+    return QLocale::languageToString(Language);
+}
+
+QString TranslateText(const QString& Text) { return Dictionary ? Dictionary->Translate(Text) : Text; }
+
+TDictionary::TDictionary()
+{
+    ReadLanguages();
+    RWLanguage(false);
+}
+
+TDictionary::~TDictionary()
+{
+    // The items call back into this object, so they go with it.
+    delete FLanguageMenuItem.data();
+}
+
+void TDictionary::ReadLanguages()
+{
+    FAvailableLanguages.clear();
+    const QDir Folder(LanguagesFolder());
+    if (!Folder.exists())
+        return;
+    QStringList Names = Folder.entryList({QStringLiteral("*.csv")}, QDir::Files);
+    QCollator Collator(QLocale::system());
+    std::stable_sort(Names.begin(), Names.end(),
+                     [&Collator](const QString& A, const QString& B) { return Collator.compare(A, B) < 0; });
+    for (const QString& Name : Names)
+        FAvailableLanguages += Name.chopped(4);
+}
+
+QString TDictionary::LanguageName(int32_t Index) const
+{
+    if (Index < 0)
+        return English;
+    if (Index >= FAvailableLanguages.size())
+        return QStringLiteral("Unknown");
+    return FAvailableLanguages[Index];
+}
+
+int32_t TDictionary::IndexOfLanguage(const QString& Name) const
+{
+    const QString Key = UpperAscii(Name);
+    for (int32_t i = 0; i < FAvailableLanguages.size(); ++i)
+        if (UpperAscii(FAvailableLanguages[i]) == Key)
+            return i;
+    return -1;
+}
+
+// NOT YET WIRED to the INI engine: once MainIni exists, the constructor
+// registers this procedure with it instead of calling it, and the body becomes
+//     QString Value = Save ? LanguageName(FLanguageIndex) : DefaultLanguage(LanguageNameOf(QLocale::system()));
+//     MainIni->RWString("Options", "Language", Value, Save);
+//     if (!Save) ChooseLanguage(Value);
+// Until then reading finds no stored choice and writing keeps nothing.
+void TDictionary::RWLanguage(bool Save)
+{
+    if (!Save)
+        ChooseLanguage(DefaultLanguage(LanguageNameOf(QLocale::system())));
+}
+
+QString TDictionary::DefaultLanguage(const QString& SystemLanguage)
+{
+    if (SystemLanguage == English)
+        FDefaultLanguageIndex = -1;
+    else {
+        const int32_t Index = IndexOfLanguage(SystemLanguage);
+        FDefaultLanguageIndex = Index >= 0 ? Index : -2;
+    }
+    return SystemLanguage;
+}
+
+QString TDictionary::ChooseLanguage(const QString& Name)
+{
+    SelectLanguage(IndexOfLanguage(Name));
+    return LanguageName(FLanguageIndex);
+}
+
+// A new language brings its own dictionary and new texts in the windows that
+// have been translated.
+void TDictionary::SelectLanguage(int32_t Index)
+{
+    const bool Changed = Index != FLanguageIndex;
+    FLanguageIndex = Index;
+    CheckLanguageItem();
+    if (!Changed)
+        return;
+    FLoaded = loNo;
+    FEntries.clear();
+    FEntryCount = 0;
+    FAIndex.clear();
+    FAValue.clear();
+    if (Index >= 0)
+        FTranslatedOnce = true;
+    TranslateLanguageMenu();
+    RetranslateWindows();
+}
+
+void TDictionary::CheckLanguageItem()
+{
+    if (!FLanguageMenuItem)
+        return;
+    const QList<QAction*> Items = FLanguageMenuItem->actions();
+    if (FLanguageIndex + 1 < Items.size())
+        Items[FLanguageIndex + 1]->setChecked(true);
+}
+
+void TDictionary::CreateLanguageMenu(QMenu* Menu)
+{
+    if (FAvailableLanguages.isEmpty())
+        return;
+    FLanguageMenuItem = Menu->addMenu(QStringLiteral("Language"));
+    FLanguageMenuItem->setObjectName(QStringLiteral("Language1"));
+    auto* Group = new QActionGroup(FLanguageMenuItem.data());
+    for (int32_t i = -1; i < FAvailableLanguages.size(); ++i) {
+        QString Caption = LanguageName(i);
+        // English here; the mark is translated with the rest of the menu.
+        if (i == FDefaultLanguageIndex)
+            Caption += QStringLiteral(" (Default)");
+        QAction* Item = FLanguageMenuItem->addAction(Caption);
+        Item->setCheckable(true);
+        Item->setData(i);
+        Item->setActionGroup(Group);
+        QObject::connect(Item, &QAction::triggered, FLanguageMenuItem.data(), [this, i] { SelectLanguage(i); });
+    }
+    CheckLanguageItem();
+    TranslateLanguageMenu();
+}
+
+// The submenu follows the language even where no translated window holds it.
+void TDictionary::TranslateLanguageMenu()
+{
+    if (!FLanguageMenuItem || !Translating())
+        return;
+    QAction* Title = FLanguageMenuItem->menuAction();
+    Title->setText(TranslateKept(Title, "text", Title->text()));
+    TranslateMenu(FLanguageMenuItem);
+}
+
+void TDictionary::AddEntry(const QString& En, const QString& Other)
+{
+    int64_t Needed = int64_t(FEntryCount) + 1;
+    if (GrowCapacity(int64_t(FEntries.size()), Needed))
+        FEntries.resize(size_t(Needed));
+    FEntries[size_t(FEntryCount)] = {En, Other};
+    ++FEntryCount;
+}
+
+void TDictionary::LoadDictionary(const QString& FileName)
+{
+    FLoaded = loProcess;
+    FEntryCount = 0;
+    TCSVFile File(2);
+    if (File.Open(FileName))
+        while (!File.Eof()) {
+            const QStringList Fields = File.ReadLine();
+            // An empty English text would match everywhere; an empty
+            // translation would wipe the English text out of the interface.
+            if (!Fields[0].isEmpty() && !Fields[1].isEmpty())
+                AddEntry(Fields[0], Fields[1]);
+        }
+    FAIndex.resize(size_t(FEntryCount));
+    FAValue.resize(size_t(FEntryCount));
+    for (int32_t i = 0; i < FEntryCount; ++i) {
+        FAIndex[size_t(i)] = i;
+        FAValue[size_t(i)] = uint32_t(FEntries[size_t(i)].Other.size());
+    }
+    // Longer translations first, so that "Open file" wins over "Open".
+    std::stable_sort(FAIndex.begin(), FAIndex.end(),
+                     [this](int32_t A, int32_t B) { return FAValue[size_t(A)] > FAValue[size_t(B)]; });
+    FLoaded = loYes;
+}
+
+QString TDictionary::Translate(QString Line)
+{
+    if (FLanguageIndex < 0 || FLanguageIndex >= FAvailableLanguages.size())
+        return Line;
+    if (FLoaded == loNo)
+        LoadDictionary(LanguagesFolder() + FAvailableLanguages[FLanguageIndex] + QStringLiteral(".csv"));
+    // While loading, messages about the file stay English.
+    if (FLoaded != loYes)
+        return Line;
+    Line = RemoveAccelerators(Line);
+    for (const int32_t Index : FAIndex)
+        ReplaceWords(Line, FEntries[size_t(Index)]);
+    return Line;
+}
+
+void TDictionary::TranslateTexts(QStringList& Texts)
+{
+    if (FLanguageIndex < 0)
+        return;
+    for (QString& Text : Texts)
+        Text = Translate(Text);
+}
+
+// A translated text keeps its English source beside it, so that a change of
+// language starts from English again; a text that the program has set anew
+// since is the new English.
+QString TDictionary::TranslateKept(QObject* Object, const QByteArray& Role, const QString& Current)
+{
+    const QByteArray Name = KeptPrefix + Role;
+    const QStringList Kept = Object->property(Name.constData()).toStringList();
+    const QString Source = Kept.size() == 2 && Kept[1] == Current ? Kept[0] : Current;
+    const QString Result = Translate(Source);
+    if (Result != Source || !Kept.isEmpty())
+        Object->setProperty(Name.constData(), QStringList{Source, Result});
+    return Result;
+}
+
+void TDictionary::TranslateForm(QWidget* Form)
+{
+    Form->setProperty(TranslatedWindow, true);
+    if (!Translating())
+        return;
+    if (Form->objectName() != u"fMain") {
+        if (auto* DForm = qobject_cast<TDForm*>(Form))
+            DForm->SetCaption(TranslateKept(Form, "windowTitle", DForm->Caption()));
+        else
+            Form->setWindowTitle(TranslateKept(Form, "windowTitle", Form->windowTitle()));
+    }
+    TranslateChildren(Form);
+}
+
+void TDictionary::TranslateChildren(QObject* Parent)
+{
+    for (QObject* Child : Parent->children())
+        TranslateComponent(Child);
+}
+
+void TDictionary::TranslateComponent(QObject* Component)
+{
+    if (!Translating())
+        return;
+    auto* Control = qobject_cast<QWidget*>(Component);
+    if (!Control)
+        return;
+    if (!Control->toolTip().isEmpty())
+        Control->setToolTip(TranslateKept(Control, "toolTip", Control->toolTip()));
+
+    if (auto* Label = qobject_cast<QLabel*>(Control))
+        Label->setText(TranslateKept(Label, "text", Label->text()));
+    else if (auto* Edit = qobject_cast<QLineEdit*>(Control)) {
+        if (!Edit->placeholderText().isEmpty())
+            Edit->setPlaceholderText(TranslateKept(Edit, "placeholderText", Edit->placeholderText()));
+    } else if (qobject_cast<QMenuBar*>(Control) || qobject_cast<QMenu*>(Control))
+        TranslateMenu(Control);
+    else if (auto* Button = qobject_cast<QAbstractButton*>(Control))
+        Button->setText(TranslateKept(Button, "text", Button->text()));
+    else if (Control->isWindow())
+        TranslateForm(Control);
+    else if (auto* Group = qobject_cast<QGroupBox*>(Control)) {
+        Group->setTitle(TranslateKept(Group, "title", Group->title()));
+        TranslateChildren(Group);
+    } else if (auto* Combo = qobject_cast<QComboBox*>(Control)) {
+        const int Selected = Combo->currentIndex();
+        for (int i = 0; i < Combo->count(); ++i)
+            Combo->setItemText(i, TranslateKept(Combo, "item" + QByteArray::number(i), Combo->itemText(i)));
+        Combo->setCurrentIndex(Selected);
+    } else
+        TranslateChildren(Control);
+}
+
+void TDictionary::TranslateMenu(QWidget* Src)
+{
+    if (!Translating())
+        return;
+    for (QAction* Item : Src->actions()) {
+        if (Item->isSeparator())
+            continue;
+        Item->setText(TranslateKept(Item, "text", Item->text()));
+        if (QMenu* Sub = Item->menu())
+            TranslateMenu(Sub);
+    }
+}
+
+void TDictionary::RetranslateWindows()
+{
+    if (!FTranslatedOnce)
+        return;
+    for (QWidget* Window : QApplication::topLevelWidgets())
+        if (Window->property(TranslatedWindow).toBool())
+            TranslateForm(Window);
+}
+
+void TDictionary::TranslateFile(const QString& FileName)
+{
+    if (FLanguageIndex < 0)
+        return;
+    const QString Source = AbsoluteInWorkFolder(FileName);
+    QByteArray Bytes;
+    if (!ReadWholeFile(Source, Bytes))
+        return;
+    WriteUtf8File(TranslatedFileName(Source), Translate(DecodeText(Bytes)));
+}
+
+// The translated name part in the work folder; when that is the file itself,
+// its name with "En" before the extension, so the source is never overwritten.
+QString TDictionary::TranslatedFileName(const QString& FileName)
+{
+    const QFileInfo Source(FileName);
+    QString Name = Translate(Source.fileName());
+    if (!IsPlainFileName(Name))
+        Name = Source.fileName();
+    const QString Target = AbsoluteInWorkFolder(Name);
+    if (Target != Source.filePath())
+        return Target;
+    const QString Suffix = Source.suffix();
+    const QString Base = Source.path() + u'/' + Source.completeBaseName() + QStringLiteral("En");
+    return Suffix.isEmpty() ? Base : Base + u'.' + Suffix;
+}

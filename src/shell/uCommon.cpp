@@ -3,6 +3,7 @@
 #include "config/uConfigInterim.h"
 #include "config/uDIniFile.h"
 #include "files/uParams.h"
+#include "lang/uDictionary.h"
 #include "shell/uDForm.h"
 #include "shell/uMultiIns.h"
 
@@ -25,6 +26,9 @@ void CommonCreate(bool ReducedStart)
         std::_Exit(1);
     }
     MainIni = new TDIniFile(Interim::MainIniFileName());
+    // The dictionary reads the chosen language; windows created from here on
+    // can be translated.
+    Dictionary = new TDictionary;
 }
 
 void CommonForm(TDForm* MainForm)
@@ -32,12 +36,18 @@ void CommonForm(TDForm* MainForm)
     MainWindow = MainForm;
     RegisterStandardParams();
     ReadCommandLine(ProgramCommandLine());
+    if (Dictionary && MainForm)
+        Dictionary->TranslateForm(MainForm);
 }
 
 void CommonFree()
 {
     delete MainWindow.data();
     MainWindow = nullptr;
+    // Cleared first: whatever runs while it goes finds no dictionary.
+    TDictionary* FreedDictionary = Dictionary;
+    Dictionary = nullptr;
+    delete FreedDictionary;
     TDIniFile* Ini = MainIni;
     MainIni = nullptr;
     delete Ini;
