@@ -1,44 +1,27 @@
 #include "core/uWords.h"
 
+#include "files/uFile.h"
 #include "files/uFiles.h"
 #include "messages/uMsg.h"
 #include "messages/uTypes.h"
-
-#include <QFile>
-
-#include <cerrno>
 
 TPhraseList PhraseLists[PhraseKindCount];
 
 namespace {
 const char* const PhrasePrefixes[PhraseKindCount] = {"Question", "Answer"};
 
-// Interim reader: the whole file as UTF-8, split at CR LF, LF or CR.
-bool ReadPhraseFile(const QString& FileName, TPhraseList& List)
+// One reused string takes every line, so reading allocates nothing per line.
+void ReadPhraseFile(const QString& FileName, TPhraseList& List)
 {
-    QFile File(FileName);
-    while (!File.open(QIODevice::ReadOnly)) {
-        const int Error = errno ? errno : ENOENT;
-        if (!IOErrorRetry(FileName, Error))
-            return false;
+    TFile File;
+    if (!File.Open(FileName, fmReadOnly, FILE_FLAG_SEQUENTIAL_SCAN))
+        return;
+    QString Line;
+    while (!File.Eof()) {
+        File.Readln(Line);
+        List.Append(Line);
     }
-    QString Text = QString::fromUtf8(File.readAll());
-    if (Text.startsWith(QChar(0xFEFF)))
-        Text.remove(0, 1);
-    qsizetype LineStart = 0;
-    const qsizetype Length = Text.size();
-    for (qsizetype i = 0; i < Length; ++i) {
-        const QChar C = Text[i];
-        if (C != u'\n' && C != u'\r')
-            continue;
-        List.Append(QStringView(Text).mid(LineStart, i - LineStart));
-        if (C == u'\r' && i + 1 < Length && Text[i + 1] == u'\n')
-            ++i;
-        LineStart = i + 1;
-    }
-    if (LineStart < Length)
-        List.Append(QStringView(Text).mid(LineStart));
-    return true;
+    File.Close(true, false);
 }
 } // namespace
 

@@ -1,12 +1,505 @@
 #include "files/uFiles.h"
 
-#include <QFileInfo>
+#include "files/uCharset.h"
+#include "files/uLog.h"
+#include "messages/uMsg.h"
+#include "platform/uEnvironment.h"
+#include "platform/uPosixFile.h"
+#include "platform/uPosixPath.h"
+#include "uVersionInfo.h"
+#include "values/uOutputFormat.h"
 
+#include <QCollator>
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+
+QString StartFolder;
+QString ExeFileName;
 QString WorkFolder;
+QString GraphicsFolder;
+QString SoundsFolder;
 QString DataFolder;
+QString SystemFolder;
+QString WindowsFolder;
+QString ProgramFilesFolder;
+QString TempFolder;
+QString AppDataRootFolder;
+QString AppDataFolder;
+bool AppDataFolderExisted = false;
+QString MainIniFileName;
+QString MainLogFileName;
+std::vector<TStringPair> EnvironmentVariables;
+
+namespace {
+constexpr int64_t CompareBlockSize = 131072;
+
+QString WithSlash(const QString& Folder)
+{
+    return Folder.isEmpty() || Folder.endsWith(u'/') ? Folder : Folder + u'/';
+}
+
+QString Quoted(const QString& FileName) { return u'"' + FileName + u'"'; }
+
+QString InternalName() { return QString::fromUtf8(VersionInfo::InternalName); }
+
+// The folder part of a file name, with its final "/".
+QString FolderOf(const QString& FileName) { return FileName.left(FileName.lastIndexOf(u'/') + 1); }
+
+// Where the extension starts in FileName, or its length when there is none;
+// a leading dot marks a hidden file, not an extension.
+qsizetype ExtensionStart(const QString& FileName)
+{
+    const qsizetype NameStart = FileName.lastIndexOf(u'/') + 1;
+    const qsizetype Dot = FileName.lastIndexOf(u'.');
+    return Dot > NameStart ? Dot : FileName.size();
+}
+
+void InitTempFolder()
+{
+    QString Refused;
+    TempFolder = WithSlash(PrivateTempFolder(QLatin1Char('_') + InternalName(), Refused));
+    if (!Refused.isEmpty())
+        Warning(QStringLiteral("Temporary folder %1 refused, using %2 instead."), {Refused, TempFolder});
+}
+
+void InitAppDataFolder()
+{
+    AppDataRootFolder = WithSlash(ConfigHome());
+    AppDataFolder = AppDataRootFolder + QString::fromUtf8(VersionInfo::CompanyName) + u'/' + InternalName() + u'/';
+    AppDataFolderExisted = PathIsFolder(AppDataFolder);
+    if (!AppDataFolderExisted)
+        FolderCreatePath(AppDataFolder);
+}
+
+void InitMainFileNames()
+{
+    const QString IniName = InternalName() + QStringLiteral(".ini");
+    const QString IniFolder = PathIsFile(WorkFolder + IniName) ? WorkFolder : AppDataFolder;
+    MainIniFileName = IniFolder + IniName;
+    MainLogFileName = IniFolder + QStringLiteral("Log/") + InternalName() + QStringLiteral(".log");
+}
+
+bool ExtensionPasses(const QString& Name, const QStringList& Extensions)
+{
+    if (Extensions.isEmpty())
+        return true;
+    const QString Extension = Name.mid(ExtensionStart(Name)).toLower();
+    return std::any_of(Extensions.begin(), Extensions.end(),
+                       [&](const QString& Wanted) { return Extension == u'.' + Wanted.toLower(); });
+}
+
+class TDirLister {
+public:
+    TDirLister(TFileNames& Names, int32_t& Count, bool SubFolders, bool ListFolders, bool ListFiles,
+               const QStringList& Extensions)
+        : FNames(Names), FCount(Count), FSubFolders(SubFolders), FListFolders(ListFolders), FListFiles(ListFiles),
+          FExtensions(Extensions)
+    {
+    }
+
+    void ListUnsorted(const QString& Folder, const QString& Path)
+    {
+        for (const TFolderEntry& Entry : Entries(Folder)) {
+            const QString Name = Entry.Folder && (FSubFolders || FListFolders) ? Entry.Name + u'/' : Entry.Name;
+            const bool Listed = Entry.Folder ? FListFolders : FListFiles;
+            if (Listed && ExtensionPasses(Entry.Name, FExtensions))
+                Add(FSubFolders ? Path + Name : Name);
+            if (FSubFolders && Entry.Folder)
+                ListUnsorted(Folder + Entry.Name + u'/', Path + Entry.Name + u'/');
+        }
+    }
+
+    void ListSorted(const QString& Folder)
+    {
+        std::vector<TFolderEntry> Chosen;
+        for (TFolderEntry& Entry : Entries(Folder))
+            if (Entry.Folder || (FListFiles && ExtensionPasses(Entry.Name, FExtensions)))
+                Chosen.push_back(std::move(Entry));
+        // Letters first by themselves, case only between equal names: b before C.
+        QCollator Collator;
+        Collator.setCaseSensitivity(Qt::CaseInsensitive);
+        std::stable_sort(Chosen.begin(), Chosen.end(), [&](const TFolderEntry& A, const TFolderEntry& B) {
+            return Collator.compare(A.Name, B.Name) < 0;
+        });
+        for (const TFolderEntry& Entry : Chosen) {
+            if (!Entry.Folder)
+                Add(Entry.Name);
+            else {
+                if (FListFolders)
+                    Add(Entry.Name + u'/');
+                if (FSubFolders)
+                    ListUnsorted(Folder + Entry.Name + u'/', Entry.Name + u'/');
+            }
+        }
+    }
+
+private:
+    // Hidden entries (names starting with ".") are left out.
+    static std::vector<TFolderEntry> Entries(const QString& Folder)
+    {
+        std::vector<TFolderEntry> Found;
+        const int Error = PathListFolder(Folder, Found);
+        std::erase_if(Found, [](const TFolderEntry& Entry) { return Entry.Name.startsWith(u'.'); });
+        if (Error != 0)
+            IOError(Folder, Error);
+        return Found;
+    }
+
+    void Add(const QString& Name)
+    {
+        int64_t Needed = int64_t(FCount) + 1;
+        if (GrowCapacity(FNames.size(), Needed))
+            FNames.resize(qsizetype(Needed));
+        FNames[FCount++] = Name;
+    }
+
+    TFileNames& FNames;
+    int32_t& FCount;
+    const bool FSubFolders, FListFolders, FListFiles;
+    const QStringList& FExtensions;
+};
+
+QString FilterPattern(const QString& Extension)
+{
+    return Extension.contains(u'.') ? Extension : QStringLiteral("*.") + Extension;
+}
+} // namespace
 
 void InitFolders()
 {
-    WorkFolder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + u'/';
+    if (!ExeFileName.isEmpty())
+        return;
+    StartFolder = WithSlash(CurrentFolder());
+    ExeFileName = ExecutablePath();
+    WorkFolder = ExeFileName.contains(u'/') ? FolderOf(ExeFileName) : StartFolder;
+    GraphicsFolder = WorkFolder + QStringLiteral("Graphics/");
+    SoundsFolder = WorkFolder + QStringLiteral("Sounds/");
     DataFolder = WorkFolder + QStringLiteral("Data/");
+    SystemFolder = QStringLiteral("/usr/lib/");
+    WindowsFolder = QStringLiteral("/");
+    ProgramFilesFolder = QStringLiteral("/usr/");
+    InitTempFolder();
+    InitAppDataFolder();
+    ReadEnvironmentVariables();
+    InitMainFileNames();
+}
+
+void ReadEnvironmentVariables()
+{
+    EnvironmentVariables.clear();
+    std::vector<QString> Entries;
+    if (!EnvironmentEntries(Entries)) {
+        Warning(QStringLiteral("GetEnvironmentStrings failed (%1)"), {ErrorCodeToStr(errno)});
+        return;
+    }
+    for (const QString& Entry : Entries) {
+        const qsizetype Equals = Entry.indexOf(u'=', 1);
+        if (Equals < 0)
+            EnvironmentVariables.push_back({Entry, QString()});
+        else
+            EnvironmentVariables.push_back({Entry.left(Equals), Entry.mid(Equals + 1)});
+    }
+}
+
+QString ExpandPath(const QString& FileName)
+{
+    if (FileName.isEmpty())
+        return WorkFolder;
+    const QString Expanded = ExpandEnvVars(FileName);
+    return Expanded.startsWith(u'/') ? Expanded : WorkFolder + Expanded;
+}
+
+QString ExpandEnvVars(const QString& Text)
+{
+    QString Result = Text;
+    qsizetype From = 0;
+    for (;;) {
+        const qsizetype Open = Result.indexOf(u'%', From);
+        if (Open < 0)
+            return Result;
+        const qsizetype Close = Result.indexOf(u'%', Open + 1);
+        if (Close < 0)
+            return Result;
+        const QString Value = qEnvironmentVariable(Result.mid(Open + 1, Close - Open - 1).toLocal8Bit().constData());
+        if (Value.isEmpty())
+            From = Close + 1;
+        else {
+            Result.replace(Open, Close - Open + 1, Value);
+            From = Open + Value.size();
+        }
+    }
+}
+
+QString ShortenPath(const QString& FileName)
+{
+    QString Result = FileName.startsWith(WorkFolder) ? FileName.mid(WorkFolder.size()) : FileName;
+    // Absolute folders stand for themselves on another machine only by name.
+    for (const TStringPair& Variable : EnvironmentVariables)
+        if (Variable.Value.size() > 1 && Variable.Value.startsWith(u'/') && !Variable.Name.isEmpty()) {
+            const qsizetype At = Result.indexOf(Variable.Value);
+            if (At >= 0)
+                Result.replace(At, Variable.Value.size(), u'%' + Variable.Name + u'%');
+        }
+    return Result;
+}
+
+QString DelFileExt(const QString& FileName) { return FileName.left(ExtensionStart(FileName)); }
+
+QString AddAfterName(const QString& FileName, const QString& Text)
+{
+    return DelFileExt(FileName) + Text + FileName.mid(ExtensionStart(FileName));
+}
+
+bool FolderCreate(const QString& Folder)
+{
+    if (Folder.isEmpty())
+        return false;
+    if (PathIsFolder(Folder))
+        return true;
+    const int Error = PathMakeFolder(Folder);
+    if (Error != 0 && !PathIsFolder(Folder)) {
+        IOError(Folder, Error);
+        return false;
+    }
+    return true;
+}
+
+bool FolderCreatePath(const QString& Folder)
+{
+    for (qsizetype Slash = Folder.indexOf(u'/', 1); Slash >= 0 && Slash < Folder.size() - 1;
+         Slash = Folder.indexOf(u'/', Slash + 1))
+        if (!FolderCreate(Folder.left(Slash + 1)))
+            return false;
+    return FolderCreate(Folder);
+}
+
+bool FileCopy(const QString& Source, const QString& Target, bool FailIfExists)
+{
+    MainLogAdd(QStringLiteral("Copy file ") + Quoted(Source) + QStringLiteral(" to ") + Quoted(Target), mlDebug);
+    for (;;) {
+        const int Error = PathCopy(Source, Target, FailIfExists);
+        if (Error == 0)
+            return true;
+        const QString Text = ErrorCodeToStr(Error) + QStringLiteral("\nDuring copying file \n") + Source +
+                             QStringLiteral("\nto\n") + Target;
+        if (!ErrorMsgRetry(Text))
+            return false;
+    }
+}
+
+bool FileMove(const QString& Source, const QString& Target)
+{
+    for (;;) {
+        const int Error = PathMove(Source, Target);
+        if (Error == 0)
+            return true;
+        if (!ErrorMsgRetry(ErrorCodeToStr(Error) + u'\n' + Source + u'\n' + Target))
+            return false;
+    }
+}
+
+bool FileDelete(const QString& FileName)
+{
+    MainLogAdd(QStringLiteral("Delete file ") + Quoted(FileName), mlDebug);
+    const int Error = PathDelete(FileName);
+    if (Error != 0)
+        IOError(FileName, Error);
+    return Error == 0;
+}
+
+bool GetFileTimes(const QString& FileName, int64_t& CreationTime, int64_t& LastAccessTime, int64_t& LastWriteTime)
+{
+    const int Error = PathTimes(FileName, CreationTime, LastAccessTime, LastWriteTime);
+    if (Error != 0)
+        IOError(FileName, Error);
+    return Error == 0;
+}
+
+int64_t GetFileModified(const QString& FileName)
+{
+    int64_t Creation, Access, Write;
+    return GetFileTimes(FileName, Creation, Access, Write) ? Write : 0;
+}
+
+TDateTime FileTimeToLocal(int64_t FileTime)
+{
+    const time_t Seconds = time_t(FileTime / 1000000000);
+    struct tm Local;
+    if (!localtime_r(&Seconds, &Local))
+        return 0;
+    // Days from 1899-12-30 to 1970-01-01, then the local wall-clock time.
+    constexpr double UnixEpochDays = 25569;
+    const double LocalSeconds = double(Seconds) + double(Local.tm_gmtoff) + double(FileTime % 1000000000) / 1e9;
+    return UnixEpochDays + LocalSeconds / 86400;
+}
+
+int64_t GetFileSizeOf(THandle Handle)
+{
+    for (;;) {
+        int64_t Size;
+        const int Error = HandleSize(Handle, Size);
+        if (Error == 0)
+            return Size;
+        if (!ErrorMsgRetry(ErrorCodeToStr(Error)))
+            return -1;
+    }
+}
+
+void ReadDir(TFileNames& Names, int32_t& Count, const QString& Folder, bool Sorted, bool SubFolders,
+             bool ListFolders, bool ListFiles, const QStringList& Extensions)
+{
+    const QString Path = WithSlash(ExpandPath(Folder));
+    TDirLister Lister(Names, Count, SubFolders, ListFolders, ListFiles, Extensions);
+    if (Sorted)
+        Lister.ListSorted(Path);
+    else
+        Lister.ListUnsorted(Path, QString());
+    if (MainLogAccepts(mlDebug))
+        MainLogAdd(NumberToText(Count) + QStringLiteral(" files found in folder ") + Folder + u'.', mlDebug);
+}
+
+bool ReadStringFromFile(const QString& FileName, QString& Text)
+{
+    Text.clear();
+    QByteArray Bytes;
+    TFile File;
+    if (!File.Open(FileName, fmReadOnly, FILE_FLAG_SEQUENTIAL_SCAN))
+        return false;
+    Bytes.resize(qsizetype(File.FileSize()));
+    const bool Read = File.BlockRead(Bytes.data(), uint32_t(Bytes.size()));
+    const TFileCharset Charset = File.Charset;
+    const bool Closed = File.Close(true, false);
+    if (Charset == fcUTF8)
+        Text = DecodeUtf8(Bytes);
+    else
+        Text = AnsiToString(Bytes);
+    return Read && Closed;
+}
+
+bool WriteStringToFile(const QString& FileName, const QString& Text, bool Append, TFileCharset Charset)
+{
+    QByteArray Bytes;
+    if (Charset == fcAnsi)
+        Bytes = StringToAnsi(Text);
+    else if (Charset == fcUTF8)
+        Bytes = EncodeUtf8(Text);
+    else {
+        // Writing nothing would wipe the file's content.
+        Warning(QStringLiteral("Unsupported charset."));
+        return false;
+    }
+    if (!Append && SameFileContent(FileName, Bytes))
+        return true;
+    TFile File;
+    File.Charset = Charset;
+    if (!File.Open(FileName, Append ? fmAppend : fmRewrite, FILE_FLAG_SEQUENTIAL_SCAN))
+        return false;
+    if (!File.WriteNoConversion(Bytes.constData(), int32_t(Bytes.size()))) {
+        File.Close(true, true);
+        return false;
+    }
+    return File.Close(true, false);
+}
+
+bool SameFileContent(const QString& FileName, const QByteArray& Bytes)
+{
+    if (!PathIsFile(ExpandPath(FileName)))
+        return false;
+    TFile File;
+    if (!File.Open(FileName, fmReadOnly, FILE_FLAG_SEQUENTIAL_SCAN))
+        return false;
+    bool Same = File.FileSize() == Bytes.size();
+    QByteArray Block;
+    for (int64_t Offset = 0; Same && Offset < Bytes.size(); Offset += CompareBlockSize) {
+        const int64_t Length = std::min(CompareBlockSize, int64_t(Bytes.size()) - Offset);
+        Block.resize(qsizetype(Length));
+        Same = File.BlockRead(Block.data(), uint32_t(Length)) &&
+               std::equal(Block.begin(), Block.end(), Bytes.begin() + Offset);
+    }
+    File.Close(true, false);
+    return Same;
+}
+
+bool ReadBufferFromFile(const QString& FileName, QByteArray& Buffer, int64_t& Count)
+{
+    Count = 0;
+    TFile File;
+    if (!File.Open(FileName, fmReadOnly, FILE_FLAG_SEQUENTIAL_SCAN))
+        return false;
+    Buffer.resize(qsizetype(File.FileSize()));
+    const bool Read = File.BlockRead(Buffer.data(), uint32_t(Buffer.size()));
+    Count = File.FileSize();
+    return File.Close(true, false) && Read;
+}
+
+bool WriteBufferToFile(const QString& FileName, const void* Buffer, int64_t Count)
+{
+    TFile File;
+    File.Charset = fcAnsi;
+    if (!File.Open(FileName, fmRewrite, FILE_FLAG_SEQUENTIAL_SCAN))
+        return false;
+    if (!File.BlockWrite(Buffer, uint32_t(Count)) || !File.Truncate()) {
+        File.Close(true, true);
+        return false;
+    }
+    return File.Close(true, false);
+}
+
+QString RealFileName(const QString& FileName)
+{
+    if (!PathIsFile(FileName))
+        return FileName;
+    const QString Canonical = PathCanonical(FileName);
+    return Canonical.isEmpty() ? FileName : Canonical;
+}
+
+bool SameFileName(const QString& FileName1, const QString& FileName2)
+{
+    return RealFileName(FileName1) == RealFileName(FileName2);
+}
+
+QString ExistingFolderOf(const QString& FileName)
+{
+    QString Folder = RealFileName(ExpandPath(FileName));
+    while (Folder.size() > 1 && !PathIsFolder(Folder)) {
+        if (Folder.endsWith(u'/'))
+            Folder.chop(1);
+        Folder = FolderOf(Folder);
+    }
+    return Folder.isEmpty() ? QStringLiteral("/") : Folder;
+}
+
+bool FileExistsEx(const QString& FileName) { return PathIsFile(ExpandPath(FileName)); }
+
+bool FolderExistsEx(const QString& FolderName) { return PathIsFolder(ExpandPath(FolderName)); }
+
+QString MakeFilter(const QString& Description, const QStringList& Extensions)
+{
+    QStringList Patterns;
+    for (const QString& Extension : Extensions)
+        Patterns += FilterPattern(Extension);
+    const QString Joined = Patterns.join(u';');
+    return Description + QStringLiteral(" (") + Joined + QStringLiteral(")|") + Joined;
+}
+
+QString AllFilesFilter() { return MakeFilter(QStringLiteral("All Files"), {QStringLiteral("*")}); }
+
+QString MakeFilters(const QStringList& Extensions, const QStringList& Descriptions, bool AddAllFiles)
+{
+    QString Result;
+    if (Extensions.size() >= 2) {
+        QStringList Patterns;
+        for (const QString& Extension : Extensions)
+            Patterns += QStringLiteral("*.") + Extension;
+        Result = QStringLiteral("Any (") + Extensions.join(QStringLiteral(", ")) + QStringLiteral(")|") +
+                 Patterns.join(u';') + u'|';
+    }
+    for (qsizetype i = 0; i < Extensions.size(); ++i)
+        Result += Descriptions.value(i) + QStringLiteral(" (*.") + Extensions[i] + QStringLiteral(")|*.") +
+                  Extensions[i] + u'|';
+    if (AddAllFiles)
+        Result += AllFilesFilter();
+    return Result;
 }

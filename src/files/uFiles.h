@@ -1,9 +1,74 @@
 #pragma once
-// The program's folders and file names.
+// The program's folders and file names, and the file operations that the
+// framework shares. Every folder name ends with "/".
 
+#include "files/uFile.h"
+#include "messages/uTypes.h"
+
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
-extern QString WorkFolder; // the executable's folder, ending with "/"
-extern QString DataFolder; // WorkFolder + "Data/"
+#include <cstdint>
+#include <vector>
 
+using TDateTime = double; // days since 1899-12-30, the fraction is the time of day
+
+extern QString StartFolder;
+extern QString ExeFileName;
+extern QString WorkFolder; // the executable's folder
+extern QString GraphicsFolder;
+extern QString SoundsFolder;
+extern QString DataFolder;
+extern QString SystemFolder;
+extern QString WindowsFolder;
+extern QString ProgramFilesFolder;
+extern QString TempFolder;
+extern QString AppDataRootFolder;
+extern QString AppDataFolder;
+extern bool AppDataFolderExisted; // false on the user's first run
+extern QString MainIniFileName;
+extern QString MainLogFileName;
+extern std::vector<TStringPair> EnvironmentVariables;
+
+// Sets the variables above; a second call does nothing.
 void InitFolders();
+void ReadEnvironmentVariables();
+
+QString ExpandPath(const QString& FileName);
+QString ExpandEnvVars(const QString& Text);
+QString ShortenPath(const QString& FileName);
+QString DelFileExt(const QString& FileName);
+QString AddAfterName(const QString& FileName, const QString& Text);
+
+bool FolderCreate(const QString& Folder);
+bool FolderCreatePath(const QString& Folder);
+bool FileCopy(const QString& Source, const QString& Target, bool FailIfExists = false);
+bool FileMove(const QString& Source, const QString& Target);
+bool FileDelete(const QString& FileName);
+
+// File times are nanoseconds since the Unix epoch (UTC); zero when unknown.
+bool GetFileTimes(const QString& FileName, int64_t& CreationTime, int64_t& LastAccessTime, int64_t& LastWriteTime);
+int64_t GetFileModified(const QString& FileName);
+TDateTime FileTimeToLocal(int64_t FileTime);
+// -1 when the size cannot be read and the user ignores it.
+int64_t GetFileSizeOf(THandle Handle);
+
+void ReadDir(TFileNames& Names, int32_t& Count, const QString& Folder, bool Sorted, bool SubFolders,
+             bool ListFolders, bool ListFiles, const QStringList& Extensions = {});
+
+bool ReadStringFromFile(const QString& FileName, QString& Text);
+bool WriteStringToFile(const QString& FileName, const QString& Text, bool Append, TFileCharset Charset = fcUTF8);
+bool SameFileContent(const QString& FileName, const QByteArray& Bytes);
+bool ReadBufferFromFile(const QString& FileName, QByteArray& Buffer, int64_t& Count);
+bool WriteBufferToFile(const QString& FileName, const void* Buffer, int64_t Count);
+
+QString RealFileName(const QString& FileName);
+bool SameFileName(const QString& FileName1, const QString& FileName2);
+QString ExistingFolderOf(const QString& FileName);
+bool FileExistsEx(const QString& FileName);
+bool FolderExistsEx(const QString& FolderName);
+
+QString MakeFilter(const QString& Description, const QStringList& Extensions);
+QString AllFilesFilter();
+QString MakeFilters(const QStringList& Extensions, const QStringList& Descriptions, bool AddAllFiles = false);

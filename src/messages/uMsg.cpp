@@ -7,25 +7,106 @@
 
 #include <cstring>
 
-// Interim forms: log and show through the message window's entry point.
+std::array<QString, MessageLevelCount> MsgTypeNames;
+std::array<QString, DlgBtnCount> DlgBtnNames;
 
 namespace {
-const char* const DlgBtnCaptions[DlgBtnCount] = {
+
+// An unanswered message closes by itself after this many seconds.
+constexpr uint16_t MessageTimeOut = 15;
+
+TMsgLogHook LogHook;
+
+void Log(const QString& Line, TMessageLevel Level)
+{
+    if (LogHook)
+        LogHook(Line, Level);
+    MainLogAdd(Line, Level);
+}
+
+const char* const LevelMembers[MessageLevelCount] = {
+    "mlConfirmation", "mlDebug", "mlInformation", "mlWarning", "mlError", "mlFatalError", "mlNone"};
+const char* const ButtonCaptions[DlgBtnCount] = {
     "OK", "&Yes", "Yes to &All", "&Retry", "&Ignore", "&Abort", "&Delete", "Delete All", "&No", "N&o to All", "Cancel"};
+
+// The position of the chosen caption, or -1 without an answer.
+int Show(const QString& Text, const QStringList& Params, bool Retry, TMessageLevel Level, const QStringList& Captions)
+{
+    return MsgDlgEx(Text, Params, Retry, Level, Captions, MessageTimeOut);
+}
 
 void LevelMessage(const QString& Text, const QStringList& Params, TMessageLevel Level)
 {
-    MainLogAdd(ReplaceParam(Text, Params), Level);
-    MsgDlgEx(Text, Params, false, Level, {QString::fromLatin1(DlgBtnCaptions[mbOK])}, 15);
+    Log(ReplaceParam(Text, Params), Level);
+    Show(Text, Params, false, Level, {DlgBtnNames[mbOK]});
 }
 
-bool RetryMessage(const QString& Text, const QStringList& Params)
+QStringList RetryIgnoreCaptions() { return {DlgBtnNames[mbRetry], DlgBtnNames[mbIgnore]}; }
+constexpr int RetryAnswer = 0;
+constexpr int IgnoreAnswer = 1;
+
+// The file name goes in as a parameter, so that the window highlights it and
+// the error text stays the dictionary key.
+QString IOErrorText(const QString& ErrorText) { return ErrorText + QStringLiteral("\n%1"); }
+void LogIOError(const QString& FileName, const QString& ErrorText)
 {
-    const int Answer = MsgDlgEx(Text, Params, true, mlError,
-        {QString::fromLatin1(DlgBtnCaptions[mbRetry]), QString::fromLatin1(DlgBtnCaptions[mbIgnore])}, 15);
-    return Answer == 0;
+    Log(ErrorText + QStringLiteral(": ") + FileName, mlError);
 }
+
+bool IsErrorTextPadding(QChar C)
+{
+    return C == u' ' || C == u'\t' || C == u'\n' || C == u'\r' || C == u'\v' || C == QChar(0);
+}
+
+QString TrimmedErrorText(const QString& Text)
+{
+    qsizetype First = 0;
+    qsizetype Last = Text.size();
+    while (First < Last && IsErrorTextPadding(Text[First]))
+        ++First;
+    while (Last > First && IsErrorTextPadding(Text[Last - 1]))
+        --Last;
+    return Text.mid(First, Last - First);
+}
+
+// The system's text in the user's language; empty for a code it does not
+// know (glibc would describe those as "Unknown error N").
+QString SystemErrorText(int32_t ErrorCode)
+{
+    if (!strerrordesc_np(ErrorCode))
+        return {};
+    char Buffer[260];
+    return TrimmedErrorText(QString::fromLocal8Bit(strerror_r(ErrorCode, Buffer, sizeof Buffer)));
+}
+
 } // namespace
+
+void SetMsgLogHook(TMsgLogHook Hook) { LogHook = std::move(Hook); }
+
+void InitMessages()
+{
+    for (int Level = 0; Level < MessageLevelCount; ++Level)
+        MsgTypeNames[Level] = EnumMemberDisplayName(LevelMembers[Level]);
+    for (int Button = 0; Button < DlgBtnCount; ++Button)
+        DlgBtnNames[Button] = QString::fromLatin1(ButtonCaptions[Button]);
+}
+
+// Each round continues after the text it inserted, so a parameter is never
+// searched for its own placeholder; later rounds do see it.
+QString ReplaceParam(const QString& Text, const QStringList& Params)
+{
+    QString Result = Text;
+    for (qsizetype i = 0; i < Params.size(); ++i) {
+        const QString Placeholder = u'%' + QString::number(i + 1);
+        const QString Quoted = u'\'' + Params[i] + u'\'';
+        qsizetype From = 0;
+        while ((From = Result.indexOf(Placeholder, From)) >= 0) {
+            Result.replace(From, Placeholder.size(), Quoted);
+            From += Quoted.size();
+        }
+    }
+    return Result;
+}
 
 void Information(const QString& Text, const QStringList& Params) { LevelMessage(Text, Params, mlInformation); }
 void Warning(const QString& Text, const QStringList& Params) { LevelMessage(Text, Params, mlWarning); }
@@ -37,77 +118,81 @@ void ErrorMsg(int32_t ErrorCode)
         ErrorMsg(ErrorCodeToStr(ErrorCode));
 }
 
+// Closing the window counts as Retry here: the caller asked because the
+// operation can be repeated.
 bool ErrorMsgRetry(const QString& Text)
 {
-    MainLogAdd(Text, mlError);
-    return RetryMessage(Text, {});
+    Log(Text, mlError);
+    return Show(Text, {}, false, mlError, RetryIgnoreCaptions()) != IgnoreAnswer;
 }
 
 TDlgBtn Confirmation(const QString& Text, TDlgButtons Buttons) { return MsgDlg(Text, mlConfirmation, Buttons); }
-
-void IOError(const QString& FileName, int32_t ErrorCode) { IOErrorMessage(FileName, ErrorCodeToStr(ErrorCode)); }
-
-bool IOErrorRetry(const QString& FileName, int32_t ErrorCode)
-{
-    return IOErrorMessageRetry(FileName, ErrorCodeToStr(ErrorCode));
-}
-
-void IOErrorMessage(const QString& FileName, const QString& ErrorText)
-{
-    MainLogAdd(ErrorText + QStringLiteral(": ") + FileName, mlError);
-    MsgDlgEx(ErrorText + QStringLiteral("\n%1"), {FileName}, false, mlError, {QString::fromLatin1(DlgBtnCaptions[mbOK])}, 15);
-}
-
-bool IOErrorMessageRetry(const QString& FileName, const QString& ErrorText)
-{
-    MainLogAdd(ErrorText + QStringLiteral(": ") + FileName, mlError);
-    return RetryMessage(ErrorText + QStringLiteral("\n%1"), {FileName});
-}
-
-void LogException(const Exception& E, const QObject* Sender)
-{
-    QString Line = E.Message();
-    if (Sender)
-        Line = ReplaceParam(Line + QStringLiteral(" in class %1"), {QString::fromLatin1(Sender->metaObject()->className())});
-    MainLogAdd(Line, mlFatalError);
-}
-
-QString ErrorCodeToStr(int32_t ErrorCode)
-{
-    char Buffer[260];
-    const char* Text = strerror_r(ErrorCode, Buffer, sizeof Buffer);
-    return QStringLiteral("Error Code %1 - %2").arg(ErrorCode).arg(QString::fromLocal8Bit(Text).trimmed());
-}
-
-QString ReplaceParam(const QString& Text, const QStringList& Params)
-{
-    QString Result = Text;
-    for (qsizetype i = 0; i < Params.size(); ++i) {
-        const QString Placeholder = QLatin1Char('%') + QString::number(i + 1);
-        const QString Quoted = QLatin1Char('\'') + Params[i] + QLatin1Char('\'');
-        qsizetype From = 0;
-        while ((From = Result.indexOf(Placeholder, From)) >= 0) {
-            Result.replace(From, Placeholder.size(), Quoted);
-            From += Quoted.size();
-        }
-    }
-    return Result;
-}
 
 TDlgBtn MsgDlg(const QString& Text, const QStringList& Params, TMessageLevel MsgType, TDlgButtons Buttons)
 {
     QStringList Captions;
     QList<TDlgBtn> Members;
-    for (int b = 0; b < DlgBtnCount; ++b)
-        if (Buttons.Contains(TDlgBtn(b))) {
-            Captions += QString::fromLatin1(DlgBtnCaptions[b]);
-            Members += TDlgBtn(b);
+    for (int Button = 0; Button < DlgBtnCount; ++Button)
+        if (Buttons.Contains(TDlgBtn(Button))) {
+            Captions += DlgBtnNames[Button];
+            Members += TDlgBtn(Button);
         }
-    const int Answer = MsgDlgEx(Text, Params, false, MsgType, Captions, 15);
+    const int Answer = Show(Text, Params, false, MsgType, Captions);
     return Answer >= 0 && Answer < Members.size() ? Members[Answer] : mbCancel;
 }
 
 TDlgBtn MsgDlg(const QString& Text, TMessageLevel MsgType, TDlgButtons Buttons)
 {
     return MsgDlg(Text, {}, MsgType, Buttons);
+}
+
+void IOError(const QString& FileName, int32_t ErrorCode) { IOErrorMessage(FileName, ErrorCodeToStr(ErrorCode)); }
+
+void IOErrorMessage(const QString& FileName, const QString& ErrorText)
+{
+    LogIOError(FileName, ErrorText);
+    Show(IOErrorText(ErrorText), {FileName}, false, mlError, {DlgBtnNames[mbOK]});
+}
+
+bool IOErrorRetry(const QString& FileName, int32_t ErrorCode)
+{
+    return IOErrorMessageRetry(FileName, ErrorCodeToStr(ErrorCode));
+}
+
+// Unanswered counts as Ignore: a file error that nobody answers must not
+// make its caller retry for ever.
+bool IOErrorMessageRetry(const QString& FileName, const QString& ErrorText)
+{
+    LogIOError(FileName, ErrorText);
+    return Show(IOErrorText(ErrorText), {FileName}, true, mlError, RetryIgnoreCaptions()) == RetryAnswer;
+}
+
+QString ErrorCodeToStr(int32_t ErrorCode)
+{
+    return QStringLiteral("Error Code ") + QString::number(ErrorCode) + QStringLiteral(" - ")
+           + SystemErrorText(ErrorCode);
+}
+
+void LogException(const Exception& E, const QObject* Sender)
+{
+    const QString Line = Sender ? ReplaceParam(E.Message() + QStringLiteral(" in class %1"),
+                                               {QString::fromLatin1(Sender->metaObject()->className())})
+                                : E.Message();
+    Log(Line, mlFatalError);
+}
+
+TMessageLevel ParseMessageLevel(const QString& Text)
+{
+    if (Text.isEmpty())
+        return mlInformation;
+    if (Text.startsWith(u'0'))
+        return mlNone;
+    if (Text.size() == 1)
+        return mlInformation;
+    const QChar First = Text[0] >= u'a' && Text[0] <= u'z' ? Text[0].toUpper() : Text[0];
+    const QString Name = First + Text.mid(1).toLower();
+    for (int Level = 0; Level < MessageLevelCount; ++Level)
+        if (MsgTypeNames[Level] == Name)
+            return TMessageLevel(Level);
+    return mlInformation;
 }

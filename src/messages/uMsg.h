@@ -4,20 +4,51 @@
 
 #include "messages/uTypes.h"
 
+#include <array>
+#include <functional>
+
 class QObject;
+
+// Display names of the levels ("Fatal Error") and captions of the buttons
+// ("&Yes"), filled by InitMessages at start.
+extern std::array<QString, MessageLevelCount> MsgTypeNames;
+extern std::array<QString, DlgBtnCount> DlgBtnNames;
+void InitMessages();
+
+// "%1", "%2", ... filled with the quoted parameters.
+QString ReplaceParam(const QString& Text, const QStringList& Params);
 
 void Information(const QString& Text, const QStringList& Params = {});
 void Warning(const QString& Text, const QStringList& Params = {});
 void ErrorMsg(const QString& Text, const QStringList& Params = {});
+// The system's text of an error code; nothing for 0.
 void ErrorMsg(int32_t ErrorCode);
+// Retry and Ignore; true unless the user chose Ignore.
 bool ErrorMsgRetry(const QString& Text);
+// The chosen button, mbCancel when the question went unanswered.
 TDlgBtn Confirmation(const QString& Text, TDlgButtons Buttons);
-void IOError(const QString& FileName, int32_t ErrorCode);
-bool IOErrorRetry(const QString& FileName, int32_t ErrorCode);
-void IOErrorMessage(const QString& FileName, const QString& ErrorText);
-bool IOErrorMessageRetry(const QString& FileName, const QString& ErrorText);
-void LogException(const Exception& E, const QObject* Sender = nullptr);
-QString ErrorCodeToStr(int32_t ErrorCode);
-QString ReplaceParam(const QString& Text, const QStringList& Params);
 TDlgBtn MsgDlg(const QString& Text, const QStringList& Params, TMessageLevel MsgType, TDlgButtons Buttons);
 TDlgBtn MsgDlg(const QString& Text, TMessageLevel MsgType, TDlgButtons Buttons);
+
+// A failed file operation: the error text and the file name.
+void IOError(const QString& FileName, int32_t ErrorCode);
+void IOErrorMessage(const QString& FileName, const QString& ErrorText);
+// The same as a Retry/Ignore question; true only when the user chose Retry.
+bool IOErrorRetry(const QString& FileName, int32_t ErrorCode);
+bool IOErrorMessageRetry(const QString& FileName, const QString& ErrorText);
+
+// "Error Code 2 - No such file or directory"; a code the system does not
+// know ends in " - ".
+QString ErrorCodeToStr(int32_t ErrorCode);
+
+// Writes a caught exception to the log at mlFatalError, naming the class of
+// Sender when given; nothing is shown.
+void LogException(const Exception& E, const QObject* Sender = nullptr);
+
+// Tests see each line the message functions hand to the main log.
+using TMsgLogHook = std::function<void(const QString& Line, TMessageLevel Level)>;
+void SetMsgLogHook(TMsgLogHook Hook);
+
+// A level by its display name in any letter case ("debug"); "0..." is
+// mlNone; anything else mlInformation.
+TMessageLevel ParseMessageLevel(const QString& Text);

@@ -1,21 +1,719 @@
 #include "messages/uMsgDlg.h"
 
-#include <cstdio>
+#include "controls/uDButton.h"
+#include "controls/uDEdit.h"
+#include "controls/uDTimer.h"
+#include "lang/uDictionary.h"
+#include "messages/uMsg.h"
+#include "platform/uSystemSound.h"
+#include "values/uOutputFormat.h"
 
-// Interim form: writes the message to standard error and answers Ignore when
-// that is offered, so that nothing waits on a person.
+#include <QApplication>
+#include <QDateTime>
+#include <QEventLoop>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QScreen>
+#include <QStyle>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QThread>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 namespace {
+// The queue keeps every message of the run; it is never shortened.
+std::vector<TIgnore> Queue;
+TIgnoreAll RememberedMode = iaNone;
+TfMsgDlg* fMsgDlg = nullptr;
+// Tick counts (ms) of the last sign of interest and of the last countdown tick.
+uint32_t LastInterest = 0;
+uint32_t LastTimerTick = 0;
 TMsgDlgAnswerHook AnswerHook;
+
+constexpr int Margin = 8;
+constexpr int ButtonHeight = 23;
+constexpr int ButtonGap = 8;
+constexpr int ButtonMinWidth = 81;
+constexpr int ButtonExitWidth = 100;
+constexpr int ButtonAllWidth = 130;
+constexpr int MemoTop = 58;
+constexpr int PanelCreatedWidth = 107;
+constexpr int MemoExtraHeight = 6;
+constexpr int ScrollBarAllowance = 20;
+constexpr int WorkAreaReserve = 128;
+
+uint32_t TickCount()
+{
+    using namespace std::chrono;
+    return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+const QDate DateTimeEpoch(1899, 12, 30);
+
+double NowAsDateTime()
+{
+    const QDateTime Now = QDateTime::currentDateTime();
+    return double(DateTimeEpoch.daysTo(Now.date())) + Now.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+// The user's short date and time, until the value formatting offers its own.
+QString DateTimeDisplayText(double Value)
+{
+    const double Days = std::floor(Value);
+    const QDateTime Moment(DateTimeEpoch.addDays(qint64(Days)),
+                           QTime::fromMSecsSinceStartOfDay(int(std::lround((Value - Days) * 86400000.0)) % 86400000));
+    return QLocale::system().toString(Moment, QLocale::ShortFormat);
+}
+
+// Whole minutes and seconds, hours from one hour on, with the user's time separator.
+QString CountdownText(int64_t Milliseconds)
+{
+    const int64_t Seconds = std::max<int64_t>(Milliseconds, 0) / 1000;
+    const QString& Separator = NumberFormatSettings.TimeSeparator;
+    const QString MinSec = QStringLiteral("%1") + Separator + QStringLiteral("%2");
+    const auto TwoDigits = [](int64_t Value) { return QStringLiteral("%1").arg(Value, 2, 10, QLatin1Char('0')); };
+    if (Seconds >= 3600)
+        return QString::number(Seconds / 3600) + Separator + TwoDigits(Seconds / 60 % 60) + Separator +
+               TwoDigits(Seconds % 60);
+    return QString::number(Seconds / 60) + Separator + TwoDigits(Seconds % 60);
+}
+
+// The typed message number between 1 and Maximum; an empty text gives Default.
+int32_t MessageNumberFromText(const QString& Line, int32_t Default, int32_t Maximum)
+{
+    const QString Text = Line.trimmed();
+    if (Text.isEmpty())
+        return Default;
+    bool Ok = false;
+    const qlonglong Value = QLocale::system().toLongLong(Text, &Ok);
+    if (!Ok)
+        throw EConvertError(ReplaceParam(QStringLiteral("%1 is not a valid number"), {Text}));
+    if (Value < 1 || Value > Maximum)
+        throw EConvertError(ReplaceParam(QStringLiteral("Value %1 out of range %2..%3"),
+                                         {Text, QStringLiteral("1"), NumberToText(Maximum)}));
+    return int32_t(Value);
+}
+
+QString LevelName(TMessageLevel Level)
+{
+    static const char* const Names[MessageLevelCount] = {"mlConfirmation", "mlDebug", "mlInformation", "mlWarning",
+                                                         "mlError",        "mlFatalError", "mlNone"};
+    return EnumMemberDisplayName(Names[Level]);
+}
+
+QIcon LevelIcon(TMessageLevel Level)
+{
+    QStyle* Style = QApplication::style();
+    switch (Level) {
+    case mlConfirmation: return Style->standardIcon(QStyle::SP_MessageBoxQuestion);
+    case mlDebug: return Style->standardIcon(QStyle::SP_ComputerIcon);
+    case mlInformation: return Style->standardIcon(QStyle::SP_MessageBoxInformation);
+    case mlWarning: return Style->standardIcon(QStyle::SP_MessageBoxWarning);
+    case mlError: return Style->standardIcon(QStyle::SP_MessageBoxCritical);
+    case mlFatalError: {
+        const QIcon Application = QApplication::windowIcon();
+        return Application.isNull() ? Style->standardIcon(QStyle::SP_DesktopIcon) : Application;
+    }
+    case mlNone: break;
+    }
+    return {};
+}
+
+void PlayLevelSound(TMessageLevel Level)
+{
+    switch (Level) {
+    case mlConfirmation: PlaySystemSound(QStringLiteral("SystemQuestion")); break;
+    case mlDebug:
+    case mlInformation:
+    case mlWarning: PlaySystemSound(QStringLiteral("SystemExclamation")); break;
+    case mlError:
+    case mlFatalError: PlaySystemSound(QStringLiteral("SystemHand")); break;
+    case mlNone: break;
+    }
+}
+
+// Hue 0..1529 on a wheel of six runs of 255 steps: red, yellow, green, cyan,
+// blue, magenta and back to red.
+QColor WheelColor(int Hue)
+{
+    const int Run = Hue / 255;
+    const int Step = Hue % 255;
+    switch (Run) {
+    case 0: return QColor(255, Step, 0);
+    case 1: return QColor(255 - Step, 255, 0);
+    case 2: return QColor(0, 255, Step);
+    case 3: return QColor(0, 255 - Step, 255);
+    case 4: return QColor(Step, 0, 255);
+    default: return QColor(255, 0, 255 - Step);
+    }
+}
+
+QColor ParamColor(int Index, const QColor& TextColor)
+{
+    const QColor Hue = WheelColor(Index * 128 % 1530);
+    return QColor((TextColor.red() + Hue.red()) / 2, (TextColor.green() + Hue.green()) / 2,
+                  (TextColor.blue() + Hue.blue()) / 2);
+}
+
+// The text with "%n" replaced by the quoted parameter n; Inserted[i] gets the
+// position of the last insertion of parameter i (inside its quotes), or -1.
+QString FillParams(const QString& Text, const QStringList& Params, std::vector<qsizetype>& Inserted)
+{
+    Inserted.assign(size_t(Params.size()), -1);
+    QString Result;
+    Result.reserve(Text.size());
+    qsizetype i = 0;
+    while (i < Text.size()) {
+        if (Text[i] == u'%') {
+            qsizetype End = i + 1;
+            while (End < Text.size() && Text[End].isDigit() && Text[End].unicode() < 128)
+                ++End;
+            bool Ok = false;
+            const int N = End > i + 1 ? Text.mid(i + 1, End - i - 1).toInt(&Ok) : 0;
+            if (Ok && N >= 1 && N <= Params.size()) {
+                Result += u'\'';
+                Inserted[size_t(N - 1)] = Result.size();
+                Result += Params[N - 1];
+                Result += u'\'';
+                i = End;
+                continue;
+            }
+        }
+        Result += Text[i];
+        ++i;
+    }
+    return Result;
+}
+
+QString MessageText(const TIgnore& Message)
+{
+    // System error texts come already in the user's language.
+    return Message.Text.startsWith(QLatin1String("Error Code")) ? Message.Text : TranslateText(Message.Text);
+}
+
+QString PlainCaption(const QString& Caption) { return QString(Caption).remove(u'&'); }
+
+bool IsAnswered(const TIgnore& Message) { return Message.Res != -1; }
+
+// Queues the message and shows it; runs on the GUI thread.
+int ShowMessage(const QString& Text, const QStringList& Params, bool Retry, TMessageLevel MsgType,
+                const QStringList& Buttons, uint16_t TimeLeft)
+{
+    if (AnswerHook)
+        return AnswerHook(Text, Params, MsgType, Buttons);
+    if (RememberedMode == iaSame)
+        for (auto Item = Queue.rbegin(); Item != Queue.rend(); ++Item)
+            if (Item->Ignore != iaNone && Item->Retry == Retry && Item->MsgType == MsgType && Item->Text == Text)
+                return Item->Res;
+    Queue.push_back({MsgType, Retry, iaNone, Text, Params, -1, Buttons, NowAsDateTime(), TimeLeft});
+    const size_t Own = Queue.size() - 1;
+    if (RememberedMode == iaAll || (fMsgDlg && fMsgDlg->isVisible()))
+        return -1;
+    PlayLevelSound(MsgType);
+    if (!fMsgDlg)
+        fMsgDlg = new TfMsgDlg;
+    fMsgDlg->ShowModal();
+    delete fMsgDlg;
+    fMsgDlg = nullptr;
+    // The answer to this message, also when the user paged elsewhere or the
+    // window went on to other messages before it closed.
+    return Queue[Own].Res;
+}
+} // namespace
+
+int MsgDlgEx(const QString& Text, const QStringList& Params, bool Retry, TMessageLevel MsgType,
+             const QStringList& Buttons, uint16_t TimeLeft)
+{
+    QCoreApplication* Application = QCoreApplication::instance();
+    if (!qobject_cast<QApplication*>(Application)) {
+        // No windows can exist: a tool without GUI still reports its messages.
+        std::fprintf(stderr, "%s\n", qUtf8Printable(ReplaceParam(Text, Params)));
+        return -1;
+    }
+    if (QThread::currentThread() == Application->thread())
+        return ShowMessage(Text, Params, Retry, MsgType, Buttons, TimeLeft);
+    // A worker never touches the window: the GUI thread shows the message
+    // while the worker waits for the answer.
+    int Result = -1;
+    QMetaObject::invokeMethod(
+        Application, [&] { Result = ShowMessage(Text, Params, Retry, MsgType, Buttons, TimeLeft); },
+        Qt::BlockingQueuedConnection);
+    return Result;
+}
+
+void ShowMessages()
+{
+    if (Queue.empty()) {
+        MsgDlg(QStringLiteral("No message found."), mlInformation, {mbOK});
+        return;
+    }
+    if (fMsgDlg && fMsgDlg->isVisible()) {
+        fMsgDlg->activateWindow();
+        return;
+    }
+    if (!fMsgDlg)
+        fMsgDlg = new TfMsgDlg;
+    fMsgDlg->ShowModal();
+}
+
+const std::vector<TIgnore>& MessageQueue() { return Queue; }
+
+void FreeMessageWindow()
+{
+    delete fMsgDlg;
+    fMsgDlg = nullptr;
+}
+
+void ResetMessageQueue()
+{
+    Queue.clear();
+    RememberedMode = iaNone;
 }
 
 void SetMsgDlgAnswerHook(TMsgDlgAnswerHook Hook) { AnswerHook = std::move(Hook); }
 
-int MsgDlgEx(const QString& Text, const QStringList& Params, bool /*Retry*/, TMessageLevel MsgType,
-             const QStringList& Buttons, uint16_t /*TimeLeft*/)
+// ---- TfMsgDlg
+
+TfMsgDlg::TfMsgDlg(QWidget* Parent) : TDForm(Parent)
 {
-    if (AnswerHook)
-        return AnswerHook(Text, Params, MsgType, Buttons);
-    std::fprintf(stderr, "%s [%s]\n", qUtf8Printable(Text), qUtf8Printable(Params.join(QStringLiteral(", "))));
-    return int(Buttons.indexOf(QStringLiteral("&Ignore")));
+    setObjectName(QStringLiteral("fMsgDlg"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    resize(439, 135);
+
+    const auto Named = [](auto* Control, const char* Name) {
+        Control->setObjectName(QLatin1String(Name));
+        return Control;
+    };
+    Bevel1 = Named(new QFrame(this), "Bevel1");
+    Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    Bevel1->setGeometry(8, 8, 160, 44);
+    LabelMessage = Named(new QLabel(this), "LabelMessage");
+    LabelMessage->setGeometry(14, 10, 100, 16);
+    ButtonLeft = Named(new TDButton(this), "ButtonLeft");
+    ButtonLeft->setText(QStringLiteral("<"));
+    ButtonLeft->setGeometry(14, 26, 22, 22);
+    EditIndex = Named(new TDEdit(this), "EditIndex");
+    EditIndex->setGeometry(38, 26, 40, 22);
+    LabelX = Named(new QLabel(QStringLiteral("/"), this), "LabelX");
+    LabelX->setGeometry(80, 29, 8, 16);
+    PanelCount = Named(new TDEdit(this), "PanelCount");
+    PanelCount->setReadOnly(true);
+    PanelCount->setGeometry(90, 26, 40, 22);
+    ButtonRight = Named(new TDButton(this), "ButtonRight");
+    ButtonRight->setText(QStringLiteral(">"));
+    ButtonRight->setGeometry(132, 26, 22, 22);
+    Image = Named(new QLabel(this), "Image");
+    Image->setGeometry(176, 14, 32, 32);
+    LabelTimeLeft = Named(new QLabel(this), "LabelTimeLeft");
+    LabelTimeLeft->setGeometry(216, 10, 100, 16);
+    PanelTimeLeft = Named(new QLabel(this), "PanelTimeLeft");
+    PanelTimeLeft->setGeometry(216, 28, 100, 16);
+    LabelCreated = Named(new QLabel(this), "LabelCreated");
+    LabelCreated->setGeometry(324, 10, 107, 16);
+    PanelCreated = Named(new QLabel(this), "PanelCreated");
+    PanelCreated->setGeometry(324, 28, PanelCreatedWidth, 16);
+    MemoMsg = Named(new QTextEdit(this), "MemoMsg");
+    MemoMsg->setReadOnly(true);
+    MemoMsg->setGeometry(8, MemoTop, 423, 56);
+    // Margins chosen so that the box needs its lines plus 6 pixels.
+    MemoMsg->setFrameStyle(QFrame::Box | QFrame::Plain);
+    MemoMsg->setLineWidth(1);
+    MemoMsg->document()->setDocumentMargin(2);
+    ButtonExit = Named(new TDButton(this), "ButtonExit");
+    ButtonAll = Named(new TDButton(this), "ButtonAll");
+    ButtonAll->setCheckable(true);
+
+    Timer1 = new TDTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->SetEnabled(false);
+    Timer1->SetInterval(1000);
+    Timer1->SetOnTimer([this](TDTimer*) { Timer1Timer(); });
+
+    connect(ButtonLeft, &QPushButton::clicked, this, [this] { ButtonLeftClick(0); });
+    connect(ButtonRight, &QPushButton::clicked, this, [this] { ButtonLeftClick(1); });
+    connect(EditIndex, &QLineEdit::textChanged, this, &TfMsgDlg::EditIndexChange);
+    connect(ButtonExit, &QPushButton::clicked, this, &TfMsgDlg::ButtonExitClick);
+
+    setMouseTracking(true);
+    for (QWidget* Control : findChildren<QWidget*>())
+        WatchInput(Control);
+    UpdateShiftCaptions();
+}
+
+void TfMsgDlg::WatchInput(QWidget* Control)
+{
+    // Shift, mouse moves and label clicks count wherever they happen in the window.
+    Control->setMouseTracking(true);
+    Control->installEventFilter(this);
+}
+
+void TfMsgDlg::ShowModal()
+{
+    PanelCount->setText(NumberToText(int32_t(Queue.size())));
+    LastInterest = TickCount();
+    LastTimerTick = LastInterest;
+    FActItem = int(Queue.size()) - 1;
+    DisplayItem();
+    UpdateTimeLeft();
+    Timer1->SetEnabled(true);
+
+    const QRect WorkArea = screen()->availableGeometry();
+    move(WorkArea.center() - QPoint(width() / 2, height() / 2));
+    setWindowModality(Qt::ApplicationModal);
+    QEventLoop Loop;
+    FModalLoop = &Loop;
+    show();
+    raise();
+    activateWindow();
+    // Closed already by a handler of the showing (the program ends).
+    if (isVisible())
+        Loop.exec(QEventLoop::DialogExec);
+    FModalLoop = nullptr;
+}
+
+void TfMsgDlg::DisplayItem()
+{
+    const TIgnore& Message = Queue[size_t(FActItem)];
+    {
+        const QSignalBlocker Quiet(EditIndex);
+        EditIndex->setText(NumberToText(FActItem + 1));
+    }
+    PanelCreated->setText(DateTimeDisplayText(Message.DateTime));
+    PanelCreated->resize(std::max(PanelCreatedWidth, PanelCreated->sizeHint().width()), PanelCreated->height());
+    SetCaption(TranslateText(LevelName(Message.MsgType)));
+    const QIcon Icon = LevelIcon(Message.MsgType);
+    Image->setPixmap(Icon.isNull() ? QPixmap() : Icon.pixmap(32, 32));
+    UpdateButtons(Message);
+    FillMemo(Message);
+    UpdateLayout();
+    ButtonAll->setChecked(Message.Ignore != iaNone);
+    LabelMessage->setText(TranslateText(QStringLiteral("Message")));
+    LabelTimeLeft->setText(TranslateText(QStringLiteral("Time to Close:")));
+    LabelCreated->setText(TranslateText(QStringLiteral("Created:")));
+    UpdateShiftCaptions();
+}
+
+void TfMsgDlg::UpdateButtons(const TIgnore& Message)
+{
+    const size_t Count = size_t(Message.Buttons.size());
+    while (FButtons.size() < Count) {
+        const int Tag = int(FButtons.size());
+        auto* Button = new TDButton(this);
+        Button->setObjectName(QStringLiteral("Button") + QString::number(Tag));
+        Button->setCheckable(true);
+        connect(Button, &QPushButton::clicked, this, [this, Tag] { AnswerClick(Tag); });
+        WatchInput(Button);
+        FButtons.push_back(Button);
+    }
+    const bool Open = !IsAnswered(Message);
+    QWidget* Previous = ButtonAll;
+    for (size_t i = 0; i < FButtons.size(); ++i) {
+        TDButton* Button = FButtons[i];
+        if (i >= Count) {
+            Button->hide();
+            continue;
+        }
+        const QString Caption = TranslateText(Message.Buttons[qsizetype(i)]);
+        Button->setText(Caption);
+        const int TextWidth = Button->fontMetrics().horizontalAdvance(PlainCaption(Caption));
+        Button->resize(TextWidth > 70 ? TextWidth + 10 : ButtonMinWidth, ButtonHeight);
+        Button->setChecked(int(i) == Message.Res);
+        Button->setEnabled(Open);
+        Button->show();
+        setTabOrder(Previous, Button);
+        Previous = Button;
+    }
+    ButtonAll->setEnabled(Open);
+    // The answer buttons follow the navigation and ButtonAll.
+    setTabOrder(ButtonLeft, EditIndex);
+    setTabOrder(EditIndex, ButtonRight);
+    setTabOrder(ButtonRight, ButtonAll);
+}
+
+void TfMsgDlg::FillMemo(const TIgnore& Message)
+{
+    std::vector<qsizetype> Inserted;
+    MemoMsg->setPlainText(FillParams(MessageText(Message), Message.Param, Inserted));
+    const QColor TextColor = MemoMsg->palette().color(QPalette::Text);
+    QTextCursor Cursor(MemoMsg->document());
+    for (size_t i = 0; i < Inserted.size(); ++i) {
+        if (Inserted[i] < 0)
+            continue;
+        Cursor.setPosition(int(Inserted[i]));
+        Cursor.setPosition(int(Inserted[i] + Message.Param[qsizetype(i)].size()), QTextCursor::KeepAnchor);
+        QTextCharFormat Format;
+        Format.setFontWeight(QFont::Bold);
+        Format.setForeground(ParamColor(int(i), TextColor));
+        Cursor.mergeCharFormat(Format);
+    }
+}
+
+void TfMsgDlg::UpdateLayout()
+{
+    const QFontMetrics Metrics(MemoMsg->font());
+    const qsizetype LineCount = MemoMsg->document()->blockCount();
+    // Measured as laid out without wrapping, bold parameters and the box's
+    // margins included.
+    const std::unique_ptr<QTextDocument> Unwrapped(MemoMsg->document()->clone());
+    Unwrapped->setTextWidth(-1);
+    const int Widest = int(std::ceil(Unwrapped->idealWidth()));
+    int RowWidth = Margin + ButtonExitWidth + ButtonGap + ButtonAllWidth + ButtonGap;
+    for (TDButton* Button : FButtons)
+        if (!Button->isHidden())
+            RowWidth += Button->width() + ButtonGap;
+    const int MemoLeft = MemoMsg->x();
+    int Width = std::max({PanelCreated->geometry().right() + 1 + Margin, Widest + MemoLeft + 12, RowWidth});
+
+    const int LineHeight = Metrics.lineSpacing();
+    int BoxHeight = int(std::max<qsizetype>(LineCount, 3)) * LineHeight + MemoExtraHeight;
+    const QRect WorkArea = screen()->availableGeometry();
+    const int Frame = (frameGeometry().width() - width()) / 2;
+    const int Fitting = (WorkArea.height() - 2 * Frame - WorkAreaReserve) / LineHeight * LineHeight + MemoExtraHeight;
+    if (BoxHeight > Fitting) {
+        BoxHeight = Fitting;
+        MemoMsg->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        Width += ScrollBarAllowance;
+    } else {
+        MemoMsg->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
+    Width = std::min(Width, WorkArea.width() - 2 * Frame);
+
+    MemoMsg->setGeometry(MemoLeft, MemoTop, Width - MemoLeft - Margin, BoxHeight);
+    const int RowTop = MemoTop + BoxHeight + Margin;
+    ButtonExit->setGeometry(Margin, RowTop, ButtonExitWidth, ButtonHeight);
+    ButtonAll->setGeometry(Margin + ButtonExitWidth + ButtonGap, RowTop, ButtonAllWidth, ButtonHeight);
+    int Right = Width - Margin;
+    for (auto Button = FButtons.rbegin(); Button != FButtons.rend(); ++Button) {
+        if ((*Button)->isHidden())
+            continue;
+        (*Button)->move(Right - (*Button)->width(), RowTop);
+        Right -= (*Button)->width() + ButtonGap;
+    }
+    setFixedSize(Width, RowTop + ButtonHeight + Margin);
+}
+
+void TfMsgDlg::UpdateTimeLeft()
+{
+    const TIgnore& Message = Queue[size_t(FActItem)];
+    if (Message.TimeLeft == 0) {
+        PanelTimeLeft->clear();
+        return;
+    }
+    PanelTimeLeft->setText(
+        CountdownText(int64_t(Message.TimeLeft) * 1000 - (int64_t(LastTimerTick) - int64_t(LastInterest)) - 1));
+}
+
+void TfMsgDlg::UpdateShiftCaptions()
+{
+    ButtonAll->setText(TranslateText(ShiftDown ? QStringLiteral("Never Show") : QStringLiteral("&Use Answer for All")));
+    ButtonExit->setText(TranslateText(ShiftDown ? QStringLiteral("Terminate") : QStringLiteral("&Close Program")));
+}
+
+void TfMsgDlg::AnswerClick(int Tag)
+{
+    TIgnore& Message = Queue[size_t(FActItem)];
+    Message.Res = Tag;
+    if (ButtonAll->isChecked()) {
+        Message.Ignore = ShiftDown ? iaAll : iaSame;
+        RememberedMode = Message.Ignore;
+    } else {
+        Message.Ignore = iaNone;
+    }
+    Message.TimeLeft = 0;
+    const auto Open = std::find_if(Queue.begin(), Queue.end(), [](const TIgnore& Item) { return !IsAnswered(Item); });
+    if (Open == Queue.end()) {
+        close();
+        return;
+    }
+    FActItem = int(Open - Queue.begin());
+    DisplayItem();
+    UpdateTimeLeft();
+}
+
+void TfMsgDlg::PressReturn()
+{
+    auto* Focused = qobject_cast<TDButton*>(focusWidget());
+    if (Focused && std::find(FButtons.begin(), FButtons.end(), Focused) != FButtons.end())
+        Focused->click();
+    else if (!FButtons.empty() && !FButtons.front()->isHidden())
+        FButtons.front()->click();
+}
+
+void TfMsgDlg::FormShow()
+{
+    if (!FButtons.empty() && FButtons.front()->isVisible())
+        FButtons.front()->setFocus();
+}
+
+void TfMsgDlg::FormHide()
+{
+    Timer1->SetEnabled(false);
+    if (FModalLoop)
+        FModalLoop->exit();
+}
+
+void TfMsgDlg::FormClick()
+{
+    // Interest in the message: it no longer closes by itself.
+    Queue[size_t(FActItem)].TimeLeft = 0;
+    UpdateTimeLeft();
+}
+
+void TfMsgDlg::FormKeyDown(int Key)
+{
+    if (Key == Qt::Key_Shift && !ShiftDown) {
+        ShiftDown = true;
+        UpdateShiftCaptions();
+    }
+}
+
+void TfMsgDlg::FormKeyUp(int Key)
+{
+    if (Key == Qt::Key_Shift && ShiftDown) {
+        ShiftDown = false;
+        UpdateShiftCaptions();
+    }
+}
+
+void TfMsgDlg::FormMouseMove()
+{
+    LastInterest = LastTimerTick;
+    UpdateTimeLeft();
+}
+
+void TfMsgDlg::Timer1Timer()
+{
+    LastTimerTick = TickCount();
+    UpdateTimeLeft();
+    const TIgnore& Message = Queue[size_t(FActItem)];
+    if (Message.TimeLeft != 0 && int64_t(LastTimerTick) - int64_t(LastInterest) > int64_t(Message.TimeLeft) * 1000)
+        close();
+}
+
+void TfMsgDlg::LabelTimeLeftClick() { Timer1->SetEnabled(false); }
+
+void TfMsgDlg::ButtonLeftClick(int Tag)
+{
+    const int Next = FActItem + (Tag == 0 ? -1 : 1);
+    if (Next < 0 || Next >= int(Queue.size()))
+        return;
+    FActItem = Next;
+    DisplayItem();
+    UpdateTimeLeft();
+}
+
+void TfMsgDlg::EditIndexChange()
+{
+    try {
+        FActItem = MessageNumberFromText(EditIndex->text(), FActItem + 1, int32_t(Queue.size())) - 1;
+    } catch (const EConvertError& E) {
+        // Qt cannot carry an exception out of a handler; the number stays as typed.
+        LogException(E, this);
+        return;
+    }
+    DisplayItem();
+    UpdateTimeLeft();
+}
+
+void TfMsgDlg::ButtonExitClick()
+{
+    // Ending the program normally needs a running event loop with other windows
+    // than this one; otherwise, and on request, the process ends at once.
+    const QWidgetList Windows = QApplication::topLevelWidgets();
+    const bool HasMainWindow = std::any_of(Windows.begin(), Windows.end(), [this](QWidget* Window) {
+        return Window != this && Window->isVisible() && Window->windowType() == Qt::Window;
+    });
+    if (ShiftDown || !HasMainWindow || QThread::currentThread()->loopLevel() < 2) {
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
+    close();
+    // Every window is closed as by the user (any may refuse); then the main
+    // loop returns and the program's end stores its settings.
+    QApplication::closeAllWindows();
+    const QWidgetList Left = QApplication::topLevelWidgets();
+    if (std::none_of(Left.begin(), Left.end(), [](QWidget* Window) { return Window->isVisible(); }))
+        QCoreApplication::quit();
+}
+
+bool TfMsgDlg::eventFilter(QObject* Watched, QEvent* Event)
+{
+    switch (Event->type()) {
+    case QEvent::KeyPress:
+        FormKeyDown(static_cast<QKeyEvent*>(Event)->key());
+        break;
+    case QEvent::KeyRelease:
+        FormKeyUp(static_cast<QKeyEvent*>(Event)->key());
+        break;
+    case QEvent::MouseMove:
+        FormMouseMove();
+        break;
+    case QEvent::MouseButtonPress:
+        if (Watched == LabelTimeLeft || Watched == PanelTimeLeft) {
+            LabelTimeLeftClick();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return TDForm::eventFilter(Watched, Event);
+}
+
+void TfMsgDlg::showEvent(QShowEvent* Event)
+{
+    TDForm::showEvent(Event);
+    FormShow();
+}
+
+void TfMsgDlg::hideEvent(QHideEvent* Event)
+{
+    TDForm::hideEvent(Event);
+    FormHide();
+}
+
+void TfMsgDlg::keyPressEvent(QKeyEvent* Event)
+{
+    if (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) {
+        PressReturn();
+        return;
+    }
+    if (Event->key() == Qt::Key_Escape) {
+        // The last answer button is the cancel button.
+        for (auto Button = FButtons.rbegin(); Button != FButtons.rend(); ++Button)
+            if (!(*Button)->isHidden()) {
+                if ((*Button)->isEnabled())
+                    (*Button)->click();
+                return;
+            }
+        return;
+    }
+    FormKeyDown(Event->key());
+    TDForm::keyPressEvent(Event);
+}
+
+void TfMsgDlg::keyReleaseEvent(QKeyEvent* Event)
+{
+    FormKeyUp(Event->key());
+    TDForm::keyReleaseEvent(Event);
+}
+
+void TfMsgDlg::mouseMoveEvent(QMouseEvent* Event)
+{
+    FormMouseMove();
+    TDForm::mouseMoveEvent(Event);
+}
+
+void TfMsgDlg::mousePressEvent(QMouseEvent* Event)
+{
+    FormClick();
+    TDForm::mousePressEvent(Event);
 }

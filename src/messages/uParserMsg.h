@@ -7,8 +7,6 @@
 
 #include <vector>
 
-
-
 struct TParserMessage {
     uint32_t FileNameIndex = 0;
     uint32_t Line = 0; // 0-based

@@ -1,21 +1,27 @@
 #include "shell/uUnits.h"
 
+#include "files/uFile.h"
 #include "files/uFiles.h"
 #include "files/uParams.h"
 #include "files/uWatch.h"
+#include "messages/uMsg.h"
+#include "messages/uMsgDlg.h"
 #include "shell/uMultiIns.h"
 #include "shell/uProjectInfo.h"
 #include "values/uOutputFormat.h"
 
 void InitializeUnits()
 {
+    InitMessages();
     InitFolders();
+    InitFileModeNames();
     ReadNumberFormatSettings();
 }
 
 void FinalizeUnits()
 {
     FinalizeWatch();
+    FreeMessageWindow();
     FreeParams();
     FinalizeSingleInstance();
     FreeProjectInfo();

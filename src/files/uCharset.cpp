@@ -1,0 +1,263 @@
+#include "files/uCharset.h"
+
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+const char* const CharsetNames[CharsetCodeCount] = {"ASCII", "windows-1250", "IBM852", "ISO-8859-2", "utf-8"};
+
+namespace {
+constexpr char16_t None = 0xFFFF; // a byte that the code page leaves undefined
+using TCodePage = std::array<char16_t, 128>;
+
+// The characters of the bytes 128 to 255 of the three single-byte charsets,
+// indexed by TCharsetCode - 1.
+constexpr std::array<TCodePage, 3> CodePages = {{
+    {0x20AC, None, 0x201A, None, 0x201E, 0x2026, 0x2020, 0x2021, None, 0x2030, 0x0160, 0x2039, 0x015A, 0x0164, 0x017D, 0x0179,
+     None, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, None, 0x2122, 0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A,
+     0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6, 0x00A7, 0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B,
+     0x00B0, 0x00B1, 0x02DB, 0x0142, 0x00B4, 0x00B5, 0x00B6, 0x00B7, 0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C,
+     0x0154, 0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7, 0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E,
+     0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7, 0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF,
+     0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7, 0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F,
+     0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7, 0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9},
+    {0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x016F, 0x0107, 0x00E7, 0x0142, 0x00EB, 0x0150, 0x0151, 0x00EE, 0x0179, 0x00C4, 0x0106,
+     0x00C9, 0x0139, 0x013A, 0x00F4, 0x00F6, 0x013D, 0x013E, 0x015A, 0x015B, 0x00D6, 0x00DC, 0x0164, 0x0165, 0x0141, 0x00D7, 0x010D,
+     0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x0104, 0x0105, 0x017D, 0x017E, 0x0118, 0x0119, 0x00AC, 0x017A, 0x010C, 0x015F, 0x00AB, 0x00BB,
+     0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x00C1, 0x00C2, 0x011A, 0x015E, 0x2563, 0x2551, 0x2557, 0x255D, 0x017B, 0x017C, 0x2510,
+     0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x0102, 0x0103, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x00A4,
+     0x0111, 0x0110, 0x010E, 0x00CB, 0x010F, 0x0147, 0x00CD, 0x00CE, 0x011B, 0x2518, 0x250C, 0x2588, 0x2584, 0x0162, 0x016E, 0x2580,
+     0x00D3, 0x00DF, 0x00D4, 0x0143, 0x0144, 0x0148, 0x0160, 0x0161, 0x0154, 0x00DA, 0x0155, 0x0170, 0x00FD, 0x00DD, 0x0163, 0x00B4,
+     0x00AD, 0x02DD, 0x02DB, 0x02C7, 0x02D8, 0x00A7, 0x00F7, 0x00B8, 0x00B0, 0x00A8, 0x02D9, 0x0171, 0x0158, 0x0159, 0x25A0, 0x00A0},
+    // The C1 control codes of ISO-8859-2 are no characters of text.
+    {None, None, None, None, None, None, None, None, None, None, None, None, None, None, None, None,
+     None, None, None, None, None, None, None, None, None, None, None, None, None, None, None, None,
+     0x00A0, 0x0104, 0x02D8, 0x0141, 0x00A4, 0x013D, 0x015A, 0x00A7, 0x00A8, 0x0160, 0x015E, 0x0164, 0x0179, 0x00AD, 0x017D, 0x017B,
+     0x00B0, 0x0105, 0x02DB, 0x0142, 0x00B4, 0x013E, 0x015B, 0x02C7, 0x00B8, 0x0161, 0x015F, 0x0165, 0x017A, 0x02DD, 0x017E, 0x017C,
+     0x0154, 0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7, 0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E,
+     0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7, 0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF,
+     0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7, 0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F,
+     0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7, 0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9},
+}};
+
+// ASCII look-alikes of every character of the three code pages: letters
+// lose their diacritics, signs take the nearest ASCII sign (paragraph and
+// pilcrow keep their old console glyph codes), box drawing becomes | - + =.
+constexpr char16_t LookAlikeFrom[] =
+    u"ÁÂĂÄĄĆÇČĎĐÉĘËĚÍÎĹĽŁŃŇÓÔŐÖŔŘŚŠŞŤŢŮÚŰÜÝŹŽŻ"
+    u"áâăäąćçčďđéęëěíîĺľłńňóôőöŕřśšşťţůúűüýźžżß"
+    u"€‚„…†‡‰‹‘’“”•–—™›\u00A0ˇ˘¤¦§¨©«¬\u00AD®°±˛´µ¶·¸»˝×÷˙"
+    u"│║─═┤╣╗╝┐└┴┬├┼╚╔╩╦╠╬┘┌░▒▓█▄▀■";
+constexpr char16_t LookAlikeTo[] =
+    u"AAAAACCCDDEEEEIILLLNNOOOORRSSSTTUUUUYZZZ"
+    u"aaaaacccddeeeeiilllnnoooorrsssttuuuuyzzzb"
+    u"E'\".++%<''\"\".--t>   o|\u0015 c<--R~+ 'u\u0014. > x/ "
+    u"||-=++++++++++++++++++#######";
+static_assert(sizeof LookAlikeFrom == sizeof LookAlikeTo, "every character needs its look-alike");
+
+constexpr int IndexOf(const char16_t* Text, size_t Length, char16_t C)
+{
+    for (size_t i = 0; i < Length; ++i)
+        if (Text[i] == C)
+            return int(i);
+    return -1;
+}
+
+constexpr int LookAlike(char16_t C)
+{
+    const int i = IndexOf(LookAlikeFrom, std::size(LookAlikeFrom) - 1, C);
+    return i < 0 ? -1 : int(LookAlikeTo[i]);
+}
+
+constexpr bool EveryCharacterHasLookAlike()
+{
+    for (const TCodePage& Page : CodePages)
+        for (char16_t C : Page)
+            if (C != None && LookAlike(C) < 0)
+                return false;
+    return true;
+}
+static_assert(EveryCharacterHasLookAlike());
+
+// The byte of C in code page Target (ccAscii..ccIso88592), its look-alike
+// where the code page lacks it, else "?".
+constexpr uint8_t CharacterByte(char16_t C, TCharsetCode Target)
+{
+    if (C < 0x80)
+        return uint8_t(C);
+    if (Target != ccAscii) {
+        const int i = IndexOf(CodePages[Target - 1].data(), 128, C);
+        if (i >= 0)
+            return uint8_t(128 + i);
+    }
+    const int Alike = LookAlike(C);
+    return Alike < 0 ? uint8_t('?') : uint8_t(Alike);
+}
+
+constexpr std::array<uint8_t, ConversionRowCount * ConversionRowLength> BuildConversionTable()
+{
+    std::array<uint8_t, ConversionRowCount * ConversionRowLength> Table{};
+    for (int Target = ccAscii; Target <= ccIso88592; ++Target)
+        for (int Source = ccWindows1250; Source <= ccIso88592; ++Source)
+            for (int k = 0; k < ConversionRowLength; ++k) {
+                const char16_t C = CodePages[Source - 1][k];
+                const bool Same = Target == Source || C == None;
+                Table[(Target * 3 + Source - 1) * ConversionRowLength + k] =
+                    Same ? uint8_t(128 + k) : CharacterByte(C, TCharsetCode(Target));
+            }
+    return Table;
+}
+
+void ConvertByTable(QByteArray& S, TCharsetCode Source, TCharsetCode Target)
+{
+    if (Source == ccAscii) // ASCII text has no bytes to look up
+        return;
+    const uint8_t* Row = ConversionTable.data() + (Target * 3 + Source - 1) * ConversionRowLength;
+    for (char& Byte : S)
+        if (uint8_t(Byte) >= 128)
+            Byte = char(Row[uint8_t(Byte) - 128]);
+}
+
+QString Windows1250ToString(QByteArrayView S)
+{
+    QString Text(S.size(), Qt::Uninitialized);
+    QChar* Out = Text.data();
+    for (char Byte : S) {
+        const uint8_t b = uint8_t(Byte);
+        const char16_t C = b < 128 ? char16_t(b) : CodePages[0][b - 128];
+        *Out++ = QChar(C == None ? char16_t(0xFFFD) : C);
+    }
+    return Text;
+}
+
+QByteArray StringToWindows1250(QStringView S)
+{
+    QByteArray Bytes(S.size(), Qt::Uninitialized);
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < S.size(); ++i) {
+        if (S[i].isHighSurrogate() && i + 1 < S.size() && S[i + 1].isLowSurrogate())
+            ++i; // one character outside the code page, one "?"
+        Bytes[n++] = char(CharacterByte(S[i].unicode(), ccWindows1250));
+    }
+    Bytes.truncate(n);
+    return Bytes;
+}
+} // namespace
+
+const std::array<uint8_t, ConversionRowCount * ConversionRowLength> ConversionTable = BuildConversionTable();
+
+// Lenient decoding: each maximal invalid sequence becomes one U+FFFD. Runs of
+// sixteen ASCII bytes are widened at once, since most text is mostly ASCII.
+bool DecodeUtf8(QByteArrayView S, QString& Text)
+{
+    Text.resize(S.size()); // never more code units than bytes
+    char16_t* const Start = reinterpret_cast<char16_t*>(Text.data());
+    char16_t* Out = Start;
+    const uint8_t* In = reinterpret_cast<const uint8_t*>(S.data());
+    const uint8_t* const End = In + S.size();
+    bool Valid = true;
+    while (In < End) {
+#ifdef __SSE2__
+        while (End - In >= 16) {
+            const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(In));
+            if (_mm_movemask_epi8(Bytes) | _mm_movemask_epi8(_mm_cmpeq_epi8(Bytes, _mm_setzero_si128())))
+                break; // a non-ASCII or a zero byte among them
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(Out), _mm_unpacklo_epi8(Bytes, _mm_setzero_si128()));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + 8), _mm_unpackhi_epi8(Bytes, _mm_setzero_si128()));
+            In += 16;
+            Out += 16;
+        }
+#endif
+        while (In < End && *In < 0x80 && *In != 0)
+            *Out++ = *In++;
+        if (In == End || *In == 0) // a zero byte ends the text
+            break;
+        const uint8_t Lead = *In;
+        if (Lead >= 0xC2 && Lead <= 0xDF && End - In >= 2 && (In[1] & 0xC0) == 0x80) {
+            *Out++ = char16_t(((Lead & 0x1F) << 6) | (In[1] & 0x3F));
+            In += 2;
+            continue;
+        }
+        int Trail;
+        uint32_t Code;
+        uint8_t Low = 0x80, HighLimit = 0xBF; // range of the second byte
+        if (Lead >= 0xC2 && Lead <= 0xDF) {
+            Trail = 1;
+            Code = Lead & 0x1F;
+        } else if (Lead >= 0xE0 && Lead <= 0xEF) {
+            Trail = 2;
+            Code = Lead & 0x0F;
+            Low = Lead == 0xE0 ? 0xA0 : 0x80;       // no overlong forms
+            HighLimit = Lead == 0xED ? 0x9F : 0xBF; // no surrogates
+        } else if (Lead >= 0xF0 && Lead <= 0xF4) {
+            Trail = 3;
+            Code = Lead & 0x07;
+            Low = Lead == 0xF0 ? 0x90 : 0x80;
+            HighLimit = Lead == 0xF4 ? 0x8F : 0xBF; // nothing above U+10FFFF
+        } else {
+            *Out++ = 0xFFFD;
+            ++In;
+            Valid = false;
+            continue;
+        }
+        const uint8_t* p = In + 1;
+        int Taken = 0;
+        for (; Taken < Trail && p < End; ++Taken, ++p) {
+            const uint8_t Byte = *p;
+            if (Taken == 0 ? (Byte < Low || Byte > HighLimit) : (Byte & 0xC0) != 0x80)
+                break;
+            Code = (Code << 6) | (Byte & 0x3F);
+        }
+        In = p;
+        if (Taken < Trail) {
+            *Out++ = 0xFFFD;
+            Valid = false;
+        } else if (Code >= 0x10000) {
+            *Out++ = QChar::highSurrogate(Code);
+            *Out++ = QChar::lowSurrogate(Code);
+        } else
+            *Out++ = char16_t(Code);
+    }
+    Text.truncate(Out - Start);
+    return Valid;
+}
+
+QString DecodeUtf8(QByteArrayView S)
+{
+    QString Text;
+    DecodeUtf8(S, Text);
+    return Text;
+}
+
+QByteArray EncodeUtf8(QStringView S) { return S.toUtf8(); }
+
+void ConvertCharset(QByteArray& S, TCharsetCode Source, TCharsetCode Target)
+{
+    if (Source == Target)
+        return;
+    if (Source == ccUtf8) {
+        S = StringToWindows1250(DecodeUtf8(S));
+        ConvertCharset(S, ccWindows1250, Target);
+    } else if (Target == ccUtf8) {
+        ConvertCharset(S, Source, ccWindows1250);
+        S = EncodeUtf8(Windows1250ToString(S));
+    } else
+        ConvertByTable(S, Source, Target);
+}
+
+void AnsiToString(QByteArrayView S, QString& Text)
+{
+    if (!DecodeUtf8(S, Text))
+        Text = Windows1250ToString(S);
+}
+
+QString AnsiToString(QByteArrayView S)
+{
+    QString Text;
+    AnsiToString(S, Text);
+    return Text;
+}
+
+QByteArray StringToAnsi(QStringView S) { return EncodeUtf8(S); }

@@ -1,0 +1,607 @@
+#include "files/uFile.h"
+
+#include "files/uCharset.h"
+#include "files/uFiles.h"
+#include "files/uLog.h"
+#include "messages/uMsg.h"
+#include "messages/uTypes.h"
+#include "platform/uPosixPath.h"
+#include "values/uOutputFormat.h"
+
+#include <QtEndian>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+QString FileModeNames[FileModeCount];
+
+uint32_t ReadCount = 0;
+uint64_t ReadBytes = 0;
+uint32_t WriteCount = 0;
+uint64_t WriteBytes = 0;
+
+namespace {
+constexpr int64_t NoWindow = INT64_MAX;
+constexpr int64_t BufferSize = 131072;
+
+// A byte count for log lines and warnings, with a power-of-two unit.
+QString SizeText(int64_t Bytes)
+{
+    if (Bytes < 1024)
+        return NumberToText(Bytes, 0, ofIO) + QStringLiteral(" bytes");
+    static const char* const Units[] = {"KiB", "MiB", "GiB", "TiB", "PiB", "EiB"};
+    double Value = double(Bytes);
+    int Unit = -1;
+    while (Value >= 1024 && Unit < 5) {
+        Value /= 1024;
+        ++Unit;
+    }
+    return QString::number(Value, 'g', 4) + u' ' + QString::fromLatin1(Units[Unit]);
+}
+
+void LogDebug(const QString& Line)
+{
+    MainLogAdd(Line, mlDebug);
+}
+
+QString ModeName(TFileMode Mode) { return Mode < FileModeCount ? FileModeNames[Mode] : QString::number(Mode); }
+
+TAccess ModeAccess(TFileMode Mode)
+{
+    switch (Mode) {
+    case fmReadOnly: return TAccess::Read;
+    case fmRewrite:
+    case fmAppend: return TAccess::Write;
+    case fmReadAndWrite: break;
+    }
+    return TAccess::ReadWrite;
+}
+
+// Appends the bytes from Start to Stop to Line, leaving out every CR.
+void AppendWithoutCr(QByteArray& Line, const char* Start, const char* Stop)
+{
+    while (Start < Stop) {
+        const char* Cr = static_cast<const char*>(std::memchr(Start, '\r', size_t(Stop - Start)));
+        const char* End = Cr ? Cr : Stop;
+        Line.append(Start, End - Start);
+        Start = Cr ? Cr + 1 : Stop;
+    }
+}
+
+void AppendUtf16Le(QByteArray& Bytes, QStringView Text)
+{
+    const qsizetype At = Bytes.size();
+    Bytes.resize(At + 2 * Text.size());
+    qToLittleEndian<char16_t>(Text.utf16(), Text.size(), Bytes.data() + At);
+}
+} // namespace
+
+void InitFileModeNames()
+{
+    const char* const Names[FileModeCount] = {"fmReadOnly", "fmRewrite", "fmAppend", "fmReadAndWrite"};
+    for (int Mode = 0; Mode < FileModeCount; ++Mode)
+        FileModeNames[Mode] = EnumMemberDisplayName(Names[Mode]);
+}
+
+TFile::~TFile()
+{
+    if (Opened()) {
+        Warning(QStringLiteral("Forcing close of file %1."), {FTempFileName});
+        Close(true, true);
+    }
+}
+
+bool TFile::ErrorRetry(int Error) const { return IOErrorRetry(FTempFileName, Error); }
+
+bool TFile::Protected() const { return FProtection && (FMode == fmRewrite || FMode == fmReadAndWrite); }
+
+void TFile::InitBuffer()
+{
+    FBuffer = QByteArray();
+    FBufferSize = BufferSize;
+    FBufStart = NoWindow;
+    FBufEnd = 0;
+    FNeedSaveBuffer = false;
+}
+
+void TFile::AllocBuffer()
+{
+    if (FBuffer.size() != FBufferSize)
+        FBuffer.resize(qsizetype(FBufferSize));
+}
+
+bool TFile::Open(const QString& FileName, TFileMode Mode, uint32_t Flags)
+{
+    if (Opened()) {
+        Warning(QStringLiteral("Forcing close file %1."), {FileName});
+        Close(true, false);
+    }
+    FFileName = FileName;
+    FFilePos = 0;
+    FMode = Mode;
+    InitBuffer();
+    if (Protected()) {
+        // The copy carries the target's own name, so that a leftover of a
+        // crash says what it belongs to.
+        FTempFileName = TempFolder + u'~' + FileName.mid(FileName.lastIndexOf(u'/') + 1);
+        if (PathIsFile(FTempFileName))
+            FileDelete(FTempFileName);
+        const QString Target = ExpandPath(FileName);
+        if (Mode == fmReadAndWrite && PathIsFile(Target))
+            FileCopy(Target, FTempFileName, false);
+    } else
+        FTempFileName = ExpandPath(FileName);
+    if (MainLogAccepts(mlDebug))
+        LogDebug(QStringLiteral("Opening for ") + ModeName(Mode) + u' ' + FTempFileName);
+    if (!OpenHandle(Flags))
+        return false;
+    FFileSize = GetFileSizeOf(FHandle);
+    FFileBegin = 0;
+    if (FFileSize >= 0 && AfterOpen(Flags))
+        return true;
+    // A file that could not be prepared is not handed out half-made.
+    HandleClose(FHandle);
+    FHandle = InvalidHandle;
+    return false;
+}
+
+bool TFile::OpenHandle(uint32_t Flags)
+{
+    const bool Create = FMode != fmReadOnly;
+    for (;;) {
+        const int Error = HandleOpen(FTempFileName, ModeAccess(FMode), Create, FHandle);
+        if (Error == 0)
+            break;
+        if (!ErrorRetry(Error))
+            return false;
+    }
+    if (Flags & FILE_FLAG_SEQUENTIAL_SCAN)
+        HandleSequentialHint(FHandle);
+    return true;
+}
+
+bool TFile::AfterOpen(uint32_t Flags)
+{
+    const bool Bom = !(Flags & FILE_FLAG_NO_BOM);
+    switch (FMode) {
+    case fmReadOnly:
+    case fmReadAndWrite:
+        if (Bom && !(Flags & FILE_FLAG_NO_BUFFERING))
+            ReadPrefix();
+        return true;
+    case fmRewrite:
+        return Truncate() && (!Bom || WritePrefix());
+    case fmAppend:
+        if (FFileSize > 0)
+            return SeekEnd();
+        return !Bom || WritePrefix();
+    }
+    return true;
+}
+
+void TFile::ReadPrefix()
+{
+    char Prefix[4] = {' ', ' ', ' ', ' '};
+    BlockRead(Prefix, uint32_t(std::min<int64_t>(4, FFileSize)));
+    Charset = DefaultCharset;
+    for (int c = fcUTF8; c < FileCharsetCount; ++c) {
+        const std::string_view Mark = ByteOrderMarks[size_t(c)];
+        if (std::memcmp(Prefix, Mark.data(), Mark.size()) == 0) {
+            Charset = TFileCharset(c);
+            FFileBegin = int64_t(Mark.size());
+            FFileSize -= FFileBegin;
+            break;
+        }
+    }
+    SeekBegin();
+}
+
+// The mark is not part of the data: positions and the size of a written file
+// count from behind it, as for a file that is read.
+bool TFile::WritePrefix()
+{
+    const std::string_view Mark = ByteOrderMarks[Charset];
+    if (Mark.empty())
+        return true;
+    if (!BlockWrite(Mark.data(), uint32_t(Mark.size())))
+        return false;
+    FFileBegin = int64_t(Mark.size());
+    FFilePos = 0;
+    FFileSize = 0;
+    return true;
+}
+
+bool TFile::Seek(int64_t Pos)
+{
+    for (;;) {
+        const int Error = HandleSeek(FHandle, FFileBegin + Pos);
+        if (Error == 0) {
+            FFilePos = Pos;
+            return true;
+        }
+        if (!ErrorRetry(Error))
+            return false;
+    }
+}
+
+bool TFile::BlockRead(void* Buf, uint32_t Count)
+{
+    size_t Total = 0;
+    for (;;) {
+        size_t Done;
+        const int Error = HandleRead(FHandle, static_cast<char*>(Buf) + Total, Count - Total,
+                                     FFileBegin + FFilePos + int64_t(Total), Done);
+        Total += Done;
+        if (Error == 0 || Done > 0) {
+            ++ReadCount;
+            ReadBytes += Done;
+        }
+        if (Error == 0)
+            break;
+        if (!ErrorRetry(Error)) {
+            FFilePos += int64_t(Total);
+            return false;
+        }
+    }
+    FFilePos += int64_t(Total);
+    if (Total == Count) {
+        if (MainLogAccepts(mlDebug))
+            LogDebug(QStringLiteral("Reading ") + SizeText(int64_t(Total)) + QStringLiteral(" from ") + FTempFileName);
+        return true;
+    }
+    Warning(QStringLiteral("Reading only ") + SizeText(int64_t(Total)) + u'/' + SizeText(Count) +
+            QStringLiteral(" from ") + FTempFileName);
+    return false;
+}
+
+// A write stops short only on an error that the user ignored: that is a
+// failure, since the file now lacks data.
+bool TFile::BlockWrite(const void* Buf, uint32_t Count)
+{
+    size_t Total = 0;
+    for (;;) {
+        size_t Done;
+        const int Error = HandleWrite(FHandle, static_cast<const char*>(Buf) + Total, Count - Total,
+                                      FFileBegin + FFilePos + int64_t(Total), Done);
+        Total += Done;
+        if (Error == 0 || Done > 0) {
+            ++WriteCount;
+            WriteBytes += Done;
+        }
+        if (Error == 0)
+            break;
+        if (!ErrorRetry(Error)) {
+            FFilePos += int64_t(Total);
+            Warning(QStringLiteral("Writing only ") + SizeText(int64_t(Total)) + u'/' + SizeText(Count) +
+                    QStringLiteral(" to ") + FTempFileName);
+            return false;
+        }
+    }
+    FFilePos += int64_t(Total);
+    if (MainLogAccepts(mlDebug))
+        LogDebug(QStringLiteral("Writing ") + SizeText(int64_t(Total)) + QStringLiteral(" to ") + FTempFileName);
+    return true;
+}
+
+bool TFile::FillWrite(uint32_t Count)
+{
+    const uint32_t BlockSize = uint32_t(std::min<int64_t>(Count, BufferSize));
+    const std::unique_ptr<char[]> Zeros(new char[BlockSize]());
+    for (uint32_t Left = Count; Left > 0;) {
+        const uint32_t Piece = std::min(Left, BlockSize);
+        if (!BlockWrite(Zeros.get(), Piece))
+            return false;
+        Left -= Piece;
+    }
+    return true;
+}
+
+bool TFile::SaveBuffer()
+{
+    if (!FNeedSaveBuffer)
+        return true;
+    const int64_t Pos = FFilePos;
+    FFilePos = FBufStart;
+    const int64_t Count = std::min(FBufEnd, FFileSize - 1) - FBufStart + 1;
+    const bool Saved = Count <= 0 || BlockWrite(FBuffer.constData(), uint32_t(Count));
+    FFilePos = Pos;
+    if (Saved)
+        FNeedSaveBuffer = false;
+    return Saved;
+}
+
+// Reads the aligned window around FFilePos. A file that delivers less than
+// its size ends where the data stopped, so that readers reach Eof.
+bool TFile::LoadWindow()
+{
+    if (!SaveBuffer())
+        return false;
+    const int64_t Pos = FFilePos;
+    FBufStart = Pos / FBufferSize * FBufferSize;
+    FBufEnd = std::min(FBufStart + FBufferSize - 1, FFileSize - 1);
+    FFilePos = FBufStart;
+    const bool Read = BlockRead(FBuffer.data(), uint32_t(FBufEnd - FBufStart + 1));
+    if (!Read) {
+        FFileSize = std::min(FFileSize, FFilePos);
+        FBufStart = NoWindow;
+    }
+    FFilePos = Pos;
+    return Read;
+}
+
+bool TFile::ReadlnNoConversion(QByteArray& Line)
+{
+    Line.resize(0);
+    if (Eof())
+        return false;
+    AllocBuffer();
+    if (Line.capacity() < 256)
+        Line.reserve(256);
+    const bool Utf16 = Charset == fcUTF16LE;
+    while (!Eof()) {
+        if (FFilePos < FBufStart || FFilePos > FBufEnd) {
+            if (!LoadWindow())
+                return false;
+            continue;
+        }
+        const char* Data = FBuffer.constData();
+        const int64_t Stop = std::min(FBufEnd, FFileSize - 1) - FBufStart + 1;
+        int64_t p = FFilePos - FBufStart;
+        if (!Utf16) {
+            const char* Lf = static_cast<const char*>(std::memchr(Data + p, '\n', size_t(Stop - p)));
+            const int64_t End = Lf ? Lf - Data : Stop;
+            AppendWithoutCr(Line, Data + p, Data + End);
+            FFilePos += End - p;
+            if (Lf) {
+                ++FFilePos;
+                return true;
+            }
+            continue;
+        }
+        // Only a whole 0A 00 or 0D 00 unit is a line break.
+        int64_t Run = p;
+        while (p < Stop) {
+            const char c = Data[p];
+            if ((p & 1) == 0 && p + 1 < Stop && Data[p + 1] == 0 && (c == '\n' || c == '\r')) {
+                Line.append(Data + Run, p - Run);
+                p += 2;
+                Run = p;
+                FFilePos = FBufStart + p;
+                if (c == '\n')
+                    return true;
+            } else
+                ++p;
+        }
+        Line.append(Data + Run, p - Run);
+        FFilePos = FBufStart + p;
+    }
+    return true;
+}
+
+void TFile::UnsupportedCharset() const { Warning(QStringLiteral("Unsupported charset in file %1"), {FFileName}); }
+
+bool TFile::Readln(QByteArray& Line)
+{
+    const bool Result = ReadlnNoConversion(Line);
+    if (Charset == fcUTF8)
+        Line = StringToAnsi(DecodeUtf8(Line));
+    else if (Charset != fcAnsi) {
+        Line.resize(0);
+        UnsupportedCharset();
+    }
+    return Result;
+}
+
+// The common case: the whole line lies in the buffer window and holds no CR
+// but the one before its LF; its bytes are then decoded where they are.
+bool TFile::LineInWindow(QByteArrayView& Bytes)
+{
+    if (Eof() || FFilePos < FBufStart || FFilePos > FBufEnd)
+        return false;
+    const char* const Data = FBuffer.constData();
+    const int64_t Stop = std::min(FBufEnd, FFileSize - 1) - FBufStart + 1;
+    const char* const Start = Data + (FFilePos - FBufStart);
+    const char* const Lf = static_cast<const char*>(std::memchr(Start, '\n', size_t(Data + Stop - Start)));
+    if (!Lf && FBufStart + Stop < FFileSize) // the line goes on in the next window
+        return false;
+    const char* const End = Lf ? Lf : Data + Stop;
+    qsizetype Length = End - Start;
+    if (Length > 0 && End[-1] == '\r')
+        --Length;
+    if (std::memchr(Start, '\r', size_t(Length)))
+        return false;
+    Bytes = QByteArrayView(Start, Length);
+    FFilePos = FBufStart + (End - Data) + (Lf ? 1 : 0);
+    return true;
+}
+
+bool TFile::Readln(QString& Line)
+{
+    QByteArrayView Bytes;
+    if ((Charset == fcUTF8 || Charset == fcAnsi) && LineInWindow(Bytes)) {
+        if (Charset == fcUTF8)
+            DecodeUtf8(Bytes, Line);
+        else
+            AnsiToString(Bytes, Line);
+        return true;
+    }
+    const bool Result = ReadlnNoConversion(FLine);
+    switch (Charset) {
+    case fcAnsi: AnsiToString(FLine, Line); break;
+    case fcUTF8: DecodeUtf8(FLine, Line); break;
+    case fcUTF16LE:
+        Line.resize(FLine.size() / 2);
+        qFromLittleEndian<char16_t>(FLine.constData(), Line.size(), Line.data());
+        break;
+    default:
+        Line.resize(0);
+        UnsupportedCharset();
+    }
+    return Result;
+}
+
+bool TFile::WriteNoConversion(const char* Line, int32_t LineLength)
+{
+    AllocBuffer();
+    for (int32_t k = 0; k < LineLength;) {
+        // Bytes join the window only next to what it already holds, so that
+        // it never carries a gap of stale bytes into the file.
+        const bool InWindow = FFilePos >= FBufStart && FFilePos <= FBufEnd + 1 && FFilePos < FBufStart + FBufferSize;
+        if (!InWindow) {
+            if (!SaveBuffer())
+                return false;
+            FBufStart = FFilePos;
+            FBufEnd = FFilePos - 1;
+        }
+        const int64_t Count = std::min<int64_t>(LineLength - k, FBufStart + FBufferSize - FFilePos);
+        std::memcpy(FBuffer.data() + (FFilePos - FBufStart), Line + k, size_t(Count));
+        FNeedSaveBuffer = true;
+        FFilePos += Count;
+        FBufEnd = std::max(FBufEnd, FFilePos - 1);
+        FFileSize = std::max(FFileSize, FFilePos);
+        k += int32_t(Count);
+    }
+    return true;
+}
+
+bool TFile::EncodeLine(const QString& Line, QByteArray& Bytes)
+{
+    switch (Charset) {
+    case fcAnsi: Bytes += StringToAnsi(Line); return true;
+    case fcUTF8: Bytes += EncodeUtf8(Line); return true;
+    case fcUTF16LE: AppendUtf16Le(Bytes, Line); return true;
+    default: UnsupportedCharset(); return false;
+    }
+}
+
+bool TFile::EncodeLine(const QByteArray& Line, QByteArray& Bytes)
+{
+    if (Charset == fcAnsi) {
+        Bytes += Line;
+        return true;
+    }
+    return EncodeLine(AnsiToString(Line), Bytes);
+}
+
+bool TFile::Write(const QByteArray& Line)
+{
+    if (Line.isEmpty())
+        return true;
+    FEncoded.resize(0);
+    return EncodeLine(Line, FEncoded) && WriteNoConversion(FEncoded);
+}
+
+bool TFile::Write(const QString& Line)
+{
+    if (Line.isEmpty())
+        return true;
+    FEncoded.resize(0);
+    return EncodeLine(Line, FEncoded) && WriteNoConversion(FEncoded);
+}
+
+bool TFile::Writeln(const QByteArray& Line)
+{
+    FEncoded.resize(0);
+    return EncodeLine(Line, FEncoded) && EncodeLine(QStringLiteral("\r\n"), FEncoded) && WriteNoConversion(FEncoded);
+}
+
+bool TFile::Writeln(const QString& Line)
+{
+    FEncoded.resize(0);
+    return EncodeLine(Line, FEncoded) && EncodeLine(QStringLiteral("\r\n"), FEncoded) && WriteNoConversion(FEncoded);
+}
+
+bool TFile::Truncate()
+{
+    for (;;) {
+        const int Error = HandleTruncate(FHandle, FFileBegin + FFilePos);
+        if (Error == 0)
+            break;
+        if (!ErrorRetry(Error))
+            return false;
+    }
+    FFileSize = FFilePos;
+    FBufEnd = std::min(FBufEnd, FFilePos - 1);
+    return true;
+}
+
+bool TFile::FlushFileBuffers()
+{
+    if (!SaveBuffer())
+        return false;
+    for (;;) {
+        const int Error = HandleSync(FHandle);
+        if (Error == 0)
+            return true;
+        if (!ErrorRetry(Error))
+            return false;
+    }
+}
+
+bool TFile::Lock(int64_t From, int64_t Count)
+{
+    for (;;) {
+        const int Error = HandleLock(FHandle, From, Count, FMode != fmReadOnly);
+        if (Error == 0)
+            return true;
+        if (!ErrorRetry(Error))
+            return false;
+    }
+}
+
+bool TFile::UnLock(int64_t From, int64_t Count)
+{
+    for (;;) {
+        const int Error = HandleUnLock(FHandle, From, Count);
+        if (Error == 0)
+            return true;
+        if (!ErrorRetry(Error))
+            return false;
+    }
+}
+
+bool TFile::Close(bool ChangeDate, bool Forced)
+{
+    if (!Opened()) {
+        Warning(QStringLiteral("Cannot again close file %1."), {FTempFileName});
+        return false;
+    }
+    if (MainLogAccepts(mlDebug))
+        LogDebug(QStringLiteral("Closing ") + FTempFileName);
+    bool Saved = SaveBuffer();
+    InitBuffer();
+    if (ChangeDate && FMode != fmReadOnly)
+        HandleTouch(FHandle);
+    // close() is never repeated on Linux: the handle is gone either way.
+    if (const int Error = HandleClose(FHandle)) {
+        IOError(FTempFileName, Error);
+        Saved = false;
+    }
+    FHandle = InvalidHandle;
+    if (Protected() && !Forced)
+        return FinishProtected(Saved);
+    if (DeleteAfterClose)
+        FileDelete(ExpandPath(FFileName));
+    return Saved;
+}
+
+// Puts the temporary copy in the target's place. The target is replaced
+// atomically, and only by complete data: after a failed write it stays as
+// it was.
+bool TFile::FinishProtected(bool Saved)
+{
+    const QString Target = ExpandPath(FFileName);
+    bool Replaced = false;
+    if (Saved) {
+        if (!PathIsFolder(Target.left(Target.lastIndexOf(u'/') + 1)))
+            IOError(FFileName, ENOENT);
+        else
+            Replaced = DeleteAfterClose || FileCopy(FTempFileName, Target, false);
+    }
+    // A copy that could not replace its target stays, so nothing is lost.
+    if (Replaced || !Saved)
+        FileDelete(FTempFileName);
+    return Replaced;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The process's surroundings on Linux: executable, environment and the
+// user's standard folders.
+
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+// The real path of the running executable.
+QString ExecutablePath();
+QString CurrentFolder();
+// The environment, one "NAME=value" entry per element, in its order; false
+// when the process has no environment block.
+bool EnvironmentEntries(std::vector<QString>& Entries);
+// The user's configuration root: $XDG_CONFIG_HOME when it is an absolute
+// path, else ~/.config (without a final "/").
+QString ConfigHome();
+
+// A private temporary folder named Name: $XDG_RUNTIME_DIR/Name when that
+// variable is set, else ${TMPDIR:-/tmp}/Name-<uid>, created with mode 0700.
+// A folder of that name that is a symlink, no folder, or not the user's own
+// is refused: Refused then tells why and the result is a fresh folder from
+// mkdtemp. Empty when even that fails.
+QString PrivateTempFolder(const QString& Name, QString& Refused);

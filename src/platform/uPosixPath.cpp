@@ -1,0 +1,183 @@
+#include "platform/uPosixPath.h"
+
+#include "platform/uPosixFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+int LastError() { return errno != 0 ? errno : EIO; }
+
+QByteArray Encoded(const QString& Name) { return QFile::encodeName(Name); }
+
+bool StatOf(const QString& Name, struct stat& Status) { return stat(Encoded(Name).constData(), &Status) == 0; }
+
+int64_t Nanoseconds(const struct statx_timestamp& Time) { return int64_t(Time.tv_sec) * 1000000000 + Time.tv_nsec; }
+
+// Copies the whole content of one descriptor to another.
+int CopyContent(int From, int To)
+{
+    std::unique_ptr<char[]> Block(new char[1 << 17]);
+    int64_t Offset = 0;
+    for (;;) {
+        size_t Got;
+        if (const int Error = HandleRead(From, Block.get(), 1 << 17, Offset, Got))
+            return Error;
+        if (Got == 0)
+            return 0;
+        size_t Put;
+        if (const int Error = HandleWrite(To, Block.get(), Got, Offset, Put))
+            return Error;
+        Offset += int64_t(Got);
+    }
+}
+
+int SyncFolderOf(const QString& Name)
+{
+    const int Folder = open(Encoded(QFileInfo(Name).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (Folder < 0)
+        return LastError();
+    const int Error = fsync(Folder) == 0 ? 0 : LastError();
+    close(Folder);
+    return Error;
+}
+
+// The new file sits beside the target so that the final rename stays within
+// one file system; the dot keeps a leftover of a crash out of listings.
+int CopyIntoNewFile(int Source, const QString& Target, mode_t Mode, QByteArray& NewName)
+{
+    const QFileInfo TargetInfo(Target);
+    NewName = Encoded(TargetInfo.absolutePath() + QStringLiteral("/.") + TargetInfo.fileName() + QStringLiteral(".XXXXXX"));
+    const int New = mkostemp(NewName.data(), O_CLOEXEC);
+    if (New < 0)
+        return LastError();
+    int Error = CopyContent(Source, New);
+    if (Error == 0 && fchmod(New, Mode) != 0)
+        Error = LastError();
+    struct stat SourceStatus;
+    if (Error == 0 && fstat(Source, &SourceStatus) == 0) {
+        const struct timespec Times[2] = {SourceStatus.st_atim, SourceStatus.st_mtim};
+        futimens(New, Times);
+    }
+    if (Error == 0 && fsync(New) != 0)
+        Error = LastError();
+    if (close(New) != 0 && Error == 0 && errno != EINTR)
+        Error = LastError();
+    if (Error != 0)
+        unlink(NewName.constData());
+    return Error;
+}
+} // namespace
+
+bool PathIsFile(const QString& Name)
+{
+    struct stat Status;
+    return StatOf(Name, Status) && S_ISREG(Status.st_mode);
+}
+
+bool PathIsFolder(const QString& Name)
+{
+    struct stat Status;
+    return StatOf(Name, Status) && S_ISDIR(Status.st_mode);
+}
+
+int PathMakeFolder(const QString& Name) { return mkdir(Encoded(Name).constData(), 0777) == 0 ? 0 : LastError(); }
+
+int PathDelete(const QString& Name) { return unlink(Encoded(Name).constData()) == 0 ? 0 : LastError(); }
+
+int PathCopy(const QString& Source, const QString& Target, bool FailIfExists)
+{
+    THandle From;
+    if (const int Error = HandleOpen(Source, TAccess::Read, false, From))
+        return Error;
+    struct stat Status;
+    const bool TargetExists = StatOf(Target, Status);
+    int Error = 0;
+    if (TargetExists && FailIfExists)
+        Error = EEXIST;
+    if (Error == 0 && !TargetExists && fstat(From, &Status) != 0)
+        Error = LastError();
+    QByteArray NewName;
+    if (Error == 0)
+        Error = CopyIntoNewFile(From, Target, Status.st_mode & 07777, NewName);
+    HandleClose(From);
+    if (Error != 0)
+        return Error;
+    const int Renamed = FailIfExists
+        ? renameat2(AT_FDCWD, NewName.constData(), AT_FDCWD, Encoded(Target).constData(), RENAME_NOREPLACE)
+        : rename(NewName.constData(), Encoded(Target).constData());
+    if (Renamed != 0) {
+        Error = LastError();
+        unlink(NewName.constData());
+        return Error;
+    }
+    return SyncFolderOf(Target);
+}
+
+int PathMove(const QString& Source, const QString& Target)
+{
+    if (rename(Encoded(Source).constData(), Encoded(Target).constData()) == 0)
+        return 0;
+    if (errno != EXDEV)
+        return LastError();
+    if (const int Error = PathCopy(Source, Target, false))
+        return Error;
+    return PathDelete(Source);
+}
+
+int PathTimes(const QString& Name, int64_t& Creation, int64_t& Access, int64_t& Write)
+{
+    Creation = Access = Write = 0;
+    struct statx Status;
+    if (statx(AT_FDCWD, Encoded(Name).constData(), 0, STATX_BASIC_STATS | STATX_BTIME, &Status) != 0)
+        return LastError();
+    Creation = Nanoseconds((Status.stx_mask & STATX_BTIME) ? Status.stx_btime : Status.stx_ctime);
+    Access = Nanoseconds(Status.stx_atime);
+    Write = Nanoseconds(Status.stx_mtime);
+    return 0;
+}
+
+QString PathCanonical(const QString& Name)
+{
+    char Buffer[PATH_MAX];
+    if (!realpath(Encoded(Name).constData(), Buffer))
+        return QString();
+    return QFile::decodeName(Buffer);
+}
+
+int PathListFolder(const QString& Folder, std::vector<TFolderEntry>& Entries)
+{
+    Entries.clear();
+    DIR* Dir = opendir(Encoded(Folder).constData());
+    if (!Dir)
+        return LastError();
+    const QString Prefix = Folder.endsWith(u'/') ? Folder : Folder + u'/';
+    int Error = 0;
+    for (;;) {
+        errno = 0;
+        const dirent* Entry = readdir(Dir);
+        if (!Entry) {
+            Error = errno;
+            break;
+        }
+        const QString Name = QFile::decodeName(Entry->d_name);
+        if (Name == QLatin1String(".") || Name == QLatin1String(".."))
+            continue;
+        bool IsFolder = Entry->d_type == DT_DIR;
+        if (Entry->d_type == DT_UNKNOWN || Entry->d_type == DT_LNK)
+            IsFolder = PathIsFolder(Prefix + Name);
+        Entries.push_back({Name, IsFolder});
+    }
+    closedir(Dir);
+    return Error;
+}

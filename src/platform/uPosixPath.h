@@ -1,0 +1,33 @@
+#pragma once
+// Files and folders by name on Linux. Every operation that can fail returns
+// the errno value of the failing call, 0 on success.
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+bool PathIsFile(const QString& Name);
+bool PathIsFolder(const QString& Name);
+int PathMakeFolder(const QString& Name);
+int PathDelete(const QString& Name);
+// Copies Source to Target through a new file in Target's folder, synced and
+// renamed over Target, so that Target always holds its old or its new
+// content. An existing Target keeps its permissions. With FailIfExists an
+// existing Target is an error (EEXIST) and stays as it is.
+int PathCopy(const QString& Source, const QString& Target, bool FailIfExists);
+// Renames, replacing an existing Target; across file systems it copies and
+// deletes the source.
+int PathMove(const QString& Source, const QString& Target);
+// File times in nanoseconds since the Unix epoch; Creation is the birth time
+// where the file system keeps one, else the status change time.
+int PathTimes(const QString& Name, int64_t& Creation, int64_t& Access, int64_t& Write);
+// The canonical absolute path of an existing entry, else an empty string.
+QString PathCanonical(const QString& Name);
+
+struct TFolderEntry {
+    QString Name;
+    bool Folder;
+};
+// The entries of a folder in the file system's order, without "." and "..".
+int PathListFolder(const QString& Folder, std::vector<TFolderEntry>& Entries);

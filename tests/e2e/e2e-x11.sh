@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# End-to-end run of the real program on a real X server: start, generate a
+# pair with a mouse click, end it through a second start with "-Exit", and
+# check what the run left behind.
+set -euo pipefail
+
+PROGRAM="$1"
+WORK="$(mktemp -d)"
+trap 'kill "${XVFB_PID:-}" "${TARVIN_PID:-}" 2>/dev/null || true; rm -rf "$WORK"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# wait_for SECONDS COMMAND...: retries the command until it succeeds.
+wait_for() {
+    local deadline=$((SECONDS + $1)); shift
+    until "$@" >/dev/null 2>&1; do
+        [ $SECONDS -lt $deadline ] || return 1
+        sleep 0.1
+    done
+}
+
+export XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/runtime" TMPDIR="$WORK/tmp"
+mkdir -p "$XDG_RUNTIME_DIR" "$TMPDIR" && chmod 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+DISPLAY_NUMBER=$((90 + RANDOM % 400))
+Xvfb ":$DISPLAY_NUMBER" -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+XVFB_PID=$!
+export DISPLAY=":$DISPLAY_NUMBER"
+wait_for 20 xdpyinfo || fail "Xvfb did not start"
+
+"$PROGRAM" >"$WORK/first.out" 2>&1 &
+TARVIN_PID=$!
+wait_for 30 xdotool search --name '^Question -> Answer$' || fail "no window captioned 'Question -> Answer'"
+WINDOW="$(xdotool search --name '^Question -> Answer$' | head -1)"
+
+# "&Generate" sits 8 pixels from the right edge, at the bottom of the window.
+eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
+xdotool mousemove --window "$WINDOW" $((WIDTH - 8 - 44)) $((HEIGHT - 104 + 70 + 12)) click 1
+wait_for 10 xdotool search --name '^Question [0-9]+/[0-9]+ -> Answer [0-9]+/[0-9]+$' \
+    || fail "the caption did not change to the counting form: $(xdotool getwindowname "$WINDOW")"
+
+set +e
+"$PROGRAM" -Exit >"$WORK/second.out" 2>&1
+SECOND_EXIT=$?
+set -e
+[ "$SECOND_EXIT" -eq 1 ] || fail "the second start ended with $SECOND_EXIT, not 1"
+wait_for 30 bash -c "! kill -0 $TARVIN_PID" || fail "the first instance did not end after -Exit"
+wait "$TARVIN_PID" || fail "the first instance ended with an error"
+TARVIN_PID=
+
+INI="$XDG_CONFIG_HOME/Velkor/Tarvin/Tarvin.ini"
+LOG="$XDG_CONFIG_HOME/Velkor/Tarvin/Log/Tarvin.log"
+[ -f "$INI" ] || fail "no configuration file at $INI"
+[ -f "$LOG" ] || fail "no log at $LOG"
+grep -q '^\[Statistics\]' "$INI" || fail "the configuration has no statistics"
+grep -q '^RunCount=1' "$INI" || fail "RunCount is not 1"
+head -c 3 "$LOG" | od -An -tx1 | grep -q 'ef bb bf' || fail "the log does not start with a byte order mark"
+grep -q 'Started Version 1.0.47.32' "$LOG" || fail "the log has no start line"
+tail -n 1 "$LOG" | grep -q $'\tI\tFinished' || fail "the log does not end with 'Finished'"
+echo "PASS"
