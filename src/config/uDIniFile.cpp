@@ -1,8 +1,11 @@
 #include "config/uDIniFile.h"
 
 #include "config/uConfigInterim.h"
+#include "files/uEscape.h"
+#include "files/uFiles.h"
 #include "files/uLog.h"
 #include "messages/uMsg.h"
+#include "values/uOutputFormat.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -139,14 +142,14 @@ void TDIniFile::LoadFromFile(const QString& FileName)
 {
     if (!FileName.isEmpty())
         FFileName = FileName;
-    if (!Interim::FileExistsEx(FFileName)) {
+    if (!FileExistsEx(FFileName)) {
         FInMemory = true;
         FFileSaved = true;
         return;
     }
     FFileSaved = true;
     QString Text;
-    if (!Interim::ReadStringFromFile(FFileName, Text))
+    if (!ReadStringFromFile(FFileName, Text))
         return; // stays not loaded: the next access tries again
     LoadFromText(Text);
 }
@@ -201,7 +204,7 @@ void TDIniFile::SaveToFile(const QString& FileName)
         LoadFromFile(FileName); // a save never drops the file's other settings
     if (!FileName.isEmpty())
         FFileName = FileName;
-    FFileSaved = Interim::WriteStringToFile(FFileName, SaveToText(), false);
+    FFileSaved = WriteStringToFile(FFileName, SaveToText(), false, fcUTF8);
 }
 
 // --- Model -----------------------------------------------------------------
@@ -388,7 +391,7 @@ void TDIniFile::WriteNum(const QString& Section, const QString& Ident, int64_t V
 
 void TDIniFile::WriteNum(const QString& Section, const QString& Ident, long double Value)
 {
-    WriteString(Section, Ident, Interim::RealToText(Value, ofIO));
+    WriteString(Section, Ident, RealToText(Value, ofIO));
 }
 
 double TDIniFile::ReadDate(const QString& Section, const QString& Ident, double Default)
@@ -399,7 +402,7 @@ double TDIniFile::ReadDate(const QString& Section, const QString& Ident, double 
 
 void TDIniFile::WriteDate(const QString& Section, const QString& Ident, double Value)
 {
-    WriteString(Section, Ident, Interim::DateToText(Value, ofIO));
+    WriteString(Section, Ident, DateToText(Value, ofIO));
 }
 
 double TDIniFile::ReadTime(const QString& Section, const QString& Ident, double Default)
@@ -410,7 +413,7 @@ double TDIniFile::ReadTime(const QString& Section, const QString& Ident, double 
 
 void TDIniFile::WriteTime(const QString& Section, const QString& Ident, double Value)
 {
-    WriteString(Section, Ident, Interim::TimeToText(Value, -3, ofIO));
+    WriteString(Section, Ident, TimeToText(Value, -3, ofIO));
 }
 
 double TDIniFile::ReadDateTime(const QString& Section, const QString& Ident, double Default)
@@ -424,7 +427,7 @@ double TDIniFile::ReadDateTime(const QString& Section, const QString& Ident, dou
 
 void TDIniFile::WriteDateTime(const QString& Section, const QString& Ident, double Value)
 {
-    WriteString(Section, Ident, Interim::DateTimeToText(Value, -3, ofIO));
+    WriteString(Section, Ident, DateTimeToText(Value, -3, ofIO));
 }
 
 // --- Registered owners -----------------------------------------------------
@@ -544,9 +547,9 @@ void TDIniFile::RWFileName(const QString& Section, const QString& Ident, QString
 void TDIniFile::RWMultilineString(const QString& Section, const QString& Ident, QString& Value, bool Save)
 {
     if (Save)
-        WriteString(Section, Ident, Interim::AddEscape(Value));
+        WriteString(Section, Ident, AddEscape(Value, true));
     else
-        Value = Interim::RemoveEscape(ReadString(Section, Ident, QString()));
+        Value = RemoveEscape(ReadString(Section, Ident, QString()));
 }
 
 void TDIniFile::RWFileNames(const QString& Section, const QString& /*Ident*/, TFileNames& Values, bool Save)

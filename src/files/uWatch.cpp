@@ -1,7 +1,8 @@
 #include "files/uWatch.h"
 
-#include "config/uConfigInterim.h"
+#include "files/uFiles.h"
 #include "messages/uMsg.h"
+#include "values/uOutputFormat.h"
 
 #include <QGuiApplication>
 
@@ -17,7 +18,7 @@ uint32_t CheckDepth = 0;
 QString ChangedQuestion(const QString& FileName, int64_t WriteTime)
 {
     return FileName + QStringLiteral("\nhas been modified ")
-           + Interim::DateTimeToText(Interim::FileTimeToLocal(WriteTime), 0, ofDisplay)
+           + DateTimeToText(FileTimeToLocal(WriteTime), 0, ofDisplay)
            + QStringLiteral(" outside of the application\nReload it?");
 }
 
@@ -40,9 +41,9 @@ void CheckPass()
     // runs foreign code, and either may add or remove records meanwhile.
     for (size_t i = 0; i < WatchedFiles.size(); ++i) {
         TWatchedFile& Record = WatchedFiles[i];
-        if (!Interim::FileExistsEx(Record.FileName))
+        if (!FileExistsEx(Record.FileName))
             continue;
-        const int64_t WriteTime = Interim::GetFileModified(Record.FileName);
+        const int64_t WriteTime = GetFileModified(Record.FileName);
         if (WriteTime == 0 || WriteTime == Record.LastWriteTime)
             continue;
         const bool FirstSeen = Record.LastWriteTime == 0;
@@ -103,20 +104,20 @@ void WatchAddFile(const QString& FileName, TWatchFileChangedEx OnChangeEx)
     TWatchedFile Record;
     Record.FileName = FileName;
     Record.OnChangeEx = OnChangeEx;
-    if (Interim::FileExistsEx(FileName))
-        Record.LastWriteTime = Interim::GetFileModified(FileName);
+    if (FileExistsEx(FileName))
+        Record.LastWriteTime = GetFileModified(FileName);
     WatchedFiles.push_back(std::move(Record));
 }
 
 void WatchRemoveFile(const QString& FileName)
 {
-    RemoveFirst([&](const TWatchedFile& Record) { return Interim::SameFileName(Record.FileName, FileName); });
+    RemoveFirst([&](const TWatchedFile& Record) { return SameFileName(Record.FileName, FileName); });
 }
 
 void WatchRemoveFile(const QString& FileName, const TWatchFileChangedEx& OnChangeEx)
 {
     RemoveFirst([&](const TWatchedFile& Record) {
-        return Record.OnChangeEx == OnChangeEx && Interim::SameFileName(Record.FileName, FileName);
+        return Record.OnChangeEx == OnChangeEx && SameFileName(Record.FileName, FileName);
     });
 }
 

@@ -1,7 +1,7 @@
 #include "shell/uCommon.h"
 
-#include "config/uConfigInterim.h"
 #include "config/uDIniFile.h"
+#include "files/uFiles.h"
 #include "files/uParams.h"
 #include "lang/uDictionary.h"
 #include "shell/uDForm.h"
@@ -25,7 +25,7 @@ void CommonCreate(bool ReducedStart)
         std::fflush(nullptr);
         std::_Exit(1);
     }
-    MainIni = new TDIniFile(Interim::MainIniFileName());
+    MainIni = new TDIniFile(MainIniFileName);
     // The dictionary reads the chosen language; windows created from here on
     // can be translated.
     Dictionary = new TDictionary;

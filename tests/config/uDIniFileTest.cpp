@@ -4,6 +4,7 @@
 #include "config/uDIniFile.h"
 
 #include "support/TestSupport.h"
+#include "TempFolderGuard.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -36,6 +37,7 @@ protected:
     void Close() { FIni.reset(); }
 
     TTestFolder Folder;
+    TTempFolderGuard Temp{Folder.Path()};
 
 private:
     std::unique_ptr<TDIniFile> FIni;

@@ -4,6 +4,7 @@
 #include "config/uDIniFile.h"
 
 #include "support/TestSupport.h"
+#include "TempFolderGuard.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -55,6 +56,7 @@ TEST(IniCrash, ChildSavesForever)
     const QString FileName = qEnvironmentVariable(ChildFileVariable);
     if (FileName.isEmpty())
         GTEST_SKIP() << "runs only as the child of the crash test";
+    const TTempFolderGuard Temp(FileName.left(FileName.lastIndexOf(u'/') + 1));
     TDIniFile Ini(FileName);
     for (int32_t Generation = Ini.ReadNum(Section(0), Key(0), int32_t(0)) + 1;; ++Generation) {
         WriteGeneration(Ini, Generation);
@@ -65,6 +67,7 @@ TEST(IniCrash, ChildSavesForever)
 TEST(IniCrash, KilledSavesLeaveAWholeFile)
 {
     TTestFolder Folder;
+    const TTempFolderGuard Temp(Folder.Path());
     const QString FileName = Folder.File(QStringLiteral("Crash.ini"));
     {
         TDIniFile Ini(FileName);

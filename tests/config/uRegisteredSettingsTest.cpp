@@ -4,6 +4,7 @@
 #include "controls/uDButton.h"
 
 #include "support/TestSupport.h"
+#include "TempFolderGuard.h"
 
 #include <QAction>
 #include <QApplication>
@@ -64,6 +65,7 @@ protected:
     }
 
     TTestFolder Folder;
+    TTempFolderGuard Temp{Folder.Path()};
     std::unique_ptr<TDIniFile> Ini;
 };
 } // namespace

@@ -6,6 +6,7 @@
 #include "messages/uMsgDlg.h"
 
 #include "support/TestSupport.h"
+#include "TempFolderGuard.h"
 
 #include <QGuiApplication>
 #include <QtTest>
@@ -62,6 +63,7 @@ protected:
     ~Watch() override { WatchedFiles.clear(); }
     QString File(const char* Name) const { return Folder.File(QString::fromLatin1(Name)); }
     TTestFolder Folder;
+    TTempFolderGuard Temp{Folder.Path()};
 };
 } // namespace
 
