@@ -365,7 +365,7 @@ TEST_F(TFileTest, OpenRetryAndIgnore)
         return int(Buttons.indexOf(QStringLiteral("&Retry")));
     });
     EXPECT_TRUE(File.Open(Missing, fmReadOnly));
-    SetMsgDlgAnswerHook(nullptr);
+    InstallUnexpectedMessageHook();
     EXPECT_EQ(Questions, 1);
     EXPECT_EQ(File.FileSize(), 4);
 }

@@ -17,6 +17,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -95,6 +97,8 @@ class MsgDlgTest : public testing::Test {
 protected:
     void SetUp() override { ResetMessageQueue(); }
     void TearDown() override { ResetMessageQueue(); }
+
+    TRealMessageWindow RealWindow;
 };
 
 int Ask(const QString& Text, const QStringList& Params = {}, TMessageLevel Level = mlConfirmation,
@@ -426,7 +430,7 @@ TEST_F(MsgDlgTest, AnswerHookReplacesTheWindow)
     });
     TWindowDriver Driver;
     EXPECT_EQ(Ask(QStringLiteral("Hooked?"), {}, mlConfirmation, YesNoCancel), 2);
-    SetMsgDlgAnswerHook(nullptr);
+    InstallUnexpectedMessageHook();
     EXPECT_FALSE(Driver.SawWindow());
 }
 

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -44,6 +46,8 @@ class NewThreadTest : public testing::Test {
 protected:
     void SetUp() override { ResetMessageQueue(); }
     void TearDown() override { ResetMessageQueue(); }
+
+    TRealMessageWindow RealWindow;
 };
 
 TEST_F(NewThreadTest, RunsTheProcedureOnItsOwnThreadAndFreesItself)

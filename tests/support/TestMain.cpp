@@ -1,6 +1,7 @@
 // Every test program runs with a real, headless QApplication.
 
 #include "shell/uUnits.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 
@@ -12,6 +13,7 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     testing::InitGoogleTest(&argc, argv);
     QApplication Application(argc, argv);
+    InstallUnexpectedMessageHook();
     InitializeUnits();
     const int Result = RUN_ALL_TESTS();
     FinalizeUnits();

@@ -1,9 +1,11 @@
 #include "support/TestSupport.h"
 
+#include "messages/uMsg.h"
 #include "messages/uMsgDlg.h"
 
 #include <QFile>
 
+#include <cstdio>
 #include <stdexcept>
 
 TTestFolder::TTestFolder() : FPath(FDir.path() + u'/')
@@ -36,6 +38,18 @@ TMessageAnswers::TMessageAnswers(QString Caption) : FCaption(std::move(Caption))
     });
 }
 
-TMessageAnswers::~TMessageAnswers() { SetMsgDlgAnswerHook(nullptr); }
+TMessageAnswers::~TMessageAnswers() { InstallUnexpectedMessageHook(); }
+
+void InstallUnexpectedMessageHook()
+{
+    SetMsgDlgAnswerHook([](const QString& Text, const QStringList& Params, TMessageLevel, const QStringList& Buttons) {
+        std::fprintf(stderr, "Unexpected message: %s\n", qUtf8Printable(ReplaceParam(Text, Params)));
+        return int(Buttons.indexOf(QStringLiteral("&Ignore")));
+    });
+}
+
+TRealMessageWindow::TRealMessageWindow() { SetMsgDlgAnswerHook(nullptr); }
+
+TRealMessageWindow::~TRealMessageWindow() { InstallUnexpectedMessageHook(); }
 
 QString ProgramPath() { return QString::fromUtf8(TARVIN_PROGRAM); }

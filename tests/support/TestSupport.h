@@ -46,5 +46,17 @@ private:
     std::vector<TShown> FShown;
 };
 
+// A message nobody in the test expects is written to standard error and
+// answered with "&Ignore" where offered, else not at all, so that no test waits
+// on a window. Installed for every test program.
+void InstallUnexpectedMessageHook();
+
+// Lets messages reach the real message window while it lives.
+class TRealMessageWindow {
+public:
+    TRealMessageWindow();
+    ~TRealMessageWindow();
+};
+
 // The path of the program built beside the tests.
 QString ProgramPath();
