@@ -3,6 +3,7 @@
 // key with a new value, save.
 
 #include "config/uDIniFile.h"
+#include "files/uFiles.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -98,6 +99,7 @@ BENCHMARK(QSettingsRound)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     QCoreApplication Application(argc, argv); // the engine's save timer needs an event loop's thread
+    InitFolders(); // the protected rewrite keeps its copies in TempFolder
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
