@@ -5,6 +5,7 @@
 #include "files/uFiles.h"
 #include "files/uLog.h"
 #include "messages/uMsg.h"
+#include "values/uInputFormat.h"
 #include "values/uOutputFormat.h"
 
 #include <QAbstractButton>
@@ -374,7 +375,7 @@ int64_t TDIniFile::ReadNum(const QString& Section, const QString& Ident, int64_t
 
 long double TDIniFile::ReadNum(const QString& Section, const QString& Ident, long double Default)
 {
-    return Interim::TextToReal(ReadString(Section, Ident, QString()), -1.1e4932L, Default, 1.1e4932L);
+    return TextToReal(ReadString(Section, Ident, QString()), ifIO, nullptr, -1.1e4932L, Default, 1.1e4932L);
 }
 
 void TDIniFile::WriteNum(const QString& Section, const QString& Ident, int32_t Value)
@@ -397,7 +398,7 @@ void TDIniFile::WriteNum(const QString& Section, const QString& Ident, long doub
 double TDIniFile::ReadDate(const QString& Section, const QString& Ident, double Default)
 {
     const QString Text = ReadString(Section, Ident, QString());
-    return Text.isEmpty() ? Default : Interim::TextToDate(Text);
+    return Text.isEmpty() ? Default : TextToDate(Text, ifIO);
 }
 
 void TDIniFile::WriteDate(const QString& Section, const QString& Ident, double Value)
@@ -408,7 +409,7 @@ void TDIniFile::WriteDate(const QString& Section, const QString& Ident, double V
 double TDIniFile::ReadTime(const QString& Section, const QString& Ident, double Default)
 {
     const QString Text = ReadString(Section, Ident, QString());
-    return Text.isEmpty() ? Default : Interim::TextToTime(Text);
+    return Text.isEmpty() ? Default : TextToTime(Text, ifIO);
 }
 
 void TDIniFile::WriteTime(const QString& Section, const QString& Ident, double Value)
@@ -422,7 +423,7 @@ double TDIniFile::ReadDateTime(const QString& Section, const QString& Ident, dou
     const QString Text = ReadString(Section, Ident, Missing);
     if (Text == Missing)
         return 0;
-    return Text.isEmpty() ? Default : Interim::TextToDateTime(Text);
+    return Text.isEmpty() ? Default : TextToDateTime(Text, ifIO);
 }
 
 void TDIniFile::WriteDateTime(const QString& Section, const QString& Ident, double Value)
