@@ -1,5 +1,7 @@
 #include "shell/uCommon.h"
 
+#include "config/uDIniFile.h"
+#include "files/uFiles.h"
 #include "files/uParams.h"
 #include "lang/uDictionary.h"
 #include "shell/uDForm.h"
@@ -23,6 +25,7 @@ void CommonCreate(bool ReducedStart)
         std::fflush(nullptr);
         std::_Exit(1);
     }
+    MainIni = new TDIniFile(MainIniFileName);
     // The dictionary reads the chosen language; windows created from here on
     // can be translated.
     Dictionary = new TDictionary;
@@ -45,6 +48,9 @@ void CommonFree()
     TDictionary* FreedDictionary = Dictionary;
     Dictionary = nullptr;
     delete FreedDictionary;
+    TDIniFile* Ini = MainIni;
+    MainIni = nullptr;
+    delete Ini;
 }
 
 TDForm* ApplicationMainForm() { return MainWindow.data(); }

@@ -3,6 +3,7 @@
 #include "files/uFile.h"
 #include "files/uFiles.h"
 #include "files/uParams.h"
+#include "files/uWatch.h"
 #include "messages/uMsg.h"
 #include "messages/uMsgDlg.h"
 #include "shell/uMultiIns.h"
@@ -21,6 +22,7 @@ void InitializeUnits()
 
 void FinalizeUnits()
 {
+    FinalizeWatch();
     FreeMessageWindow();
     FreeParams();
     FinalizeSingleInstance();

@@ -1,0 +1,763 @@
+#include "config/uDIniFile.h"
+
+#include "config/uConfigInterim.h"
+#include "files/uEscape.h"
+#include "files/uFiles.h"
+#include "files/uLog.h"
+#include "messages/uMsg.h"
+#include "values/uInputFormat.h"
+#include "values/uOutputFormat.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstring>
+
+TDIniFile* MainIni = nullptr;
+
+namespace {
+const QString LineEnd = QStringLiteral("\r\n");
+
+// Grows a growable array of the framework so that it holds Needed items.
+template <class T>
+void EnsureCapacity(std::vector<T>& Items, int64_t Needed)
+{
+    if (int64_t(Items.size()) < Needed && GrowCapacity(int64_t(Items.size()), Needed))
+        Items.resize(size_t(Needed));
+}
+
+// Removes item Index of the Count in use; later ones move up.
+template <class T>
+void RemoveAt(std::vector<T>& Items, int32_t& Count, int32_t Index)
+{
+    std::move(Items.begin() + Index + 1, Items.begin() + Count, Items.begin() + Index);
+    Items[size_t(--Count)] = T();
+}
+
+template <std::integral T>
+T ReadInteger(const QString& Text, T Default)
+{
+    if (Text.isEmpty())
+        return Default;
+    return LenientStrToInt<T>(QString(Text).remove(u','));
+}
+
+// Exact, ordinal and case-sensitive. Lookups are linear, so this runs for
+// every name passed; the last characters first, since numbered names
+// ("Key1", "Key2") share their beginnings.
+bool SameName(const QString& A, const QString& B)
+{
+    const qsizetype Size = A.size();
+    return Size == B.size()
+           && (Size == 0
+               || (A[Size - 1] == B[Size - 1] && std::memcmp(A.constData(), B.constData(), size_t(Size) * sizeof(QChar)) == 0));
+}
+
+QString NumberKey(const QString& Prefix, int64_t Index) { return Prefix + QString::number(Index); }
+
+// The count of a stored list, never more than the section holds keys, so a
+// damaged count cannot make a reading allocate without end.
+int32_t StoredCount(TDIniFile& Ini, const QString& Section, const QString& Ident, int32_t Default)
+{
+    const PIniSection Stored = Ini.GetSection(Section);
+    return std::clamp(Ini.ReadNum(Section, Ident, Default), 0, Stored ? Stored->KeyCount : 0);
+}
+} // namespace
+
+QString MenuItemKey(const QString& Name)
+{
+    qsizetype End = Name.size();
+    while (End > 0 && Name[End - 1] >= u'0' && Name[End - 1] <= u'9')
+        --End;
+    if (End > 0 && Name[End - 1] == u'_')
+        --End;
+    return Name.left(End);
+}
+
+QString ControlKey(const QString& Name)
+{
+    static const QLatin1StringView Prefixes[] = {QLatin1StringView("DBUTTON"), QLatin1StringView("BUTTON"),
+                                                 QLatin1StringView("COMBOBOX"), QLatin1StringView("EDIT"),
+                                                 QLatin1StringView("MEMO")};
+    for (const QLatin1StringView Prefix : Prefixes)
+        if (Name.startsWith(Prefix, Qt::CaseInsensitive))
+            return Name.mid(Prefix.size());
+    return MenuItemKey(Name);
+}
+
+QString EnumKey(const QMetaEnum& Type)
+{
+    const QString Name = QString::fromLatin1(Type.name());
+    return Name.startsWith(u'T') ? Name.mid(1) : Name;
+}
+
+// --- Life and file ---------------------------------------------------------
+
+TDIniFile::TDIniFile(const QString& FileName)
+{
+    Open(FileName);
+    FFileSaved = true;
+}
+
+TDIniFile::~TDIniFile()
+{
+    if (FFileSaved)
+        return;
+    try {
+        SaveToFile(FFileName);
+    } catch (const Exception& E) {
+        LogException(E);
+    }
+}
+
+void TDIniFile::RWData(bool Save)
+{
+    if (!Save) {
+        FreeData();
+        FInMemory = false;
+    }
+    // By index: a procedure may register or unregister others meanwhile.
+    for (size_t i = 0; i < FRWList.size(); ++i)
+        FRWList[i](Save);
+    if (Save)
+        SaveToFile(FFileName);
+}
+
+void TDIniFile::EnsureLoaded()
+{
+    if (!FInMemory)
+        LoadFromFile(FFileName);
+}
+
+void TDIniFile::LoadFromFile(const QString& FileName)
+{
+    if (!FileName.isEmpty())
+        FFileName = FileName;
+    if (!FileExistsEx(FFileName)) {
+        FInMemory = true;
+        FFileSaved = true;
+        return;
+    }
+    FFileSaved = true;
+    QString Text;
+    if (!ReadStringFromFile(FFileName, Text))
+        return; // stays not loaded: the next access tries again
+    LoadFromText(Text);
+}
+
+void TDIniFile::LoadFromText(QStringView Text)
+{
+    const qsizetype Size = Text.size();
+    qsizetype Start = 0;
+    while (Start < Size) {
+        qsizetype End = Start;
+        while (End < Size && Text[End] != u'\r' && Text[End] != u'\n')
+            ++End;
+        const QStringView Line = Text.sliced(Start, End - Start);
+        Start = End + (End + 1 < Size && Text[End] == u'\r' && Text[End + 1] == u'\n' ? 2 : 1);
+
+        if (Line.isEmpty())
+            continue;
+        if (Line.front() == u'[') {
+            const QStringView Name = Line.sliced(1);
+            AppendSection((Name.endsWith(u']') ? Name.chopped(1) : Name).toString());
+        } else if (FSectionCount > 0) {
+            // Lines before the first section have nowhere to go.
+            TIniSection& Section = FSections[size_t(FSectionCount - 1)];
+            const qsizetype Equal = Line.indexOf(u'=');
+            TStringPair& Key = Section.Keys[size_t(AppendKey(Section, (Equal < 0 ? Line : Line.first(Equal)).toString()))];
+            if (Equal >= 0)
+                Key.Value = Line.sliced(Equal + 1).toString();
+        }
+    }
+    FInMemory = true;
+}
+
+QString TDIniFile::SaveToText() const
+{
+    QString Text = LineEnd;
+    for (int32_t s = 0; s < FSectionCount; ++s) {
+        const TIniSection& Section = FSections[size_t(s)];
+        if (s > 0)
+            Text += LineEnd;
+        Text += u'[' + Section.Name + u']' + LineEnd;
+        for (int32_t k = 0; k < Section.KeyCount; ++k) {
+            const TStringPair& Key = Section.Keys[size_t(k)];
+            Text += Key.Name + u'=' + Key.Value + LineEnd;
+        }
+    }
+    return Text;
+}
+
+void TDIniFile::SaveToFile(const QString& FileName)
+{
+    if (!FInMemory)
+        LoadFromFile(FileName); // a save never drops the file's other settings
+    if (!FileName.isEmpty())
+        FFileName = FileName;
+    FFileSaved = WriteStringToFile(FFileName, SaveToText(), false, fcUTF8);
+}
+
+// --- Model -----------------------------------------------------------------
+
+int32_t TDIniFile::AppendSection(const QString& Section)
+{
+    EnsureCapacity(FSections, int64_t(FSectionCount) + 1);
+    TIniSection& Added = FSections[size_t(FSectionCount)];
+    Added.Name = Section;
+    return FSectionCount++;
+}
+
+int32_t TDIniFile::AppendKey(TIniSection& Section, const QString& Ident)
+{
+    EnsureCapacity(Section.Keys, int64_t(Section.KeyCount) + 1);
+    Section.Keys[size_t(Section.KeyCount)].Name = Ident;
+    return Section.KeyCount++;
+}
+
+void TDIniFile::FreeData()
+{
+    FSections.clear();
+    FSectionCount = 0;
+    FInMemory = true;
+    FFileSaved = false;
+}
+
+void TDIniFile::AddSection(const QString& Section)
+{
+    EnsureLoaded();
+    AppendSection(Section);
+}
+
+void TDIniFile::EmptySection(const QString& Section)
+{
+    if (const PIniSection Found = GetSection(Section)) {
+        Found->Keys = TKeys();
+        Found->KeyCount = 0;
+    }
+}
+
+void TDIniFile::DeleteSection(const QString& Section)
+{
+    const int32_t Index = GetSectionIndex(Section);
+    if (Index >= 0)
+        RemoveAt(FSections, FSectionCount, Index);
+}
+
+void TDIniFile::DeleteValue(const QString& Section, const QString& Ident)
+{
+    const PIniSection Found = GetSection(Section);
+    const int32_t Index = GetValueIndex(Found, Ident);
+    if (Index >= 0)
+        RemoveAt(Found->Keys, Found->KeyCount, Index);
+}
+
+void TDIniFile::AddValue(int32_t SectionIndex, const QString& Ident)
+{
+    AppendKey(FSections[size_t(SectionIndex)], Ident);
+}
+
+int32_t TDIniFile::SectionCount()
+{
+    EnsureLoaded();
+    return FSectionCount;
+}
+
+int32_t TDIniFile::GetSectionIndex(const QString& Section)
+{
+    EnsureLoaded();
+    for (int32_t i = 0; i < FSectionCount; ++i)
+        if (SameName(FSections[size_t(i)].Name, Section))
+            return i;
+    return -1;
+}
+
+PIniSection TDIniFile::GetSection(const QString& Section)
+{
+    const int32_t Index = GetSectionIndex(Section);
+    return Index >= 0 ? &FSections[size_t(Index)] : nullptr;
+}
+
+QString TDIniFile::GetSectionName(int32_t SectionIndex) const
+{
+    return SectionIndex < 0 ? QString() : FSections[size_t(SectionIndex)].Name;
+}
+
+int32_t TDIniFile::GetValueIndex(int32_t SectionIndex, const QString& Ident)
+{
+    EnsureLoaded();
+    return SectionIndex < 0 ? -1 : GetValueIndex(&FSections[size_t(SectionIndex)], Ident);
+}
+
+int32_t TDIniFile::GetValueIndex(PIniSection Section, const QString& Ident) const
+{
+    if (!Section)
+        return -1;
+    for (int32_t i = 0; i < Section->KeyCount; ++i)
+        if (SameName(Section->Keys[size_t(i)].Name, Ident))
+            return i;
+    return -1;
+}
+
+QString TDIniFile::GetKeyValue(int32_t SectionIndex, int32_t ValueIndex) const
+{
+    return FSections[size_t(SectionIndex)].Keys[size_t(ValueIndex)].Value;
+}
+
+bool TDIniFile::SectionExists(const QString& Section) { return GetSectionIndex(Section) >= 0; }
+
+bool TDIniFile::ValueExists(const QString& Section, const QString& Ident)
+{
+    return GetValueIndex(GetSection(Section), Ident) >= 0;
+}
+
+void TDIniFile::ReadSection(const QString& Section, QStringList& Strings)
+{
+    Strings.clear();
+    if (const PIniSection Found = GetSection(Section))
+        for (int32_t i = 0; i < Found->KeyCount; ++i)
+            Strings += Found->Keys[size_t(i)].Name + u'=' + Found->Keys[size_t(i)].Value;
+}
+
+// --- Typed values ----------------------------------------------------------
+
+QString TDIniFile::ReadString(const QString& Section, const QString& Ident, const QString& Default)
+{
+    const PIniSection Found = GetSection(Section);
+    const int32_t Index = GetValueIndex(Found, Ident);
+    return Index >= 0 ? Found->Keys[size_t(Index)].Value : Default;
+}
+
+void TDIniFile::WriteString(const QString& Section, const QString& Ident, const QString& Value)
+{
+    // Loaded before the model is marked changed: loading marks it saved.
+    EnsureLoaded();
+    FFileSaved = false;
+    int32_t SectionIndex = GetSectionIndex(Section);
+    if (SectionIndex < 0)
+        SectionIndex = AppendSection(Section);
+    TIniSection& Found = FSections[size_t(SectionIndex)];
+    int32_t KeyIndex = GetValueIndex(&Found, Ident);
+    if (KeyIndex < 0)
+        KeyIndex = AppendKey(Found, Ident);
+    Found.Keys[size_t(KeyIndex)].Value = Value;
+}
+
+bool TDIniFile::ReadBool(const QString& Section, const QString& Ident, bool Default)
+{
+    return ReadNum(Section, Ident, int32_t(Default ? 1 : 0)) != 0;
+}
+
+void TDIniFile::WriteBool(const QString& Section, const QString& Ident, bool Value)
+{
+    WriteString(Section, Ident, Value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+int32_t TDIniFile::ReadNum(const QString& Section, const QString& Ident, int32_t Default)
+{
+    return ReadInteger(ReadString(Section, Ident, QString()), Default);
+}
+
+int64_t TDIniFile::ReadNum(const QString& Section, const QString& Ident, int64_t Default)
+{
+    return ReadInteger(ReadString(Section, Ident, QString()), Default);
+}
+
+long double TDIniFile::ReadNum(const QString& Section, const QString& Ident, long double Default)
+{
+    return TextToReal(ReadString(Section, Ident, QString()), ifIO, nullptr, -1.1e4932L, Default, 1.1e4932L);
+}
+
+void TDIniFile::WriteNum(const QString& Section, const QString& Ident, int32_t Value)
+{
+    WriteString(Section, Ident, QString::number(Value));
+}
+
+void TDIniFile::WriteNum(const QString& Section, const QString& Ident, int64_t Value)
+{
+    // Plain decimal for every value, the extremes included, so that each
+    // stored integer reads back as itself.
+    WriteString(Section, Ident, QString::number(Value));
+}
+
+void TDIniFile::WriteNum(const QString& Section, const QString& Ident, long double Value)
+{
+    WriteString(Section, Ident, RealToText(Value, ofIO));
+}
+
+double TDIniFile::ReadDate(const QString& Section, const QString& Ident, double Default)
+{
+    const QString Text = ReadString(Section, Ident, QString());
+    return Text.isEmpty() ? Default : TextToDate(Text, ifIO);
+}
+
+void TDIniFile::WriteDate(const QString& Section, const QString& Ident, double Value)
+{
+    WriteString(Section, Ident, DateToText(Value, ofIO));
+}
+
+double TDIniFile::ReadTime(const QString& Section, const QString& Ident, double Default)
+{
+    const QString Text = ReadString(Section, Ident, QString());
+    return Text.isEmpty() ? Default : TextToTime(Text, ifIO);
+}
+
+void TDIniFile::WriteTime(const QString& Section, const QString& Ident, double Value)
+{
+    WriteString(Section, Ident, TimeToText(Value, -3, ofIO));
+}
+
+double TDIniFile::ReadDateTime(const QString& Section, const QString& Ident, double Default)
+{
+    const QString Missing = QStringLiteral("~");
+    const QString Text = ReadString(Section, Ident, Missing);
+    if (Text == Missing)
+        return 0;
+    return Text.isEmpty() ? Default : TextToDateTime(Text, ifIO);
+}
+
+void TDIniFile::WriteDateTime(const QString& Section, const QString& Ident, double Value)
+{
+    WriteString(Section, Ident, DateTimeToText(Value, -3, ofIO));
+}
+
+// --- Registered owners -----------------------------------------------------
+
+void TDIniFile::RegisterRW(const TRWOptions& RWOptions)
+{
+    if (!RWOptions.Assigned())
+        return;
+    MainLogAdd(QStringLiteral("RegisterRW ") + QString::number(RWOptions.CodeAddress()), mlDebug);
+    FRWList.push_back(RWOptions);
+    RWOptions(false);
+}
+
+void TDIniFile::UnregisterRW(const TRWOptions& RWOptions)
+{
+    if (!RWOptions.Assigned())
+        return;
+    MainLogAdd(QStringLiteral("UnregisterRW ") + QString::number(RWOptions.CodeAddress()), mlDebug);
+    // Only this object's entry goes, and it goes even when the last write
+    // fails: the owner is about to be freed and must not be called again.
+    const auto Remove = [this, &RWOptions] {
+        const auto Found = std::find(FRWList.begin(), FRWList.end(), RWOptions);
+        if (Found != FRWList.end())
+            FRWList.erase(Found);
+    };
+    try {
+        RWOptions(true);
+    } catch (...) {
+        Remove();
+        throw;
+    }
+    Remove();
+}
+
+// --- Values in both directions ---------------------------------------------
+
+void TDIniFile::RWBool(const QString& Section, const QString& Ident, bool& Value, bool Save)
+{
+    if (Save)
+        WriteBool(Section, Ident, Value);
+    else
+        Value = ReadBool(Section, Ident, Value);
+}
+
+void TDIniFile::RWEnum(const QString& Section, const QMetaEnum& Type, uint8_t& Value, bool Save)
+{
+    const QString Key = EnumKey(Type);
+    const QString Current = QString::fromLatin1(Type.valueToKey(Value));
+    if (Save) {
+        WriteString(Section, Key, Current.isEmpty() ? QString::number(Value) : Current);
+        return;
+    }
+    const QString Text = ReadString(Section, Key, Current);
+    for (int i = 0; i < Type.keyCount(); ++i)
+        if (Text.compare(QLatin1StringView(Type.key(i)), Qt::CaseInsensitive) == 0) {
+            Value = uint8_t(Type.value(i));
+            return;
+        }
+    if (Text.isEmpty() || !Text.front().isDigit())
+        return;
+    // An ordinal outside the type is ignored, so the value stays a member.
+    const int64_t Ordinal = ReadInteger(Text, int64_t(-1));
+    if (Ordinal >= 0 && Ordinal <= 255 && Type.valueToKey(int(Ordinal)))
+        Value = uint8_t(Ordinal);
+}
+
+void TDIniFile::RWPoint(const QString& Section, const QString& Ident, QPoint& Value, bool Save)
+{
+    QString Text = QString::number(Value.x()) + u';' + QString::number(Value.y());
+    RWString(Section, Ident, Text, Save);
+    if (Save)
+        return;
+    qsizetype Pos = 0;
+    const int32_t X = LenientStrToInt<int32_t>(Text, Pos);
+    const qsizetype Separator = Text.indexOf(u';', Pos);
+    Pos = Separator < 0 ? Text.size() : Separator + 1;
+    Value = QPoint(X, LenientStrToInt<int32_t>(Text, Pos));
+}
+
+void TDIniFile::RWDate(const QString& Section, const QString& Ident, double& Value, bool Save)
+{
+    if (Save)
+        WriteDate(Section, Ident, Value);
+    else
+        Value = ReadDate(Section, Ident, Value);
+}
+
+void TDIniFile::RWTime(const QString& Section, const QString& Ident, double& Value, bool Save)
+{
+    if (Save)
+        WriteTime(Section, Ident, Value);
+    else
+        Value = ReadTime(Section, Ident, Value);
+}
+
+void TDIniFile::RWDateTime(const QString& Section, const QString& Ident, double& Value, bool Save)
+{
+    if (Save)
+        WriteDateTime(Section, Ident, Value);
+    else
+        Value = ReadDateTime(Section, Ident, Value);
+}
+
+void TDIniFile::RWString(const QString& Section, const QString& Ident, QString& Value, bool Save)
+{
+    if (Save)
+        WriteString(Section, Ident, Value);
+    else
+        Value = ReadString(Section, Ident, Value);
+}
+
+void TDIniFile::RWFileName(const QString& Section, const QString& Ident, QString& Value, bool Save)
+{
+    RWString(Section, Ident, Value, Save);
+}
+
+void TDIniFile::RWMultilineString(const QString& Section, const QString& Ident, QString& Value, bool Save)
+{
+    if (Save)
+        WriteString(Section, Ident, AddEscape(Value, true));
+    else
+        Value = RemoveEscape(ReadString(Section, Ident, QString()));
+}
+
+void TDIniFile::RWFileNames(const QString& Section, const QString& /*Ident*/, TFileNames& Values, bool Save)
+{
+    const QString CountKey = QStringLiteral("Count");
+    if (Save) {
+        WriteNum(Section, CountKey, int32_t(Values.size()));
+        for (qsizetype i = 0; i < Values.size(); ++i)
+            WriteString(Section, NumberKey(QString(), i), Values[i]);
+        return;
+    }
+    Values.clear();
+    const int32_t Count = StoredCount(*this, Section, CountKey, 0);
+    Values.reserve(Count);
+    for (int32_t i = 0; i < Count; ++i)
+        Values += ReadString(Section, NumberKey(QString(), i), QString());
+}
+
+QString TDIniFile::RWStringF(const QString& Section, const QString& Ident, const QString& SaveVal,
+                             const QString& DefVal, bool Save)
+{
+    if (!Save)
+        return ReadString(Section, Ident, DefVal);
+    WriteString(Section, Ident, SaveVal);
+    return SaveVal;
+}
+
+int32_t TDIniFile::RWSGF(const QString& Section, const QString& Ident, int32_t SaveVal, int32_t DefVal, bool Save)
+{
+    if (!Save)
+        return ReadNum(Section, Ident, DefVal);
+    WriteNum(Section, Ident, SaveVal);
+    return SaveVal;
+}
+
+long double TDIniFile::RWFGF(const QString& Section, const QString& Ident, long double SaveVal, long double DefVal,
+                             bool Save)
+{
+    if (!Save)
+        return ReadNum(Section, Ident, DefVal);
+    WriteNum(Section, Ident, SaveVal);
+    return SaveVal;
+}
+
+bool TDIniFile::RWBGF(const QString& Section, const QString& Ident, bool SaveVal, bool DefVal, bool Save)
+{
+    if (!Save)
+        return ReadBool(Section, Ident, DefVal);
+    WriteBool(Section, Ident, SaveVal);
+    return SaveVal;
+}
+
+void TDIniFile::RWStrings(const QString& Section, QStringList& Val, bool Save)
+{
+    const QString CountKey = QStringLiteral("LineCount");
+    const QString LinePrefix = QStringLiteral("Line");
+    if (Save) {
+        WriteNum(Section, CountKey, int32_t(Val.size()));
+        for (qsizetype i = 0; i < Val.size(); ++i)
+            WriteString(Section, NumberKey(LinePrefix, i), Val[i]);
+        // A longer list stored earlier leaves nothing behind.
+        for (qsizetype i = Val.size(); ValueExists(Section, NumberKey(LinePrefix, i)); ++i)
+            DeleteValue(Section, NumberKey(LinePrefix, i));
+        return;
+    }
+    const int32_t Count = StoredCount(*this, Section, CountKey, int32_t(Val.size()));
+    for (int32_t i = 0; i < Count; ++i)
+        Val += ReadString(Section, NumberKey(LinePrefix, i), QString());
+}
+
+// --- Components ------------------------------------------------------------
+
+void TDIniFile::RWFormPos(QWidget* Form, bool Save)
+{
+    const QString Section = Form->objectName();
+    const bool Resizable = Form->minimumSize() != Form->maximumSize();
+    TWindowState State = Form->isMaximized() ? TFormStates::wsMaximized
+                         : Form->isMinimized() && !Save ? TFormStates::wsMinimized
+                                                        : TFormStates::wsNormal;
+    if (Resizable)
+        RWEnum(Section, State, Save);
+    // A maximized window keeps the normal bounds it had when last stored.
+    if (!Save || !Form->isMaximized()) {
+        const QRect Bounds = Form->geometry();
+        int32_t Left = Bounds.left(), Top = Bounds.top(), Width = Bounds.width(), Height = Bounds.height();
+        if (Resizable) {
+            RWNum(Section, QStringLiteral("Width"), Width, Save);
+            RWNum(Section, QStringLiteral("Height"), Height, Save);
+        }
+        if (!Save) {
+            // A window seen for the first time opens centred.
+            const QPoint Centre = Interim::CenterPoint(Form);
+            Left = Centre.x();
+            Top = Centre.y();
+        }
+        RWNum(Section, QStringLiteral("Left"), Left, Save);
+        RWNum(Section, QStringLiteral("Top"), Top, Save);
+        if (!Save)
+            Form->setGeometry(Left, Top, Width, Height);
+    }
+    if (!Save && Resizable) {
+        const Qt::WindowStates Others = Form->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+        Form->setWindowState(Others | (State == TFormStates::wsMaximized   ? Qt::WindowMaximized
+                                       : State == TFormStates::wsMinimized ? Qt::WindowMinimized
+                                                                           : Qt::WindowNoState));
+    }
+}
+
+void TDIniFile::RWFormPosV(QWidget* Form, bool Save)
+{
+    RWFormPos(Form, Save);
+    Form->setVisible(RWBGF(Form->objectName(), QStringLiteral("Visible"), Form->isVisible(), true, Save));
+}
+
+void TDIniFile::RWListView(QTreeWidget* ListView, bool Save)
+{
+    const QString Section = ListView->objectName();
+    const int Columns = ListView->columnCount();
+    for (int i = 0; i < Columns; ++i) {
+        const int Width = ListView->columnWidth(i);
+        ListView->setColumnWidth(i, RWSGF(Section, NumberKey(QStringLiteral("Width"), i), Width, Width, Save));
+    }
+    QHeaderView* Header = ListView->header();
+    if (!Header->sectionsMovable())
+        return;
+    for (int Position = 0; Position < Columns; ++Position) {
+        const int Column = RWSGF(Section, NumberKey(QStringLiteral("Index"), Position),
+                                 Header->logicalIndex(Position), Position, Save);
+        if (!Save && Column >= 0 && Column < Columns)
+            Header->moveSection(Header->visualIndex(Column), Position);
+    }
+}
+
+void TDIniFile::RWListBox(QListWidget* ListBox, bool Save)
+{
+    const QString Section = ListBox->objectName();
+    for (int i = 0; i < ListBox->count(); ++i) {
+        QListWidgetItem* Item = ListBox->item(i);
+        const bool Selected = Item->isSelected();
+        Item->setSelected(RWBGF(Section, NumberKey(QStringLiteral("Index"), i), Selected, Selected, Save));
+    }
+}
+
+void TDIniFile::RWBoolM(const QString& Section, QAction* MenuItem, bool Save)
+{
+    RWMenuItem(Section, MenuItem, Save);
+}
+
+void TDIniFile::RWBoolM(const QString& Section, QAction* MenuItem, bool& Value, bool Save, bool /*SubMenu*/)
+{
+    RWBoolM(Section, MenuItem, Save);
+    Value = MenuItem->isChecked();
+}
+
+void TDIniFile::RWEnumM(const QString& Section, QAction* MenuItem, const QMetaEnum& Type, uint8_t& Value,
+                        bool Save)
+{
+    RWEnum(Section, Type, Value, Save);
+    if (!Save)
+        CheckSubItem(MenuItem, Value);
+}
+
+void TDIniFile::CheckSubItem(QAction* MenuItem, int64_t Position)
+{
+    const QMenu* SubItems = MenuItem->menu();
+    if (SubItems && Position >= 0 && Position < SubItems->actions().size())
+        SubItems->actions()[Position]->setChecked(true);
+}
+
+void TDIniFile::RWMenuItem(const QString& Section, QAction* MenuItem, bool Save)
+{
+    const bool Checked = MenuItem->isChecked();
+    MenuItem->setChecked(RWBGF(Section, MenuItemKey(MenuItem->objectName()), Checked, Checked, Save));
+}
+
+void TDIniFile::RWComboBox(const QString& Section, QComboBox* ComboBox, bool Save)
+{
+    const QString Key = ControlKey(ComboBox->objectName());
+    const QSignalBlocker Detached(ComboBox);
+    if (!ComboBox->isEditable()) {
+        const int Position = ComboBox->currentIndex();
+        ComboBox->setCurrentIndex(RWSGF(Section, Key, Position, Position, Save));
+        return;
+    }
+    const QString Text = ComboBox->currentText();
+    const QString Stored = RWStringF(Section, Key, Text, Text, Save);
+    if (!Save)
+        ComboBox->setEditText(Stored);
+}
+
+void TDIniFile::RWEdit(const QString& Section, QLineEdit* Edit, bool Save)
+{
+    const QSignalBlocker Detached(Edit);
+    const QString Text = Edit->text();
+    const QString Stored = RWStringF(Section, ControlKey(Edit->objectName()), Text, Text, Save);
+    // Setting an unchanged text would still move the cursor of a user typing.
+    if (!Save)
+        Edit->setText(Stored);
+}
+
+void TDIniFile::RWButton(const QString& Section, QAbstractButton* Button, bool Save)
+{
+    const bool Down = Button->isChecked();
+    Button->setChecked(RWBGF(Section, ControlKey(Button->objectName()), Down, Down, Save));
+}
+
+void TDIniFile::RWCheckBox(const QString& Section, QCheckBox* CheckBox, bool Save)
+{
+    RWButton(Section, CheckBox, Save);
+}
