@@ -2,7 +2,6 @@
 
 #include "files/uFiles.h"
 #include "lang/uCSVFile.h"
-#include "lang/uLangFiles.h"
 #include "messages/uTypes.h"
 #include "shell/uDForm.h"
 
@@ -401,10 +400,9 @@ void TDictionary::TranslateFile(const QString& FileName)
     if (FLanguageIndex < 0)
         return;
     const QString Source = AbsoluteInWorkFolder(FileName);
-    QByteArray Bytes;
-    if (!ReadWholeFile(Source, Bytes))
-        return;
-    WriteUtf8File(TranslatedFileName(Source), Translate(DecodeText(Bytes)));
+    QString Text;
+    if (ReadStringFromFile(Source, Text))
+        WriteStringToFile(TranslatedFileName(Source), Translate(Text), false, fcUTF8);
 }
 
 // The translated name part in the work folder; when that is the file itself,
