@@ -7,6 +7,7 @@
 #include "messages/uMsgDlg.h"
 #include "shell/uMultiIns.h"
 #include "shell/uProjectInfo.h"
+#include "values/uFunctionLibrary.h"
 #include "values/uOutputFormat.h"
 
 void InitializeUnits()
@@ -15,6 +16,7 @@ void InitializeUnits()
     InitFolders();
     InitFileModeNames();
     ReadNumberFormatSettings();
+    RegisterFunctionLibrary();
 }
 
 void FinalizeUnits()
