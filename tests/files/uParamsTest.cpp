@@ -6,11 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <stdexcept>
-
-// Readable failures.
-static void PrintTo(const QString& Text, std::ostream* Stream) { *Stream << '"' << Text.toStdString() << '"'; }
 
 namespace {
 
