@@ -26,21 +26,6 @@ namespace {
 constexpr int64_t NoWindow = INT64_MAX;
 constexpr int64_t BufferSize = 131072;
 
-// A byte count for log lines and warnings, with a power-of-two unit.
-QString SizeText(int64_t Bytes)
-{
-    if (Bytes < 1024)
-        return NumberToText(Bytes, 0, ofIO) + QStringLiteral(" bytes");
-    static const char* const Units[] = {"KiB", "MiB", "GiB", "TiB", "PiB", "EiB"};
-    double Value = double(Bytes);
-    int Unit = -1;
-    while (Value >= 1024 && Unit < 5) {
-        Value /= 1024;
-        ++Unit;
-    }
-    return QString::number(Value, 'g', 4) + u' ' + QString::fromLatin1(Units[Unit]);
-}
-
 void LogDebug(const QString& Line)
 {
     MainLogAdd(Line, mlDebug);
@@ -250,10 +235,11 @@ bool TFile::BlockRead(void* Buf, uint32_t Count)
     FFilePos += int64_t(Total);
     if (Total == Count) {
         if (MainLogAccepts(mlDebug))
-            LogDebug(QStringLiteral("Reading ") + SizeText(int64_t(Total)) + QStringLiteral(" from ") + FTempFileName);
+            LogDebug(QStringLiteral("Reading ") + SizeToText(int64_t(Total), ofIO) + QStringLiteral(" from ") +
+                     FTempFileName);
         return true;
     }
-    Warning(QStringLiteral("Reading only ") + SizeText(int64_t(Total)) + u'/' + SizeText(Count) +
+    Warning(QStringLiteral("Reading only ") + SizeToText(int64_t(Total), ofIO) + u'/' + SizeToText(Count, ofIO) +
             QStringLiteral(" from ") + FTempFileName);
     return false;
 }
@@ -276,14 +262,14 @@ bool TFile::BlockWrite(const void* Buf, uint32_t Count)
             break;
         if (!ErrorRetry(Error)) {
             FFilePos += int64_t(Total);
-            Warning(QStringLiteral("Writing only ") + SizeText(int64_t(Total)) + u'/' + SizeText(Count) +
+            Warning(QStringLiteral("Writing only ") + SizeToText(int64_t(Total), ofIO) + u'/' + SizeToText(Count, ofIO) +
                     QStringLiteral(" to ") + FTempFileName);
             return false;
         }
     }
     FFilePos += int64_t(Total);
     if (MainLogAccepts(mlDebug))
-        LogDebug(QStringLiteral("Writing ") + SizeText(int64_t(Total)) + QStringLiteral(" to ") + FTempFileName);
+        LogDebug(QStringLiteral("Writing ") + SizeToText(int64_t(Total), ofIO) + QStringLiteral(" to ") + FTempFileName);
     return true;
 }
 

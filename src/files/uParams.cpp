@@ -70,16 +70,10 @@ QString ValueAfterName(const QString& Text, const QString& Name)
     return Value;
 }
 
-// Relative names are taken against the program's folder, never the current one.
-QString AbsoluteFileName(const QString& Name)
-{
-    return Name.startsWith(u'/') ? Name : WorkFolder + Name;
-}
-
 void ReadUnnamedParam(const QString& Param, bool IsSwitch)
 {
     if (!IsSwitch && FileParamIndex >= 0) {
-        const QString FileName = AbsoluteFileName(Param);
+        const QString FileName = ExpandPath(Param);
         if (QFileInfo::exists(FileName))
             CallHandler(FileParamIndex, Param);
         else

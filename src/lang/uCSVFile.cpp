@@ -1,58 +1,31 @@
 #include "lang/uCSVFile.h"
 
-#include "lang/uLangFiles.h"
-
 namespace {
 bool IsSeparator(QChar C) { return C == u'\t' || C == u',' || C == u';'; }
 } // namespace
 
 TCSVFile::TCSVFile(int32_t ColumnCount) : FColumnCount(ColumnCount) {}
 
+TCSVFile::~TCSVFile() { Close(); }
+
 bool TCSVFile::Open(const QString& FileName)
 {
     Close();
-    QByteArray Bytes;
-    if (!ReadWholeFile(FileName, Bytes))
-        return false;
-    OpenBuffer(Bytes);
-    return true;
-}
-
-void TCSVFile::OpenBuffer(const QByteArray& Bytes)
-{
-    FText = DecodeText(Bytes);
-    FPosition = 0;
     FLineIndex = 0;
-    FOpened = true;
+    return FFile.Open(FileName, fmReadOnly, FILE_FLAG_SEQUENTIAL_SCAN);
 }
 
-bool TCSVFile::Close()
-{
-    FText.clear();
-    FPosition = 0;
-    FOpened = false;
-    return true;
-}
+bool TCSVFile::Close() { return !FFile.Opened() || FFile.Close(); }
 
-bool TCSVFile::Eof() const { return !FOpened || FPosition >= FText.size(); }
+bool TCSVFile::Eof() const { return !FFile.Opened() || FFile.Eof(); }
 
-// The next line that holds a record: empty lines and, unless accepted,
-// remarks are passed over. False at the end of the text.
-bool TCSVFile::NextRecordLine(QStringView& Line)
+// Reads the next line that holds a record into FLine: empty lines and, unless
+// accepted, remarks are passed over. False at the end of the file.
+bool TCSVFile::NextRecordLine()
 {
-    while (FPosition < FText.size()) {
-        qsizetype End = FPosition;
-        while (End < FText.size() && FText[End] != u'\n' && FText[End] != u'\r')
-            ++End;
-        Line = QStringView(FText).sliced(FPosition, End - FPosition);
-        FPosition = End;
-        if (FPosition < FText.size() && FText[FPosition] == u'\r')
-            ++FPosition;
-        if (FPosition < FText.size() && FText[FPosition] == u'\n')
-            ++FPosition;
-        if (!Line.isEmpty() && (AcceptRemark || Line.front() != u'#'))
+    while (FFile.Readln(FLine))
+        if (!FLine.isEmpty() && (AcceptRemark || FLine.front() != u'#'))
             return true;
-    }
     return false;
 }
 
@@ -66,12 +39,12 @@ void TCSVFile::StoreField(QStringList& Fields, int32_t Index, const QString& Fie
 
 QStringList TCSVFile::ReadLine()
 {
-    if (!FOpened)
+    if (!FFile.Opened())
         return {};
     QStringList Fields(FColumnCount);
-    QStringView Line;
-    if (!NextRecordLine(Line))
+    if (!NextRecordLine())
         return Fields;
+    const QStringView Line(FLine);
 
     QString Field;
     int32_t Index = 0;

@@ -2,7 +2,8 @@
 // Reader of delimited text: one record per line, fields separated by tab, ","
 // or ";", double quotes around a field that holds separators.
 
-#include <QByteArray>
+#include "files/uFile.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,10 +13,14 @@ class TCSVFile {
 public:
     // ColumnCount 0 takes as many fields as each line has.
     explicit TCSVFile(int32_t ColumnCount);
+    // Closes the file: the reader owns it.
+    ~TCSVFile();
+    TCSVFile(const TCSVFile&) = delete;
+    TCSVFile& operator=(const TCSVFile&) = delete;
 
+    // The charset comes from the file's byte order mark; without one the
+    // text is ANSI.
     bool Open(const QString& FileName);
-    // Reads the records from bytes in memory, charset recognised as in a file.
-    void OpenBuffer(const QByteArray& Bytes);
     // True when nothing is open any more.
     bool Close();
     // True at the end of the records and when nothing is open.
@@ -29,12 +34,11 @@ public:
     bool AcceptRemark = false;
 
 private:
-    bool NextRecordLine(QStringView& Line);
+    bool NextRecordLine();
     void StoreField(QStringList& Fields, int32_t Index, const QString& Field) const;
 
-    QString FText;
-    qsizetype FPosition = 0;
-    bool FOpened = false;
+    TFile FFile;
+    QString FLine; // the line being split, its memory reused from line to line
     int32_t FColumnCount;
     int32_t FLineIndex = 0;
 };

@@ -1,15 +1,14 @@
 #include "lang/uDictionary.h"
 
+#include "files/uCharTable.h"
 #include "files/uFiles.h"
 #include "lang/uCSVFile.h"
-#include "lang/uLangFiles.h"
 #include "messages/uTypes.h"
 #include "shell/uDForm.h"
 
 #include <QAbstractButton>
 #include <QActionGroup>
 #include <QApplication>
-#include <QCollator>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -42,12 +41,9 @@ QString UpperAscii(QString Text)
 
 bool IsSmallAscii(QChar C) { return C >= u'a' && C <= u'z'; }
 
-// Words end at anything below 128 that is not a letter or "_"; a character
-// from 128 on (such as a letter with a diacritic) is part of a word.
-bool IsWordDelimiter(QChar C)
-{
-    return C.unicode() < 128 && !(UpperAscii(C) >= u'A' && UpperAscii(C) <= u'Z') && C != u'_';
-}
+// A character from 128 on (such as a letter with a diacritic) is part of a
+// word, whatever the scanners' table says of it.
+bool IsWordDelimiter(QChar C) { return C.unicode() < 128 && GetCharType(C, StandardCharTable) != ctLetter; }
 
 // Every "&" goes; "&&" leaves one "&".
 QString RemoveAccelerators(const QString& Line)
@@ -131,15 +127,14 @@ TDictionary::~TDictionary()
 void TDictionary::ReadLanguages()
 {
     FAvailableLanguages.clear();
-    const QDir Folder(LanguagesFolder());
-    if (!Folder.exists())
+    FLanguageFileNames.clear();
+    if (!FolderExistsEx(LanguagesFolder()))
         return;
-    QStringList Names = Folder.entryList({QStringLiteral("*.csv")}, QDir::Files);
-    QCollator Collator(QLocale::system());
-    std::stable_sort(Names.begin(), Names.end(),
-                     [&Collator](const QString& A, const QString& B) { return Collator.compare(A, B) < 0; });
-    for (const QString& Name : Names)
-        FAvailableLanguages += Name.chopped(4);
+    int32_t Count = 0;
+    ReadDir(FLanguageFileNames, Count, LanguagesFolder(), true, false, false, true, {QStringLiteral("csv")});
+    FLanguageFileNames.resize(Count);
+    for (const QString& Name : std::as_const(FLanguageFileNames))
+        FAvailableLanguages += DelFileExt(Name);
 }
 
 QString TDictionary::LanguageName(int32_t Index) const
@@ -289,7 +284,7 @@ QString TDictionary::Translate(QString Line)
     if (FLanguageIndex < 0 || FLanguageIndex >= FAvailableLanguages.size())
         return Line;
     if (FLoaded == loNo)
-        LoadDictionary(LanguagesFolder() + FAvailableLanguages[FLanguageIndex] + QStringLiteral(".csv"));
+        LoadDictionary(LanguagesFolder() + FLanguageFileNames[FLanguageIndex]);
     // While loading, messages about the file stay English.
     if (FLoaded != loYes)
         return Line;
@@ -401,10 +396,9 @@ void TDictionary::TranslateFile(const QString& FileName)
     if (FLanguageIndex < 0)
         return;
     const QString Source = AbsoluteInWorkFolder(FileName);
-    QByteArray Bytes;
-    if (!ReadWholeFile(Source, Bytes))
-        return;
-    WriteUtf8File(TranslatedFileName(Source), Translate(DecodeText(Bytes)));
+    QString Text;
+    if (ReadStringFromFile(Source, Text))
+        WriteStringToFile(TranslatedFileName(Source), Translate(Text), false, fcUTF8);
 }
 
 // The translated name part in the work folder; when that is the file itself,

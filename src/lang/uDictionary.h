@@ -91,6 +91,9 @@ private:
 
     int32_t FLanguageIndex = -1;
     QStringList FAvailableLanguages;
+    // The file of each language, kept because the extension is listed in
+    // any case ("Czech.CSV") and file names are case-sensitive.
+    QStringList FLanguageFileNames;
     int32_t FDefaultLanguageIndex = -2;
     std::vector<TDictEntry> FEntries;
     int32_t FEntryCount = 0;

@@ -6,6 +6,7 @@
 #include "lang/uDictionary.h"
 #include "messages/uMsg.h"
 #include "platform/uSystemSound.h"
+#include "values/uInputFormat.h"
 #include "values/uOutputFormat.h"
 
 #include <QApplication>
@@ -14,7 +15,6 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QScreen>
 #include <QStyle>
 #include <QTextDocument>
@@ -22,7 +22,6 @@
 #include <QThread>
 
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -61,44 +60,6 @@ double NowAsDateTime()
 {
     const QDateTime Now = QDateTime::currentDateTime();
     return double(DateTimeEpoch.daysTo(Now.date())) + Now.time().msecsSinceStartOfDay() / 86400000.0;
-}
-
-// The user's short date and time, until the value formatting offers its own.
-QString DateTimeDisplayText(double Value)
-{
-    const double Days = std::floor(Value);
-    const QDateTime Moment(DateTimeEpoch.addDays(qint64(Days)),
-                           QTime::fromMSecsSinceStartOfDay(int(std::lround((Value - Days) * 86400000.0)) % 86400000));
-    return QLocale::system().toString(Moment, QLocale::ShortFormat);
-}
-
-// Whole minutes and seconds, hours from one hour on, with the user's time separator.
-QString CountdownText(int64_t Milliseconds)
-{
-    const int64_t Seconds = std::max<int64_t>(Milliseconds, 0) / 1000;
-    const QString& Separator = NumberFormatSettings.TimeSeparator;
-    const QString MinSec = QStringLiteral("%1") + Separator + QStringLiteral("%2");
-    const auto TwoDigits = [](int64_t Value) { return QStringLiteral("%1").arg(Value, 2, 10, QLatin1Char('0')); };
-    if (Seconds >= 3600)
-        return QString::number(Seconds / 3600) + Separator + TwoDigits(Seconds / 60 % 60) + Separator +
-               TwoDigits(Seconds % 60);
-    return QString::number(Seconds / 60) + Separator + TwoDigits(Seconds % 60);
-}
-
-// The typed message number between 1 and Maximum; an empty text gives Default.
-int32_t MessageNumberFromText(const QString& Line, int32_t Default, int32_t Maximum)
-{
-    const QString Text = Line.trimmed();
-    if (Text.isEmpty())
-        return Default;
-    bool Ok = false;
-    const qlonglong Value = QLocale::system().toLongLong(Text, &Ok);
-    if (!Ok)
-        throw EConvertError(ReplaceParam(QStringLiteral("%1 is not a valid number"), {Text}));
-    if (Value < 1 || Value > Maximum)
-        throw EConvertError(ReplaceParam(QStringLiteral("Value %1 out of range %2..%3"),
-                                         {Text, QStringLiteral("1"), NumberToText(Maximum)}));
-    return int32_t(Value);
 }
 
 QString LevelName(TMessageLevel Level)
@@ -386,7 +347,7 @@ void TfMsgDlg::DisplayItem()
         const QSignalBlocker Quiet(EditIndex);
         EditIndex->setText(NumberToText(FActItem + 1));
     }
-    PanelCreated->setText(DateTimeDisplayText(Message.DateTime));
+    PanelCreated->setText(DateTimeToText(Message.DateTime, 0, ofDisplay));
     PanelCreated->resize(std::max(PanelCreatedWidth, PanelCreated->sizeHint().width()), PanelCreated->height());
     SetCaption(TranslateText(LevelName(Message.MsgType)));
     const QIcon Icon = LevelIcon(Message.MsgType);
@@ -507,8 +468,9 @@ void TfMsgDlg::UpdateTimeLeft()
         PanelTimeLeft->clear();
         return;
     }
-    PanelTimeLeft->setText(
-        CountdownText(int64_t(Message.TimeLeft) * 1000 - (int64_t(LastTimerTick) - int64_t(LastInterest)) - 1));
+    // The last tick before the window closes would otherwise show "-0:00".
+    const int64_t Left = int64_t(Message.TimeLeft) * 1000 - (int64_t(LastTimerTick) - int64_t(LastInterest)) - 1;
+    PanelTimeLeft->setText(DurationToText(std::max<int64_t>(Left, 0), dlMinutes, 0, false, ofDisplay));
 }
 
 void TfMsgDlg::UpdateShiftCaptions()
@@ -613,7 +575,7 @@ void TfMsgDlg::ButtonLeftClick(int Tag)
 void TfMsgDlg::EditIndexChange()
 {
     try {
-        FActItem = MessageNumberFromText(EditIndex->text(), FActItem + 1, int32_t(Queue.size())) - 1;
+        FActItem = TextToInteger(EditIndex->text(), ifDisplay, 1, FActItem + 1, int32_t(Queue.size()), 1, nullptr) - 1;
     } catch (const EConvertError& E) {
         // Qt cannot carry an exception out of a handler; the number stays as typed.
         LogException(E, this);

@@ -2,6 +2,7 @@
 #include "controls/uDEdit.h"
 #include "core/uMain.h"
 #include "core/uWords.h"
+#include "support/TestSupport.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>

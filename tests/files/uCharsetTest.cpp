@@ -1,5 +1,6 @@
 #include "files/uCharTable.h"
 #include "files/uCharset.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

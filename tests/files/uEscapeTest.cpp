@@ -1,11 +1,9 @@
 #include "files/uEscape.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <random>
-
-inline void PrintTo(const QString& Text, std::ostream* Stream) { *Stream << '"' << Text.toStdString() << '"'; }
 
 namespace {
 

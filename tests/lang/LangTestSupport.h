@@ -7,11 +7,6 @@
 
 #include <QDir>
 
-#include <ostream>
-
-// Readable strings in the tests' failure messages.
-inline void PrintTo(const QString& Text, std::ostream* Out) { *Out << '"' << Text.toStdString() << '"'; }
-
 class TLanguagesFolder {
 public:
     TLanguagesFolder() : FSavedWorkFolder(WorkFolder)

@@ -5,11 +5,27 @@
 
 namespace {
 
-QStringList Record(const QByteArray& Line, int32_t ColumnCount)
+// A file of the given bytes in a fresh folder, open for reading.
+class TCSVTestFile {
+public:
+    TCSVTestFile(const QByteArray& Bytes, int32_t ColumnCount) : File(ColumnCount)
+    {
+        Folder.Write("Test.csv", Bytes);
+        EXPECT_TRUE(File.Open(Folder.File("Test.csv")));
+    }
+
+    TTestFolder Folder;
+    TCSVFile File;
+};
+
+// The first record; the reader closes its file when it goes, so nothing is
+// reported.
+QStringList Record(const QByteArray& Bytes, int32_t ColumnCount)
 {
-    TCSVFile File(ColumnCount);
-    File.OpenBuffer(Line);
-    return File.ReadLine();
+    TMessageAnswers Answers;
+    const QStringList Fields = TCSVTestFile(Bytes, ColumnCount).File.ReadLine();
+    EXPECT_TRUE(Answers.Shown().empty()) << Answers.Shown()[0].Text.toStdString();
+    return Fields;
 }
 
 struct TFieldCase {
@@ -39,8 +55,9 @@ TEST(CSVFile, SplitsFieldsAtSeparatorsOutsideQuotes)
 
 TEST(CSVFile, SkipsEmptyLinesAndRemarksAcrossLineEnds)
 {
-    TCSVFile File(2);
-    File.OpenBuffer("# remark;x\r\n\r\nOpen;Otevřít\n\n#Close;Zavřít\rSave;Uložit\r\n\n");
+    // A CR alone ends no line: it is dropped.
+    TCSVTestFile Test("# remark;x\r\n\r\nOpen;Otevřít\n\n#Close;Zavřít\nSave;Ulo\ržit\r\n\n", 2);
+    TCSVFile& File = Test.File;
     EXPECT_FALSE(File.Eof());
     EXPECT_EQ(File.ReadLine(), QStringList({"Open", "Otevřít"}));
     EXPECT_EQ(File.ReadLine(), QStringList({"Save", "Uložit"}));
@@ -54,10 +71,9 @@ TEST(CSVFile, SkipsEmptyLinesAndRemarksAcrossLineEnds)
 
 TEST(CSVFile, AcceptsRemarksWhenAsked)
 {
-    TCSVFile File(0);
-    File.AcceptRemark = true;
-    File.OpenBuffer("#a;b\n");
-    EXPECT_EQ(File.ReadLine(), QStringList({"#a", "b"}));
+    TCSVTestFile Test("#a;b\n", 0);
+    Test.File.AcceptRemark = true;
+    EXPECT_EQ(Test.File.ReadLine(), QStringList({"#a", "b"}));
 }
 
 TEST(CSVFile, RecognisesTheCharset)
@@ -81,20 +97,18 @@ TEST(CSVFile, NothingOpenReadsNothing)
     TCSVFile File(2);
     EXPECT_TRUE(File.Eof());
     EXPECT_TRUE(File.ReadLine().isEmpty());
-    File.OpenBuffer("a;b\n");
     EXPECT_TRUE(File.Close());
-    EXPECT_TRUE(File.Eof());
-    EXPECT_TRUE(File.ReadLine().isEmpty());
+
+    TCSVTestFile Test("a;b\n", 2);
+    EXPECT_TRUE(Test.File.Close());
+    EXPECT_TRUE(Test.File.Eof());
+    EXPECT_TRUE(Test.File.ReadLine().isEmpty());
 }
 
-TEST(CSVFile, ReadsAFileAndReportsAMissingOne)
+TEST(CSVFile, ReportsAMissingFile)
 {
     TTestFolder Folder;
-    Folder.Write("German.csv", "Open\tÖffnen\n");
     TCSVFile File(2);
-    ASSERT_TRUE(File.Open(Folder.File("German.csv")));
-    EXPECT_EQ(File.ReadLine(), QStringList({"Open", "Öffnen"}));
-
     TMessageAnswers Answers("&Ignore");
     EXPECT_FALSE(File.Open(Folder.File("Missing.csv")));
     ASSERT_EQ(Answers.Shown().size(), 1u);

@@ -68,6 +68,19 @@ TEST_F(DictionaryTest, ListsTheLanguagesSorted)
     EXPECT_EQ(Dict.LanguageName(2), "Unknown");
 }
 
+// Names sort in the user's order, not by character codes, and the
+// extension is found in any case.
+TEST(DictionaryLanguages, ListsAndLoadsFilesWhateverTheirNameCase)
+{
+    TLanguagesFolder Languages;
+    Languages.Folder.Write("Languages/Polish.CSV", "Open;Otwórz\n");
+    Languages.AddLanguage("czech", "Open;Otevřít\n");
+    TDictionary Dict;
+    EXPECT_EQ(Dict.AvailableLanguages(), QStringList({"czech", "Polish"}));
+    Dict.ChooseLanguage("Polish");
+    EXPECT_EQ(Dict.Translate("Open"), "Otwórz");
+}
+
 TEST_F(DictionaryTest, TranslatesWholeWordsLongestTranslationFirst)
 {
     struct TCase {

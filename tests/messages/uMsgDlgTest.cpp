@@ -4,12 +4,14 @@
 #include "controls/uDEdit.h"
 #include "controls/uDTimer.h"
 #include "messages/uMsg.h"
+#include "values/uOutputFormat.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
@@ -130,6 +132,23 @@ TEST_P(MsgDlgClickTest, ClickReturnsThatButtonsPosition)
 }
 
 INSTANTIATE_TEST_SUITE_P(EachButton, MsgDlgClickTest, testing::Values(0, 1, 2));
+
+TEST_F(MsgDlgTest, CreationTimeFollowsTheUsersDateAndTimeFormat)
+{
+    const TNumberFormatSettings Saved = NumberFormatSettings;
+    NumberFormatSettings.ShortDateFormat = QStringLiteral("dd.MM.yyyy");
+    NumberFormatSettings.LongTimeFormat = QStringLiteral("H.mm.ss");
+    TWindowDriver Driver;
+    Driver.Then([](TfMsgDlg& Window) {
+        // At midnight the time is left out.
+        const QRegularExpression Expected(QStringLiteral(R"(^\d\d\.\d\d\.\d{4}( \d{1,2}\.\d\d\.\d\d)?$)"));
+        EXPECT_TRUE(Expected.match(Window.PanelCreated->text()).hasMatch()) << Window.PanelCreated->text().toStdString();
+        Click(Window.AnswerButtons()[0]);
+    });
+    Ask(QStringLiteral("When?"), {}, mlInformation, OK);
+    NumberFormatSettings = Saved;
+    EXPECT_TRUE(Driver.Finished());
+}
 
 TEST_F(MsgDlgTest, ParametersAreQuotedAndBoldInTheirOwnColours)
 {
@@ -324,7 +343,8 @@ TEST_F(MsgDlgTest, PagingShowsAnsweredMessagesPressedAndDisabled)
             Window.EditIndex->setText(QString::fromLatin1(Typed));
             EXPECT_EQ(Window.ActItem(), 0) << Typed;
         }
-        Window.EditIndex->setText(QStringLiteral("2"));
+        // The number is read like every typed number, expressions included.
+        Window.EditIndex->setText(QStringLiteral("3-1"));
         EXPECT_EQ(Window.ActItem(), 1);
         Click(Window.AnswerButtons()[0]);
     });

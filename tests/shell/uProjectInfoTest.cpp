@@ -1,5 +1,6 @@
 #include "shell/uProjectInfo.h"
 #include "shell/uProjectVersion.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

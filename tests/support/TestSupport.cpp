@@ -6,7 +6,10 @@
 #include <QFile>
 
 #include <cstdio>
+#include <ostream>
 #include <stdexcept>
+
+void PrintTo(const QString& Text, std::ostream* Out) { *Out << '"' << Text.toStdString() << '"'; }
 
 TTestFolder::TTestFolder() : FPath(FDir.path() + u'/')
 {

@@ -8,7 +8,11 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <iosfwd>
 #include <vector>
+
+// Failed comparisons show the texts themselves.
+void PrintTo(const QString& Text, std::ostream* Out);
 
 // A fresh temporary folder for one test, removed afterwards.
 class TTestFolder {

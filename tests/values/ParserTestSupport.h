@@ -2,6 +2,7 @@
 // Evaluation helpers shared by the expression tests.
 
 #include "messages/uParserMsg.h"
+#include "support/TestSupport.h"
 #include "values/uDParser.h"
 
 #include <QString>
@@ -9,7 +10,6 @@
 #include <cmath>
 #include <ostream>
 
-inline void PrintTo(const QString& Text, std::ostream* Stream) { *Stream << '"' << Text.toStdString() << '"'; }
 inline void PrintTo(const QStringList& Texts, std::ostream* Stream) { PrintTo(Texts.join(u'|'), Stream); }
 
 // What a text evaluates to, with the messages the parser left.

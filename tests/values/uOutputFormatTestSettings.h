@@ -1,12 +1,8 @@
 #pragma once
 // Regional settings for one test, the program's own put back afterwards.
 
+#include "support/TestSupport.h"
 #include "values/uOutputFormat.h"
-
-#include <ostream>
-
-// Failed comparisons show the texts.
-inline void PrintTo(const QString& Text, std::ostream* Stream) { *Stream << '"' << Text.toStdString() << '"'; }
 
 class TScopedNumberFormat {
 public:
