@@ -8,8 +8,9 @@
 namespace {
 using TRecords = QList<QStringList>;
 
-TRecords ReadRecords(TCSVFile& File, qsizetype TextSize)
+TRecords ReadRecords(TCSVFile& File, const QString& FileName, qsizetype TextSize)
 {
+    FUZZ_CHECK(File.Open(FileName));
     TRecords Records;
     while (!File.Eof()) {
         const int32_t Before = File.LineIndex();
@@ -61,10 +62,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     const int32_t ColumnCount = Data[0] % 5;
     const QByteArray Bytes = FuzzBytes(Data + 1, Size - 1);
 
+    static const QString Input = FuzzTempFile(QStringLiteral("input.csv"));
+    static const QString Output = FuzzTempFile(QStringLiteral("output.csv"));
+    FuzzWriteFile(Input, Bytes);
+
     TCSVFile File(ColumnCount);
     File.AcceptRemark = Data[0] & 0x80;
-    File.OpenBuffer(Bytes);
-    const TRecords Records = ReadRecords(File, Bytes.size());
+    const TRecords Records = ReadRecords(File, Input, Bytes.size());
     for (const QStringList& Fields : Records) {
         FUZZ_CHECK(ColumnCount == 0 ? !Fields.isEmpty() : Fields.size() == ColumnCount);
         for (const QString& Field : Fields)
@@ -73,9 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     FUZZ_CHECK(File.ReadLine() == QStringList(ColumnCount));
 
     if (ColumnCount == 0) {
+        FuzzWriteFile(Output, WriteRecords(Records));
         TCSVFile Again(0);
-        Again.OpenBuffer(WriteRecords(Records));
-        FUZZ_CHECK(ReadRecords(Again, Bytes.size() * 2 + 2) == Records);
+        FUZZ_CHECK(ReadRecords(Again, Output, Bytes.size() * 2 + 2) == Records);
     }
     return 0;
 }
