@@ -43,6 +43,9 @@ void WriteLines(const QString& FileName, TFileCharset Charset, const QStringList
 {
     TFile File;
     File.Charset = Charset;
+    // In place: the synced copy of a protected rewrite adds nothing to what
+    // is checked here and would slow every run down.
+    File.SetProtection(false);
     FUZZ_CHECK(File.Open(FileName, fmRewrite));
     for (const QString& Line : Lines)
         FUZZ_CHECK(File.Writeln(Line));
