@@ -1,5 +1,6 @@
 #include "shell/uCommon.h"
 
+#include "files/uLog.h"
 #include "files/uParams.h"
 #include "lang/uDictionary.h"
 #include "shell/uDForm.h"
@@ -23,6 +24,8 @@ void CommonCreate(bool ReducedStart)
         std::fflush(nullptr);
         std::_Exit(1);
     }
+    // Only the one instance writes the log.
+    CreateMainLog();
     // The dictionary reads the chosen language; windows created from here on
     // can be translated.
     Dictionary = new TDictionary;
@@ -45,6 +48,8 @@ void CommonFree()
     TDictionary* FreedDictionary = Dictionary;
     Dictionary = nullptr;
     delete FreedDictionary;
+    // Last, so that everything freed before can still be logged.
+    FreeMainLog();
 }
 
 TDForm* ApplicationMainForm() { return MainWindow.data(); }

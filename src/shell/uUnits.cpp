@@ -2,6 +2,7 @@
 
 #include "files/uFile.h"
 #include "files/uFiles.h"
+#include "files/uLog.h"
 #include "files/uParams.h"
 #include "messages/uMsg.h"
 #include "messages/uMsgDlg.h"
@@ -23,4 +24,6 @@ void FinalizeUnits()
     FreeParams();
     FinalizeSingleInstance();
     FreeProjectInfo();
+    // The log outlives everything that may still write to it.
+    FreeMainLog();
 }

@@ -1,0 +1,19 @@
+#pragma once
+// TLogger: what every log offers, so that a unit can write to a log without
+// knowing where its entries go.
+
+#include "messages/uTypes.h"
+
+using TDateTime = double; // days since 1899-12-30, the fraction is the time of day
+
+class TLogger {
+public:
+    TLogger() = default;
+    TLogger(const TLogger&) = delete;
+    TLogger& operator=(const TLogger&) = delete;
+    virtual ~TLogger();
+
+    // An entry stamped with the current local time.
+    virtual void Add(const QString& Line, TMessageLevel MessageLevel) = 0;
+    virtual void Add(TDateTime MessageDateTime, const QString& Line, TMessageLevel MessageLevel) = 0;
+};
