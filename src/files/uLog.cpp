@@ -10,6 +10,7 @@
 #include "shell/uProjectInfo.h"
 #include "values/uOutputFormat.h"
 
+#include <cmath>
 #include <ctime>
 
 TLog* MainLog = nullptr;
@@ -43,11 +44,69 @@ TDateTime LocalNow()
     return FileTimeToLocal(int64_t(Time.tv_sec) * 1000000000 + Time.tv_nsec);
 }
 
+// DateTimeToText costs more than the write of an entry; within one second
+// only the three digits of the milliseconds change, so the rest is kept.
+class TTimeStamps {
+public:
+    void Append(QString& Entry, TDateTime Value);
+
+private:
+    int64_t FSecond = -1;
+    QString FPrefix; // the text of FSecond up to its decimal point
+};
+
+void TTimeStamps::Append(QString& Entry, TDateTime Value)
+{
+    constexpr double LastDay = 2958466; // 10000-01-01
+    constexpr int64_t MSecsPerDay = 86400000;
+    if (!(Value >= 1 && Value < LastDay)) {
+        Entry += DateTimeToText(Value, 3, ofIO);
+        return;
+    }
+    // Rounded as DateTimeToText rounds: to the nearest millisecond of the day.
+    const double Days = std::trunc(Value);
+    const int64_t Milliseconds = int64_t(Days) * MSecsPerDay + int64_t(std::nearbyint((Value - Days) * MSecsPerDay));
+    if (Milliseconds / 1000 != FSecond) {
+        const QString Full = DateTimeToText(Value, 3, ofIO);
+        FSecond = Milliseconds / 1000;
+        FPrefix = Full.chopped(3);
+        Entry += Full;
+        return;
+    }
+    const int Fraction = int(Milliseconds % 1000);
+    const QChar Digits[3] = {QChar(u'0' + Fraction / 100), QChar(u'0' + Fraction / 10 % 10), QChar(u'0' + Fraction % 10)};
+    Entry += FPrefix;
+    Entry.append(Digits, 3);
+}
+
+thread_local TTimeStamps TimeStamps;
+
+// AddEscape with non-ASCII kept changes only control characters and the
+// backslash, one character at a time; the runs between them go into the
+// entry in one piece, which saves most of the cost of escaping.
+void AppendEscaped(QString& Entry, QStringView Line)
+{
+    qsizetype Run = 0;
+    for (qsizetype i = 0; i < Line.size(); ++i) {
+        const char16_t Code = Line[i].unicode();
+        if (Code >= 32 && Code != u'\\')
+            continue;
+        Entry += Line.sliced(Run, i - Run);
+        Entry += AddEscape(QString(Line[i]), true);
+        Run = i + 1;
+    }
+    Entry += Line.sliced(Run);
+}
+
 QString FolderOf(const QString& FileName) { return FileName.left(FileName.lastIndexOf(u'/') + 1); }
 
 QString FileExtension(const QString& FileName) { return FileName.mid(DelFileExt(FileName).size()); }
 
-QString TypeLetter(TMessageLevel Level) { return Level < MessageLevelCount ? MsgTypeNames[Level].left(1) : QString(); }
+void AppendTypeLetter(QString& Entry, TMessageLevel Level)
+{
+    if (Level < MessageLevelCount && !MsgTypeNames[Level].isEmpty())
+        Entry += MsgTypeNames[Level].front();
+}
 
 QString ExpandOldLogCode(const QString& Code)
 {
@@ -179,8 +238,16 @@ void TLog::Add(TDateTime LogTime, const QString& Line, TMessageLevel MessageLeve
 {
     if (MessageLevel < LoggingLevel())
         return;
-    WriteLine(DateTimeToText(LogTime, 3, ofIO) + u'\t' + TypeLetter(MessageLevel) + u'\t' + AddEscape(Line, true) +
-              LineEnd);
+    // Kept between entries, so that its memory is reused.
+    thread_local QString Entry;
+    Entry.resize(0);
+    TimeStamps.Append(Entry, LogTime);
+    Entry += u'\t';
+    AppendTypeLetter(Entry, MessageLevel);
+    Entry += u'\t';
+    AppendEscaped(Entry, Line);
+    Entry += LineEnd;
+    WriteLine(Entry);
 }
 
 // Direct write gives each entry one write of its own, so that nothing is

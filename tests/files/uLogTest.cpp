@@ -4,6 +4,7 @@
 #include "files/uLog.h"
 #include "files/uParams.h"
 #include "shell/uProjectInfo.h"
+#include "values/uOutputFormat.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -148,6 +149,35 @@ TEST_F(TLogTest, EntryLayoutAndEscaping)
         EXPECT_EQ(Line, QStringLiteral("2011-01-17 22:01:27.123\tE\t") + Cases[i].Written);
         EXPECT_EQ(RemoveEscape(Line.section(u'\t', 2)), Cases[i].Message) << "reads back";
     }
+}
+
+// The log builds its time stamps and escapes by pieces, for speed; they
+// must come out exactly as DateTimeToText and AddEscape give them.
+TEST_F(TLogTest, EntriesMatchTheSharedFormatters)
+{
+    constexpr double MSecsPerDay = 86400000;
+    std::vector<TDateTime> Times;
+    for (const double Milliseconds : {0.0, 1.0, 998.6, 999.4, 999.5, 999.6, 1000.0, 1000.49, 1500.0, 59999.7,
+                                      60000.2, 3599999.5, 86399999.4, 86399999.6, 86400000.0})
+        Times.push_back(SampleTime + Milliseconds / MSecsPerDay);
+    for (int i = 0; i < 2000; ++i) // back and forth across a few seconds
+        Times.push_back(SampleTime + double((i * 7919) % 5000) / MSecsPerDay);
+    Times.push_back(2958465.99999);
+    QString AllCharacters;
+    for (char16_t Code = 0; Code < 0x180; ++Code)
+        AllCharacters += QChar(Code);
+    AllCharacters += QStringLiteral("\\\\\u20AC\uFFFF end\\");
+    {
+        TLog Log(LogName(), mlInformation, true);
+        for (const TDateTime Time : Times)
+            Log.Add(Time, QStringLiteral("x"), mlInformation);
+        Log.Add(SampleTime, AllCharacters, mlInformation);
+    }
+    const QStringList Lines = ReadLogLines(LogName());
+    ASSERT_EQ(Lines.size(), qsizetype(Times.size()) + 4);
+    for (size_t i = 0; i < Times.size(); ++i)
+        ASSERT_EQ(Lines[qsizetype(i) + 2].section(u'\t', 0, 0), DateTimeToText(Times[i], 3, ofIO)) << i;
+    EXPECT_EQ(Lines[qsizetype(Times.size()) + 2].section(u'\t', 2), AddEscape(AllCharacters, true));
 }
 
 TEST_F(TLogTest, TypeLetters)
