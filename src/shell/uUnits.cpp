@@ -8,6 +8,7 @@
 #include "messages/uMsgDlg.h"
 #include "shell/uMultiIns.h"
 #include "shell/uProjectInfo.h"
+#include "values/uFunctionLibrary.h"
 #include "values/uOutputFormat.h"
 
 void InitializeUnits()
@@ -16,6 +17,7 @@ void InitializeUnits()
     InitFolders();
     InitFileModeNames();
     ReadNumberFormatSettings();
+    RegisterFunctionLibrary();
 }
 
 void FinalizeUnits()

@@ -1,0 +1,1084 @@
+#include "values/uDParser.h"
+
+#include "messages/uMsg.h"
+#include "values/uNamespace.h"
+#include "values/uOutputFormat.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+const std::array<const char*, InputTypeCount> InputTypeNames = {
+    "Unknown", "", "end of input", "end of line", "space", "$", "%", "identifier", "Integer", "Real", "Char",
+    "string", "+", "-", "*", "/", "^", "**", "(", ")", "[", "]", "{", "}", "<", ">", "=", ",", ";", ".", ":", "!",
+    "\"", "\u00AC", ":="};
+
+const std::array<const char*, ParserMessageCount> ParserMessageTexts = {
+    "%1", "Unit '%1' successfully compiled", "Program '%1' successfully compiled", "%1",
+    "Insert 'Space' before '%1'", "Insert 'Space' after '%1'", "'Space' to 'Tab' in start of line",
+    "'Tab' to 'Space' in middle of line", "Remove 'blanks' after %1", "Identifier '%1' case mishmash '%2'",
+    "Empty command", "%1", "Variable '%1' is declared but never used in '%2'",
+    "Text after final 'END.' - ignored by compiler", "Illegal number of parameters (%1)", "%1",
+    "Unterminated string", "Illegal character in input file: '%1'", "Identifier expected but '%1' found",
+    "Expression expected but '%1' found", "string constant expected but identifier '%1' found",
+    "',' or ';' expected but identifier '%1' found", "',' or ':' expected but identifier '%1' found",
+    "'%1' expected but '%2' found", "Internal error: %1", "Ordinal variable expected but '%1' found",
+    "Undeclared identifier '%1'", "Missing operator or semicolon", "';' expected but '%1' found",
+    "Identifier redeclared: '%1", "Program or unit '%1' recursively uses itself", "':' expected but '%1' found",
+    "Statements not allowed in interface part", "'begin' expected but '%1' found",
+    "Declaration expected but '%1' found", "Program identifier '%1' does not match file name",
+    "'program' expected but identifier '%1' found", "Unit identifier '%1' does not match file name",
+    "'unit' expected but identifier '%1' found", "'interface' expected but identifier '%1' found",
+    "'.' expected but '%1'", "Unexpected end of file in comment started on line %1",
+    "Statement expected but end of file found", "Line too long, unused chars",
+    "Previous declaration of '%1' was not marked width then 'overload' directive'", "%1",
+    "Could not compile used unit '%1'", "Could not compile program '%1'", "File not found: '%1'",
+    "Compilation terminated; too many errors", "Compile terminated by user"};
+
+PNode CurrentTree = nullptr;
+
+namespace {
+enum : uint8_t {
+    ccLetter = 0, ccLastLetter = 1, ccBlank = 2, ccReturn = 3, ccSymbol = 5, ccDigit = 6, ccNumberPrefix = 7
+};
+
+enum : int32_t {
+    meRange = 11, meParameterCount = 14, meNumber = 15, meUnterminatedString = 16, meIllegalCharacter = 17,
+    meExpressionExpected = 19, meStringExpected = 20, meCommaOrSemicolon = 21, meExpected = 23,
+    meUndeclared = 26, meSemicolon = 28, meColon = 31, mePeriod = 40, meOpenComment = 41,
+    meEndOfFile = 42, meUnusedChars = 43, meTooManyErrors = 49
+};
+
+constexpr long double MaxExtended = 1.1e4932L;
+constexpr int32_t MaxExponent = 4932;
+// Text typed into a field never comes near these; they keep the recursive
+// parse and evaluation far from the end of the stack on hostile input.
+constexpr int32_t MaxNesting = 256;
+constexpr int32_t MaxNodes = 4096;
+constexpr int32_t TooManyMessages = 100;
+constexpr int32_t MaxDurationParts = 32;
+
+TCharTable MakeDefaultCharTable()
+{
+    TCharTable Table;
+    Table.fill(ccSymbol);
+    for (int c = 'A'; c <= 'Z'; ++c)
+        Table[c] = Table[c + 32] = ccLetter;
+    Table['_'] = ccLetter;
+    Table['\t'] = Table[' '] = ccBlank;
+    Table['\n'] = Table['\r'] = ccReturn;
+    for (int c = '0'; c <= '9'; ++c)
+        Table[c] = ccDigit;
+    Table['#'] = Table['$'] = ccNumberPrefix;
+    const char Symbols[] = "+-^*/().,;%";
+    for (int i = 0; Symbols[i]; ++i)
+        Table[uint8_t(Symbols[i])] = uint8_t(8 + i);
+    return Table;
+}
+
+const TCharTable DefaultCharTable = MakeDefaultCharTable();
+
+// Frees the last tree at program end.
+struct TCurrentTreeOwner {
+    ~TCurrentTreeOwner() { FreeTree(CurrentTree); }
+} CurrentTreeOwner;
+
+bool IsOpenBracket(TInput I) { return I == itLeftParenthesis || I == itLeftSquareBracket || I == itLeftCurlyBracket; }
+
+bool IsCloseBracket(TInput I)
+{
+    return I == itRightParenthesis || I == itRightSquareBracket || I == itRightCurlyBracket;
+}
+
+bool IsOperandStart(TInput I)
+{
+    return I == itInteger || I == itReal || I == itIdent || I == itNotSign || IsOpenBracket(I);
+}
+
+bool IsNoBreakSpace(const QString& S) { return S == QChar(0x00A0) || S == QChar(0x202F); }
+
+int DigitValue(QChar C, int Base)
+{
+    const char16_t Code = C.unicode();
+    if (Code >= u'0' && Code <= u'9')
+        return Code - u'0';
+    if (Base == 16 && Code >= u'a' && Code <= u'f')
+        return Code - u'a' + 10;
+    if (Base == 16 && Code >= u'A' && Code <= u'F')
+        return Code - u'A' + 10;
+    return -1;
+}
+
+int32_t SaturatedInt32(long double X)
+{
+    return int32_t(std::clamp<int64_t>(RoundToInt64(X), std::numeric_limits<int32_t>::min(),
+                                       std::numeric_limits<int32_t>::max()));
+}
+
+// The general float text with 15 significant digits.
+QString FloatText(long double X)
+{
+    if (std::isnan(X))
+        return QStringLiteral("NaN");
+    char Buffer[64];
+    std::snprintf(Buffer, sizeof Buffer, "%.15Lg", X);
+    return QString::fromLatin1(Buffer);
+}
+
+// "%1" and "%2" replaced in one pass, so a parameter that itself holds "%2"
+// stays as typed.
+QString FillParams(const char* Text, const QStringList& Params)
+{
+    QString Result;
+    for (const char* p = Text; *p; ++p) {
+        const int Index = p[0] == '%' && (p[1] == '1' || p[1] == '2') ? p[1] - '1' : -1;
+        if (Index >= 0 && Index < Params.size()) {
+            Result += Params[Index];
+            ++p;
+        } else
+            Result += QLatin1Char(*p);
+    }
+    return Result;
+}
+
+// A stand-in for the framework's text file reader: the whole file, decoded by
+// its byte order mark, UTF-8 without one.
+QString ReadTextFile(const QString& FileName)
+{
+    QFile File(FileName);
+    if (!File.open(QIODevice::ReadOnly)) {
+        IOErrorMessage(FileName, File.errorString());
+        return {};
+    }
+    const QByteArray Data = File.readAll();
+    const auto Encoding = QStringConverter::encodingForData(Data);
+    QStringDecoder Decoder(Encoding.value_or(QStringConverter::Utf8));
+    return Decoder.decode(Data);
+}
+
+class TNestingGuard {
+public:
+    explicit TNestingGuard(int32_t& Nesting) : FNesting(Nesting) { ++FNesting; }
+    ~TNestingGuard() { --FNesting; }
+    TNestingGuard(const TNestingGuard&) = delete;
+    TNestingGuard& operator=(const TNestingGuard&) = delete;
+
+private:
+    int32_t& FNesting;
+};
+} // namespace
+
+// Nodes.
+
+bool TNode::IsNumber() const { return Operation.View() == QLatin1String("Number"); }
+
+void FreeTree(PNode& Node)
+{
+    if (!Node)
+        return;
+    if (!Node->IsNumber())
+        for (int32_t i = 0; i < Node->ArgCount; ++i)
+            FreeTree(Node->Args()[i]);
+    std::free(Node);
+    Node = nullptr;
+}
+
+TVector EvaluateNode(const TNode* Node)
+{
+    if (!Node)
+        return {};
+    if (Node->IsNumber())
+        return {Node->Num};
+    TVector Result;
+    const auto Call = [&](std::span<TVector> Args) {
+        for (size_t i = 0; i < Args.size(); ++i)
+            Args[i] = EvaluateNode(Node->Args()[i]);
+        CallFunction(Node->Operation.View(), Args, Result);
+    };
+    // Operators and most functions take few arguments: no heap list for them.
+    constexpr int32_t FewArgs = 4;
+    if (Node->ArgCount <= FewArgs) {
+        TVector Args[FewArgs];
+        Call(std::span<TVector>(Args, size_t(Node->ArgCount)));
+    } else {
+        std::vector<TVector> Args(size_t(Node->ArgCount));
+        Call(Args);
+    }
+    return Result;
+}
+
+// Construction.
+
+TDParser::TDParser(const QChar* Buffer, int32_t Size)
+    : BufR(Buffer), BufRC(std::max(Size, 0)), CharTable(DefaultCharTable)
+{
+    FreeTree(CurrentTree);
+}
+
+TDParser::TDParser(const QString& Line) : BufString(Line), CharTable(DefaultCharTable)
+{
+    BufR = BufString.constData();
+    BufRC = int32_t(std::min<qsizetype>(BufString.size(), std::numeric_limits<int32_t>::max()));
+    FreeTree(CurrentTree);
+}
+
+std::unique_ptr<TDParser> TDParser::CreateFromFile(const QString& FileName)
+{
+    return std::make_unique<TDParser>(ReadTextFile(FileName));
+}
+
+TDParser::~TDParser()
+{
+    if (!Messages)
+        return;
+    if (BufRI > BufRC)
+        AddMes(meEndOfFile);
+    if (InputType != itEOI || BufRI < BufRC)
+        AddMes(meUnusedChars);
+    // A line comment may end with the text; a string or block comment may not.
+    if (Marks == maString || Marks == maGlobalP || Marks == maGlobalA)
+        AddMes(meOpenComment, {NumberToText(FMarkLine + 1)});
+}
+
+// Messages.
+
+void TDParser::AddMes(int32_t MesId, const QStringList& Params)
+{
+    if (!Messages || FGaveUp || MesId < 0 || MesId >= ParserMessageCount)
+        return;
+    QString Text = FillParams(ParserMessageTexts[size_t(MesId)], Params);
+    if (MesId == meIllegalCharacter && !Id.isEmpty())
+        Text += QStringLiteral(" ($") + QString::number(Id[0].unicode(), 16).toUpper() + u')';
+    const int32_t Column = BufRI - LineStart;
+    const uint32_t X0 = uint32_t(std::max<qsizetype>(Column - Id.size(), 0));
+    const uint32_t X1 = uint32_t(std::max(Column, 0));
+    Messages->Add(0, uint32_t(LinesL), X0, X1, Text, mlError);
+    if (Messages->Count() >= TooManyMessages && !FTerminated) {
+        FTerminated = true;
+        Messages->Add(0, uint32_t(LinesL), X0, X1, QLatin1String(ParserMessageTexts[meTooManyErrors]),
+                      mlFatalError);
+    }
+}
+
+void TDParser::GiveUp(const QString& Reason)
+{
+    AddMes(0, {Reason});
+    FGaveUp = true;
+    BufRI = BufRC;
+    InputType = itEOI;
+    Id.clear();
+}
+
+// Characters.
+
+bool TDParser::MatchesAt(int32_t Index, const QString& S) const
+{
+    const qsizetype Length = S.size();
+    if (Length == 0 || Index + Length > BufRC)
+        return false;
+    if (Length == 1)
+        return BufR[Index] == S[0];
+    return QStringView(BufR + Index, Length) == S;
+}
+
+uint8_t TDParser::CharClass(QChar C) const { return C.unicode() > 255 ? uint8_t(ccSymbol) : CharTable[C.unicode()]; }
+
+void TDParser::SetId(int32_t From) { Id.setUnicode(BufR + From, BufRI - From); }
+
+void TDParser::LineEnd()
+{
+    if (BufR[BufRI] == u'\r' && BufRI + 1 < BufRC && BufR[BufRI + 1] == u'\n')
+        ++BufRI;
+    ++BufRI;
+    ++LinesL;
+    LineBegin = true;
+    LineStart = BufRI;
+}
+
+void TDParser::LetterCharTable()
+{
+    CharTable.fill(ccLetter);
+    CharTable['\t'] = CharTable[' '] = ccBlank;
+    CharTable['\n'] = CharTable['\r'] = ccReturn;
+    for (int c = '0'; c <= '9'; ++c)
+        CharTable[c] = ccDigit;
+}
+
+// Tokens.
+
+void TDParser::ReadInput()
+{
+    Id.resize(0);
+    InReal = 0;
+    InInteger = 0;
+    InputType = itEmpty;
+    if (BufRI >= BufRC) {
+        InputType = itEOI;
+        return;
+    }
+    StartBufRI = uint32_t(BufRI);
+    bool BlankSeen = false; // a blank or line end read by this call
+    while (BufRI < BufRC) {
+        const QChar C = BufR[BufRI];
+        const uint8_t Class = CharClass(C);
+        if (Class == ccBlank && Marks == maNone) {
+            if (EnableSpace >= 2) {
+                Id = C;
+                while (BufRI < BufRC && CharClass(BufR[BufRI]) == ccBlank)
+                    ++BufRI;
+                InputType = itSpaceTab;
+                return;
+            }
+            if (EnableSpace == 1) {
+                if (BlankSeen)
+                    return;
+                BlankSeen = true;
+                InputType = itSpaceTab;
+            }
+            ++BufRI;
+            continue;
+        }
+        if (Class == ccReturn) {
+            if (EnableSpace == 1 && BlankSeen) {
+                InputType = itEmpty;
+                return;
+            }
+            LineEnd();
+            if (Marks == maString) {
+                // The string's text so far stays the token.
+                Marks = maNone;
+                AddMes(meUnterminatedString);
+                return;
+            }
+            if (Marks == maLocal)
+                Marks = maNone;
+            if (EnableSpace == 1) {
+                BlankSeen = true;
+                InputType = itSpaceTab;
+            } else
+                InputType = itReturn;
+            if (EnableReturn)
+                return;
+            continue;
+        }
+        LineBegin = false;
+        if (EnableString && MatchesAt(BufRI, StringSep) && Marks != maLocal && Marks != maGlobalP
+            && Marks != maGlobalA) {
+            if (ReadStringSep())
+                return;
+            continue;
+        }
+        if (EnableMarks && ReadMark())
+            continue;
+        if (Marks == maNone) {
+            if (Class == ccDigit || Class == ccNumberPrefix)
+                ReadNumber();
+            else if (Class > ccLastLetter)
+                ReadSymbol();
+            else
+                ReadIdentifier();
+            return;
+        }
+        if (Marks == maString)
+            Id += C;
+        ++BufRI;
+    }
+    if (Marks == maString) {
+        if (Id.size() == 1)
+            InputType = itChar;
+        return;
+    }
+    // Only blanks, line ends or comments were left.
+    InputType = itEOI;
+}
+
+bool TDParser::ReadStringSep()
+{
+    const int32_t Length = int32_t(StringSep.size());
+    if (Marks == maNone) {
+        Marks = maString;
+        FMarkLine = LinesL;
+        InputType = itString;
+        BufRI += Length;
+        return false;
+    }
+    if (MatchesAt(BufRI + Length, StringSep)) {
+        Id += StringSep;
+        BufRI += 2 * Length;
+        return false;
+    }
+    BufRI += Length;
+    Marks = maNone;
+    if (Id.size() == 1)
+        InputType = itChar;
+    return true;
+}
+
+bool TDParser::ReadMark()
+{
+    const bool Open = Marks == maNone || Marks == maString;
+    const auto Take = [&](const QString& Mark, TCommentMark NewMarks) {
+        BufRI += int32_t(Mark.size());
+        // Inside a string the mark is only dropped from its text.
+        if (Marks != maString) {
+            Marks = NewMarks;
+            FMarkLine = LinesL;
+        }
+        return true;
+    };
+    if (Open && MatchesAt(BufRI, GlobalMarkS0))
+        return Take(GlobalMarkS0, maGlobalP);
+    if (Open && MatchesAt(BufRI, GlobalMarkS1))
+        return Take(GlobalMarkS1, maGlobalA);
+    if ((Marks == maGlobalP && MatchesAt(BufRI, GlobalMarkF0)) || (Marks == maGlobalA && MatchesAt(BufRI, GlobalMarkF1))) {
+        BufRI += int32_t((Marks == maGlobalP ? GlobalMarkF0 : GlobalMarkF1).size());
+        Marks = maNone;
+        return true;
+    }
+    if (Open && MatchesAt(BufRI, LineMark))
+        return Take(LineMark, maLocal);
+    return false;
+}
+
+void TDParser::ReadSymbol()
+{
+    const int32_t From = BufRI;
+    const char16_t C = BufR[BufRI].unicode();
+    const char16_t Next = BufRI + 1 < BufRC ? BufR[BufRI + 1].unicode() : u'\0';
+    ++BufRI;
+    switch (C) {
+    case u'!': InputType = itExclamation; break;
+    case u'"': InputType = itQuote; break;
+    case u'$': InputType = itDollar; break;
+    case u'%': InputType = itPercent; break;
+    case u'(': InputType = itLeftParenthesis; break;
+    case u')': InputType = itRightParenthesis; break;
+    case u'*':
+        InputType = Next == u'*' ? itPower2 : itMul;
+        BufRI += Next == u'*';
+        break;
+    case u'+': InputType = itPlus; break;
+    case u',': InputType = itComma; break;
+    case u'-': InputType = itMinus; break;
+    case u'.': InputType = itPeriod; break;
+    case u':':
+        InputType = Next == u'=' ? itAssign : itColon;
+        BufRI += Next == u'=';
+        break;
+    case u';': InputType = itSemicolon; break;
+    case u'<': InputType = itLess; break;
+    case u'=': InputType = itEqual; break;
+    case u'>': InputType = itGreater; break;
+    case u'[': InputType = itLeftSquareBracket; break;
+    case u']': InputType = itRightSquareBracket; break;
+    case u'^': InputType = itPower; break;
+    case u'{': InputType = itLeftCurlyBracket; break;
+    case u'}': InputType = itRightCurlyBracket; break;
+    case u'\u00AC': InputType = itNotSign; break;
+    case u'/': InputType = itDiv; break;
+    default: InputType = itEmpty; break;
+    }
+    SetId(From);
+}
+
+void TDParser::ReadIdentifier()
+{
+    const int32_t From = BufRI;
+    while (BufRI < BufRC && BufRI - From < MaxIdentSize) {
+        const uint8_t Class = CharClass(BufR[BufRI]);
+        if (Class != ccLetter && Class != ccLastLetter && Class != ccDigit)
+            break;
+        ++BufRI;
+        if (Class == ccLastLetter)
+            break;
+    }
+    InputType = itIdent;
+    SetId(From);
+}
+
+void TDParser::ReadNumber()
+{
+    const int32_t From = BufRI;
+    int Base = 10;
+    const QChar Next = BufRI + 1 < BufRC ? BufR[BufRI + 1] : QChar();
+    if (BufR[BufRI] == u'#') {
+        Base = 2;
+        ++BufRI;
+    } else if (BufR[BufRI] == u'$') {
+        Base = 16;
+        ++BufRI;
+    } else if (BufR[BufRI] == u'0' && (Next == u'x' || Next == u'X')) {
+        Base = 16;
+        BufRI += 2;
+    } else if (BufR[BufRI] == u'0' && (Next == u'o' || Next == u'O')) {
+        Base = 8;
+        BufRI += 2;
+    }
+    long double Value = ReadMantissa(Base);
+    const bool HasExponent = BufRI < BufRC && (BufR[BufRI] == u'e' || BufR[BufRI] == u'E');
+    long double Exponent = 0;
+    if (HasExponent) {
+        ++BufRI;
+        Exponent = ReadMantissa(10);
+    }
+    SetId(From);
+    if (HasExponent)
+        ApplyExponent(Value, Exponent);
+    InputType = itInteger;
+    InReal = Value;
+    InInteger = SaturatedInt32(Value);
+}
+
+long double TDParser::ReadMantissa(int Base)
+{
+    bool Negative = false;
+    if (BufRI < BufRC && (BufR[BufRI] == u'+' || BufR[BufRI] == u'-')) {
+        Negative = BufR[BufRI] == u'-';
+        ++BufRI;
+    }
+    const bool PointIsDecimal = FloatNumber && ThousandSep != QLatin1String(".");
+    const bool NoBreakGroups = IsNoBreakSpace(ThousandSep);
+    long double Value = 0;
+    long double Carry = 0;
+    long double Scale = 1;
+    bool Fraction = false;
+    while (BufRI < BufRC) {
+        const QChar C = BufR[BufRI];
+        if (!Fraction && MatchesAt(BufRI, DecimalSep)) {
+            Fraction = true;
+            BufRI += int32_t(DecimalSep.size());
+            continue;
+        }
+        if (C == u'.' && PointIsDecimal) {
+            Fraction = true;
+            ++BufRI;
+            continue;
+        }
+        const bool Group = MatchesAt(BufRI, ThousandSep);
+        if (Group || (NoBreakGroups && C == u' ')) {
+            // A blank after the separator ends the number: «Max(1, 2)».
+            const int32_t After = BufRI + (Group ? int32_t(ThousandSep.size()) : 1);
+            if (After < BufRC && BufR[After] == u' ')
+                break;
+            BufRI = After;
+            continue;
+        }
+        const int Digit = DigitValue(C, Base);
+        if (Digit >= 0) {
+            if (Fraction) {
+                Scale *= Base;
+                Value += Digit / Scale;
+            } else
+                Value = Value * Base + Digit;
+        } else if (C == u':') {
+            Carry = (Carry + Value) * 60;
+            Value = 0;
+        } else
+            break;
+        ++BufRI;
+    }
+    Value += Carry;
+    if (BufRI < BufRC && BufR[BufRI] == u'%') {
+        Value /= 100;
+        ++BufRI;
+    }
+    return Negative ? -Value : Value;
+}
+
+void TDParser::ApplyExponent(long double& Value, long double Exponent)
+{
+    if (std::fabs(Exponent) > MaxExponent) {
+        Exponent = std::copysign(static_cast<long double>(MaxExponent), Exponent);
+        AddMes(meNumber, {QStringLiteral("Exponent out of range.")});
+    }
+    const long double Factor = std::pow(10.0L, Exponent);
+    if (Value == 0)
+        return;
+    if (Factor > 1 && std::fabs(Value) > MaxExtended / Factor)
+        AddMes(meNumber, {QStringLiteral("Value out of range.")});
+    else
+        Value *= Factor;
+}
+
+QString TDParser::NextToken()
+{
+    ReadInput();
+    return Id;
+}
+
+bool TDParser::Compare(const QString& S)
+{
+    if (!MatchesAt(BufRI, S))
+        return false;
+    BufRI += int32_t(S.size()) - 1;
+    return true;
+}
+
+void TDParser::SkipBlanks()
+{
+    while (BufRI < BufRC) {
+        const char16_t C = BufR[BufRI].unicode();
+        if (C != 0 && C != 9 && C != 10 && C != 11 && C != 13 && C != 32)
+            return;
+        ++BufRI;
+    }
+}
+
+void TDParser::Skip(int32_t CharCount) { BufRI = std::min(BufRC, BufRI + std::max(CharCount, 0)); }
+
+void TDParser::SkipLine()
+{
+    while (BufRI < BufRC && CharClass(BufR[BufRI]) != ccReturn && BufR[BufRI] != u'\n' && BufR[BufRI] != u'\r')
+        ++BufRI;
+    if (BufRI < BufRC)
+        LineEnd();
+    InputType = itReturn;
+    Id.clear();
+}
+
+void TDParser::ReadToChar(QChar C)
+{
+    Id.clear();
+    while (BufRI < BufRC && BufR[BufRI] != C) {
+        const int32_t From = BufRI;
+        if (BufR[BufRI] == u'\n' || BufR[BufRI] == u'\r')
+            LineEnd();
+        else
+            ++BufRI;
+        Id += QStringView(BufR + From, BufRI - From);
+    }
+    if (BufRI < BufRC)
+        ++BufRI;
+}
+
+void TDParser::ReadToString(const QString& S)
+{
+    const QStringView Rest(BufR + BufRI, BufRC - BufRI);
+    const qsizetype Found = S.isEmpty() ? -1 : Rest.indexOf(S);
+    if (Found < 0) {
+        Id = Rest.toString();
+        BufRI = BufRC;
+        return;
+    }
+    Id = Rest.left(Found).toString();
+    BufRI += int32_t(Found + S.size());
+}
+
+void TDParser::ReadToNewLine()
+{
+    SkipLine();
+    ReadInput();
+}
+
+void TDParser::NextLine()
+{
+    if (InputType != itReturn)
+        AddMes(meExpected, {QLatin1String(InputTypeNames[itReturn]), Id});
+    ReadInput();
+}
+
+bool TDParser::ReadInputType(TInput I)
+{
+    if (InputType == I) {
+        ReadInput();
+        return true;
+    }
+    AddMes(meExpected, {QString::fromUtf8(InputTypeNames[I]), Id});
+    return false;
+}
+
+bool TDParser::ExpectToken(bool Found, int32_t MesId)
+{
+    if (Found)
+        ReadInput();
+    else
+        AddMes(MesId, {QString()});
+    return Found;
+}
+
+QString TDParser::ReadConstS()
+{
+    const QString Text = Id;
+    return ExpectToken(InputType == itChar || InputType == itString, meStringExpected) ? Text : QString();
+}
+
+void TDParser::ReadSemicolon() { ExpectToken(InputType == itSemicolon, meSemicolon); }
+
+void TDParser::ReadCommaSemicolon()
+{
+    ExpectToken(InputType == itComma || InputType == itSemicolon, meCommaOrSemicolon);
+}
+
+void TDParser::ReadPeriod() { ExpectToken(InputType == itPeriod, mePeriod); }
+
+void TDParser::ReadColon() { ExpectToken(InputType == itColon, meColon); }
+
+int32_t TDParser::GetInt()
+{
+    int32_t Result = 0;
+    if (InputType == itInteger)
+        Result = InInteger;
+    else
+        AddMes(meExpected, {QLatin1String(InputTypeNames[itInteger]), Id});
+    ReadInput();
+    return Result;
+}
+
+int32_t TDParser::GetIntE()
+{
+    if (InputType != itEmpty)
+        return GetInt();
+    ReadInput();
+    return 0;
+}
+
+QString TDParser::GetStr()
+{
+    const QString Result = Id;
+    ReadInput();
+    return Result;
+}
+
+double TDParser::GetDate()
+{
+    const double Result = TextToDate(Id, InputFormat);
+    ReadInput();
+    return Result;
+}
+
+// Expressions.
+
+PNode TDParser::NewNode(QStringView Name, int32_t ArgCount)
+{
+    if (++FNodeCount > MaxNodes && !FGaveUp)
+        GiveUp(QStringLiteral("Expression too long."));
+    void* Memory = std::malloc(sizeof(TNode) + size_t(ArgCount) * sizeof(PNode));
+    if (!Memory)
+        throw std::bad_alloc();
+    PNode Node = new (Memory) TNode();
+    const qsizetype Length = std::min<qsizetype>(Name.size(), TFunctionName::MaxLength);
+    Node->Operation.Length = uint8_t(Length);
+    for (qsizetype i = 0; i < Length; ++i)
+        Node->Operation.Chars[i] = Name[i].toLatin1();
+    Node->ArgCount = ArgCount;
+    for (int32_t i = 0; i < ArgCount; ++i)
+        Node->Args()[i] = nullptr;
+    return Node;
+}
+
+PNode TDParser::NewNumber(long double Value)
+{
+    PNode Node = NewNode(u"Number", 0);
+    Node->Num = Value;
+    return Node;
+}
+
+PNode TDParser::NewOperation(QStringView Name, PNode Left, PNode Right)
+{
+    PNode Node = NewNode(Name, 2);
+    Node->Args()[0] = Left;
+    Node->Args()[1] = Right;
+    return Node;
+}
+
+PNode TDParser::NewUnary(QStringView Name, PNode Argument)
+{
+    PNode Node = NewNode(Name, 1);
+    Node->Args()[0] = Argument;
+    return Node;
+}
+
+void TDParser::AddArgument(PNode& Node, PNode Argument)
+{
+    void* Memory = std::realloc(Node, sizeof(TNode) + size_t(Node->ArgCount + 1) * sizeof(PNode));
+    if (!Memory) {
+        FreeTree(Argument);
+        throw std::bad_alloc();
+    }
+    Node = static_cast<PNode>(Memory);
+    Node->Args()[Node->ArgCount++] = Argument;
+}
+
+PNode TDParser::NodeE(PNode Node)
+{
+    for (;;) {
+        QStringView Operation;
+        switch (InputType) {
+        case itPlus:
+            Operation = u"Plus";
+            break;
+        case itMinus:
+            Operation = u"Minus";
+            break;
+        case itEqual:
+            Operation = u"Equal";
+            break;
+        case itLess:
+        case itGreater: {
+            const bool Less = InputType == itLess;
+            ReadInput();
+            if (InputType == itEqual)
+                Operation = Less ? u"LessOrEqual" : u"GreaterOrEqual";
+            else {
+                Node = NewOperation(Less ? u"Less" : u"Greater", Node, NodeTerm());
+                continue;
+            }
+            break;
+        }
+        case itRightParenthesis:
+        case itRightSquareBracket:
+        case itRightCurlyBracket:
+            --BracketDepth;
+            return Node;
+        default:
+            if (Node || !IsOperandStart(InputType))
+                return Node;
+            Node = NodeTerm();
+            continue;
+        }
+        ReadInput();
+        Node = NewOperation(Operation, Node, NodeTerm());
+    }
+}
+
+PNode TDParser::NodeTerm()
+{
+    PNode Node = NodeFactor();
+    for (;;) {
+        PNode Operation;
+        if (InputType == itMul)
+            Operation = NewNode(u"Mul", 2);
+        else if (InputType == itDiv)
+            Operation = NewNode(u"Div", 2);
+        else if (InputType == itIdent && IsInfixOperator(Id))
+            Operation = NewNode(Id, 2);
+        else
+            return Node;
+        ReadInput();
+        Operation->Args()[0] = Node;
+        Operation->Args()[1] = NodeFactor();
+        Node = Operation;
+    }
+}
+
+bool TDParser::IsInfixOperator(QStringView Name)
+{
+    const TFunction* Function = FindFunction(Name, 2);
+    return Function && Function->ArgCount == 2;
+}
+
+PNode TDParser::NodeFactor()
+{
+    PNode Node = NodePrimary();
+    if (InputType != itPower && InputType != itPower2)
+        return Node;
+    ReadInput();
+    return NewOperation(u"Power", Node, NodePrimary());
+}
+
+PNode TDParser::NodePrimary()
+{
+    if (FNesting >= MaxNesting) {
+        GiveUp(QStringLiteral("Expression nested too deeply."));
+        return nullptr;
+    }
+    const TNestingGuard Guard(FNesting);
+    PNode Node = nullptr;
+    switch (InputType) {
+    case itIdent:
+        if (const TFunction* Function = FindFunction(QStringView(Id), VariableArgCount))
+            Node = NodeFunction(*Function);
+        else {
+            AddMes(meUndeclared, {Id});
+            ReadInput();
+        }
+        break;
+    case itInteger:
+    case itReal:
+        Node = NewNumber(InReal);
+        ReadInput();
+        break;
+    case itLeftParenthesis:
+    case itLeftSquareBracket:
+    case itLeftCurlyBracket:
+        Node = NodeBracket();
+        break;
+    case itNotSign:
+        ReadInput();
+        Node = NewUnary(u"not", NodePrimary());
+        break;
+    default:
+        AddMes(meExpressionExpected, {Id});
+        return nullptr;
+    }
+    while (InputType == itExclamation) {
+        Node = NewUnary(u"fact", Node);
+        ReadInput();
+    }
+    return Node;
+}
+
+PNode TDParser::NodeFunction(const TFunction& Function)
+{
+    PNode Node = NewNode(Id, 0);
+    ReadInput();
+    if (IsOpenBracket(InputType))
+        ReadArguments(Node);
+    if (Function.ArgCount != VariableArgCount && Function.ArgCount != Node->ArgCount)
+        AddMes(meParameterCount, {NumberToText(Node->ArgCount)});
+    return Node;
+}
+
+void TDParser::ReadArguments(PNode& Node)
+{
+    ReadInput();
+    for (;;) {
+        switch (InputType) {
+        case itRightParenthesis:
+        case itRightSquareBracket:
+        case itRightCurlyBracket:
+            ReadInput();
+            return;
+        case itComma:
+        case itSemicolon:
+        case itEmpty:
+            ReadInput();
+            break;
+        case itEOI:
+            AddMes(meExpected, {QStringLiteral("')', ',' or expression"), Id});
+            return;
+        default: {
+            const int32_t Start = BufRI;
+            PNode Argument = NodeE(nullptr);
+            // A token that starts no expression is reported and skipped; one
+            // whose error was reported already is not reported again.
+            if (!Argument && BufRI == Start) {
+                AddMes(meExpressionExpected, {Id});
+                ReadInput();
+            }
+            AddArgument(Node, Argument);
+        }
+        }
+    }
+}
+
+PNode TDParser::NodeBracket()
+{
+    ++BracketDepth;
+    ReadInput();
+    PNode Node = NodeE(nullptr);
+    if (!Node)
+        AddMes(meExpressionExpected, {QString()});
+    if (IsCloseBracket(InputType))
+        ReadInput();
+    else
+        AddMes(meExpected, {QStringLiteral(")"), Id});
+    return Node;
+}
+
+long double TDParser::InRange(long double Value, long double MinVal, long double MaxVal)
+{
+    if (Value < MinVal || !(Value <= MaxVal)) {
+        AddMes(meRange, {QStringLiteral("Value ") + FloatText(Value) + QStringLiteral(" out of range ")
+                         + FloatText(MinVal) + QStringLiteral("..") + FloatText(MaxVal)});
+        return Value < MinVal ? MinVal : MaxVal;
+    }
+    return Value;
+}
+
+bool TDParser::ArgumentListFollows() const
+{
+    int32_t Index = BufRI;
+    while (Index < BufRC && CharClass(BufR[Index]) == ccBlank)
+        ++Index;
+    return Index < BufRC && (BufR[Index] == u'(' || BufR[Index] == u'[' || BufR[Index] == u'{');
+}
+
+long double TDParser::ReadFA(long double MinVal, long double DefVal, long double MaxVal)
+{
+    ReadInput();
+    FreeTree(CurrentTree);
+    // «max» alone is the bound, «max(1;2)» the function of that name.
+    if (InputType == itIdent && !ArgumentListFollows()) {
+        if (Id.compare(QLatin1String("MIN"), Qt::CaseInsensitive) == 0) {
+            ReadInput();
+            return MinVal;
+        }
+        if (Id.compare(QLatin1String("MAX"), Qt::CaseInsensitive) == 0) {
+            ReadInput();
+            return MaxVal;
+        }
+    }
+    CurrentTree = NodeE(nullptr);
+    long double Result = DefVal;
+    if (CurrentTree) {
+        const TVector Value = EvaluateNode(CurrentTree);
+        if (!Value.empty())
+            Result = Value.front();
+    }
+    return InRange(Result, MinVal, MaxVal);
+}
+
+int32_t TDParser::ReadSG(int32_t MinVal, int32_t DefVal, int32_t MaxVal)
+{
+    return SaturatedInt32(ReadFA(MinVal, DefVal, MaxVal));
+}
+
+int32_t TDParser::ReadSGFast(int32_t MinVal, int32_t /*DefVal*/, int32_t MaxVal)
+{
+    while (BufRI < BufRC && (BufR[BufRI] == u' ' || BufR[BufRI] == u'\t'))
+        ++BufRI;
+    bool Negative = false;
+    while (BufRI < BufRC && (BufR[BufRI] == u'+' || BufR[BufRI] == u'-')) {
+        Negative ^= BufR[BufRI] == u'-';
+        ++BufRI;
+    }
+    // Past 2^32 the value is out of every 32-bit range already.
+    constexpr int64_t Saturation = int64_t(1) << 32;
+    int64_t Value = 0;
+    while (BufRI < BufRC && BufR[BufRI] >= u'0' && BufR[BufRI] <= u'9') {
+        Value = std::min(Value * 10 + (BufR[BufRI].unicode() - u'0'), Saturation);
+        ++BufRI;
+    }
+    return int32_t(std::clamp<int64_t>(Negative ? -Value : Value, MinVal, MaxVal));
+}
+
+uint32_t TDParser::ReadMs(uint32_t MinVal, uint32_t DefVal, uint32_t MaxVal)
+{
+    ReadInput();
+    long double Parts[MaxDurationParts];
+    int32_t Count = 0;
+    while (InputType == itInteger || InputType == itReal) {
+        if (Count < MaxDurationParts)
+            Parts[Count++] = InReal;
+        ReadInput();
+        if (InputType != itColon)
+            break;
+        ReadInput();
+        if (InputType != itInteger && InputType != itReal)
+            AddMes(meExpressionExpected, {QString()});
+    }
+    if (Count == 0) {
+        if (InputType != itEOI)
+            AddMes(meExpressionExpected, {QString()});
+        return uint32_t(InRange(DefVal, MinVal, MaxVal));
+    }
+    // Seconds last, then minutes, hours and days.
+    constexpr long double Units[] = {1000, 60000, 3600000, 86400000};
+    long double Milliseconds = 0;
+    for (int32_t i = 0; i < std::min(Count, 4); ++i)
+        Milliseconds += Parts[Count - 1 - i] * Units[i];
+    return uint32_t(InRange(std::nearbyint(Milliseconds), MinVal, MaxVal));
+}
+
+long double TDParser::TokenFloat() { return ReadFA(-MaxExtended, 0, MaxExtended); }
+
+int32_t TDParser::TokenInt()
+{
+    return ReadSG(std::numeric_limits<int32_t>::min(), 0, std::numeric_limits<int32_t>::max());
+}

@@ -1,0 +1,12 @@
+#pragma once
+// Trigonometric and hyperbolic functions and their inverses.
+
+#include <cstdint>
+
+// 0 radians, 1 grads, 2 turns, 3 degrees.
+extern uint8_t AngleUnit;
+
+// The size of one AngleUnit in radians.
+long double AngleFactor();
+
+void RegisterGoniometricFunctions();

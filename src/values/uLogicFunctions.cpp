@@ -1,0 +1,48 @@
+#include "values/uLogicFunctions.h"
+
+#include "values/uNamespace.h"
+
+namespace {
+const QString Logic = QStringLiteral("Logic");
+
+// Shifts take the low 8 bits of the count; 64 and more shift everything out.
+uint64_t ShiftCount(int64_t B) { return uint64_t(B) & 0xFF; }
+
+int64_t Shl(int64_t A, int64_t B) { return ShiftCount(B) >= 64 ? 0 : int64_t(uint64_t(A) << ShiftCount(B)); }
+int64_t Shr(int64_t A, int64_t B) { return ShiftCount(B) >= 64 ? 0 : int64_t(uint64_t(A) >> ShiftCount(B)); }
+int64_t And(int64_t A, int64_t B) { return A & B; }
+int64_t Or(int64_t A, int64_t B) { return A | B; }
+int64_t Nor(int64_t A, int64_t B) { return ~(A | B); }
+int64_t Xor(int64_t A, int64_t B) { return A ^ B; }
+int64_t Xnor(int64_t A, int64_t B) { return ~(A ^ B); }
+
+// acc := the first argument; every element of acc is combined with the first
+// value of each further argument in turn.
+template <int64_t (*Operation)(int64_t, int64_t)>
+void Fold(std::span<const TVector> Args, TVector& Result)
+{
+    Result.clear();
+    if (Args.empty())
+        return;
+    Result = Args[0];
+    for (size_t i = 1; i < Args.size(); ++i) {
+        const int64_t B = RoundToInt64(FirstValue(Args[i]));
+        for (long double& Element : Result)
+            Element = static_cast<long double>(Operation(RoundToInt64(Element), B));
+    }
+}
+
+} // namespace
+
+void RegisterLogicFunctions()
+{
+    AddFunction(Logic, QStringLiteral("false"), [](TVector& Result) { Result.assign(1, 0.0L); });
+    AddFunction(Logic, QStringLiteral("true"), [](TVector& Result) { Result.assign(1, 1.0L); });
+    AddFunction(Logic, QStringLiteral("shl"), Fold<Shl>, ArticleLink("Logical_shift"));
+    AddFunction(Logic, QStringLiteral("shr"), Fold<Shr>, ArticleLink("Logical_shift"));
+    AddFunction(Logic, QStringLiteral("and"), Fold<And>, ArticleLink("Bitwise_operation#AND"));
+    AddFunction(Logic, QStringLiteral("or"), Fold<Or>, ArticleLink("Bitwise_operation#OR"));
+    AddFunction(Logic, QStringLiteral("nor"), Fold<Nor>, ArticleLink("NOR_gate"));
+    AddFunction(Logic, QStringLiteral("xor"), Fold<Xor>, ArticleLink("Bitwise_operation#XOR"));
+    AddFunction(Logic, QStringLiteral("xnor"), Fold<Xnor>, ArticleLink("XNOR_gate"));
+}

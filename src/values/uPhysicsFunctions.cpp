@@ -1,0 +1,28 @@
+#include "values/uPhysicsFunctions.h"
+
+#include "values/uNamespace.h"
+
+namespace {
+const QString Physics = QStringLiteral("Physics");
+constexpr long double StandardGravity = 9.80665L;
+constexpr long double EarthRadius = 6378000; // metres
+
+void Gravity(std::span<const TVector> Args, TVector& Result)
+{
+    Result.clear();
+    if (Args.empty()) {
+        Result.assign(1, StandardGravity);
+        return;
+    }
+    const long double Distance = FirstValue(Args[0]);
+    if (Distance > 0)
+        Result.assign(1, StandardGravity / (Distance / EarthRadius));
+}
+} // namespace
+
+void RegisterPhysicsFunctions()
+{
+    AddFunction(Physics, QStringLiteral("C"), [](TVector& Result) { Result.assign(1, 299792458.0L); },
+                ArticleLink("Speed_of_light"));
+    AddFunction(Physics, QStringLiteral("Gravity"), Gravity, ArticleLink("Standard_gravity"));
+}

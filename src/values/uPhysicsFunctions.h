@@ -1,0 +1,4 @@
+#pragma once
+// Physical constants.
+
+void RegisterPhysicsFunctions();

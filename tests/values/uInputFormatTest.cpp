@@ -1,0 +1,215 @@
+#include "values/ParserTestSupport.h"
+
+#include "files/uLogger.h"
+#include "support/TestSupport.h"
+#include "values/uInputFormat.h"
+#include "values/uOutputFormat.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QTime>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+constexpr long double Huge = 1.1e4932L;
+
+// Sets the regional separators for one test.
+class TRegionalSeparators {
+public:
+    TRegionalSeparators(const QString& Decimal, const QString& Thousand) : FSaved(NumberFormatSettings)
+    {
+        NumberFormatSettings.DecimalSeparator = Decimal;
+        NumberFormatSettings.ThousandSeparator = Thousand;
+    }
+    ~TRegionalSeparators() { NumberFormatSettings = FSaved; }
+
+private:
+    TNumberFormatSettings FSaved;
+};
+
+class TCollectingLogger : public TLogger {
+public:
+    void Add(const QString& Line, TMessageLevel MessageLevel) override { Entries.push_back({Line, MessageLevel}); }
+    void Add(double, const QString& Line, TMessageLevel MessageLevel) override { Add(Line, MessageLevel); }
+    std::vector<std::pair<QString, TMessageLevel>> Entries;
+};
+
+struct TIntegerCase {
+    const char* Text;
+    int32_t Expected;
+    int32_t MessageCount;
+};
+
+TEST(InputFormat, TextToIntegerCountsUnitsOfTheDenominator)
+{
+    const TIntegerCase Cases[] = {
+        {"12.5", 1250, 0}, {"max", 10000, 0}, {"MIN", 0, 0}, {"", 700, 0}, {"0.125", 12, 0}, // ties to even
+        {"-5", 0, 1}, {"1e9", 10000, 1}, {"abc", 700, 1}, {"2*(3+4)", 1400, 0},
+    };
+    for (const TIntegerCase& Case : Cases) {
+        TParserMessages Messages;
+        EXPECT_EQ(TextToInteger(QString::fromLatin1(Case.Text), ifIO, 0, 700, 10000, 100, &Messages), Case.Expected)
+            << Case.Text;
+        EXPECT_EQ(Messages.Count(), Case.MessageCount) << Case.Text << ": " << Messages.ToString().toStdString();
+    }
+}
+
+TEST(InputFormat, RangeMessageNamesValueAndBounds)
+{
+    TParserMessages Messages;
+    EXPECT_EQ(TextToReal(QStringLiteral("12"), ifIO, &Messages, 0, 1, 10), 10);
+    EXPECT_EQ(Messages.ToString(), QStringLiteral("[Error] (1, 3..3): Value 12 out of range 0..10"));
+}
+
+TEST(InputFormat, WidthsClampIntoTheirRanges)
+{
+    TParserMessages Messages;
+    EXPECT_EQ(TextToCardinal(QStringLiteral("-1"), ifIO, 0, 5, 4294967295u, 1, &Messages), 0u);
+    EXPECT_EQ(TextToCardinal(QStringLiteral("MAX"), ifIO, 0, 5, 4294967295u, 1, &Messages), 4294967295u);
+    EXPECT_EQ(TextToCardinal(QStringLiteral("22050"), ifDisplay, 100, 22050, 100000, 1, &Messages), 22050u);
+    EXPECT_EQ(TextToInt64(QStringLiteral("2^62+1"), ifIO, 0, 0, std::numeric_limits<int64_t>::max(), 1, &Messages),
+              int64_t(4611686018427387905));
+    EXPECT_EQ(TextToInt64(QStringLiteral("max"), ifIO, std::numeric_limits<int64_t>::min(), 0,
+                          std::numeric_limits<int64_t>::max(), 1, &Messages),
+              std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(TextToInt64(QStringLiteral("1e30"), ifIO, std::numeric_limits<int64_t>::min(), 0,
+                          std::numeric_limits<int64_t>::max(), 1, &Messages),
+              std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(TextToInteger(QStringLiteral("sqrt(-1)"), ifIO, -5, 1, 5, 1, &Messages), 5); // NaN is out of range
+    EXPECT_EQ(TextToByte(QStringLiteral("300"), ifIO, 7, &Messages), 255);
+    EXPECT_EQ(TextToByte(QString(), ifIO, 7, &Messages), 7);
+    EXPECT_EQ(Messages.Count(), 4);
+}
+
+TEST(InputFormat, RegionalSeparatorsOnlyInDisplayFormat)
+{
+    const TRegionalSeparators Regional(QStringLiteral(","), QStringLiteral("."));
+    EXPECT_EQ(TextToReal(QStringLiteral("1,5"), ifDisplay, nullptr, -Huge, 0, Huge), 1.5L);
+    EXPECT_EQ(TextToReal(QStringLiteral("1.234,5"), ifDisplay, nullptr, -Huge, 0, Huge), 1234.5L);
+    EXPECT_EQ(TextToReal(QStringLiteral("1,5"), ifIO, nullptr, -Huge, 0, Huge), 15);
+    EXPECT_EQ(TextToReal(QStringLiteral("1.5"), ifIO, nullptr, -Huge, 0, Huge), 1.5L);
+    EXPECT_EQ(TextToInteger(QStringLiteral("2,5"), ifDisplay, 0, 0, 1000, 10, nullptr), 25);
+}
+
+TEST(InputFormat, NoBreakSpaceGroupsInDisplayFormat)
+{
+    for (QChar Space : {QChar(0x00A0), QChar(0x202F)}) {
+        const TRegionalSeparators Regional(QStringLiteral(","), QString(Space));
+        EXPECT_EQ(TextToReal(QStringLiteral("1 234,5"), ifDisplay, nullptr, -Huge, 0, Huge), 1234.5L);
+        EXPECT_EQ(TextToReal(QStringLiteral("1") + Space + QStringLiteral("234"), ifDisplay, nullptr, -Huge, 0, Huge),
+                  1234);
+    }
+}
+
+TEST(InputFormat, WithoutAListProblemsRaiseAConversionError)
+{
+    try {
+        TextToReal(QStringLiteral("abc"), ifIO, nullptr, -Huge, 0, Huge);
+        FAIL() << "no conversion error";
+    } catch (const EConvertError& E) {
+        EXPECT_TRUE(E.Message().contains(QStringLiteral("Undeclared identifier 'abc'"))) << E.what();
+    }
+    // Text after the expression is reported to a given list only.
+    EXPECT_EQ(TextToReal(QStringLiteral("5 6"), ifIO, nullptr, -Huge, 0, Huge), 5);
+    TParserMessages Messages;
+    EXPECT_EQ(TextToReal(QStringLiteral("5 6"), ifIO, &Messages, -Huge, 0, Huge), 5);
+    ASSERT_EQ(Messages.Count(), 1);
+    EXPECT_EQ(Messages.Messages()[0].Text, QStringLiteral("Line too long, unused chars"));
+}
+
+TEST(InputFormat, TextToMilliseconds)
+{
+    const struct {
+        const char* Text;
+        uint32_t Expected;
+        int32_t MessageCount;
+    } Cases[] = {
+        {"1:30", 90000, 0}, {"2.5", 2500, 0}, {"1:02:03", 3723000, 0}, {"1 : 30", 90000, 0},
+        {"2 : 1 : 0 : 0", 2 * 86400000u + 3600000u, 0}, {"", 1234, 0}, {"abc", 1234, 2}, {"1:30 x", 90000, 1},
+        {"999999", 200000000, 1}, {"1:", 60000, 0}, {"1 :", 1000, 1},
+    };
+    for (const auto& Case : Cases) {
+        TParserMessages Messages;
+        EXPECT_EQ(TextToMilliseconds(QString::fromLatin1(Case.Text), 0, 1234, 200000000, ifIO, &Messages), Case.Expected)
+            << Case.Text;
+        EXPECT_EQ(Messages.Count(), Case.MessageCount) << Case.Text << ": " << Messages.ToString().toStdString();
+    }
+    EXPECT_EQ(TextToMilliseconds(QStringLiteral("1:30"), 0, 0, 4294967295u, ifIO, nullptr), 90000u);
+}
+
+TEST(InputFormat, MachineDates)
+{
+    const struct {
+        const char* Text;
+        double Expected;
+    } Cases[] = {
+        {"2011-05-01", 40664}, {"1.5.2011", 40664}, {"5/1/2011", 40664}, {"20110501", 40664},
+        {"110501", 40664}, {"990501", 36281}, {"855215", 31093}, {"2011:05:01", 40664}, {" +2011-5-1", 40664},
+        {"", 0}, {"12345", 0}, {"1899-12-30", 0}, {"1899-12-29", -1},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(TextToDate(QString::fromLatin1(Case.Text), ifIO), Case.Expected) << Case.Text;
+}
+
+TEST(InputFormat, InvalidMachineDateIsReported)
+{
+    TCollectingLogger Logger;
+    EXPECT_EQ(TextToDate(QStringLiteral("2011-13-01"), ifIO, &Logger), 0);
+    ASSERT_EQ(Logger.Entries.size(), 1u);
+    EXPECT_EQ(Logger.Entries[0].first, QStringLiteral("Invalid date '2011-13-01'."));
+    EXPECT_EQ(Logger.Entries[0].second, mlWarning);
+
+    TMessageAnswers Answers(QStringLiteral("OK"));
+    EXPECT_EQ(TextToDate(QStringLiteral("2011-02-30"), ifIO), 0);
+    ASSERT_EQ(Answers.Shown().size(), 1u);
+    EXPECT_EQ(Answers.Shown()[0].Text, QStringLiteral("Invalid date %1."));
+    EXPECT_EQ(Answers.Shown()[0].Params, QStringList{QStringLiteral("2011-02-30")});
+    EXPECT_EQ(Answers.Shown()[0].Level, mlError);
+}
+
+TEST(InputFormat, MachineTimes)
+{
+    const struct {
+        const char* Text;
+        int32_t Expected;
+    } Cases[] = {
+        {"1:30", 90000}, {"1:02:03.5", 3723500}, {"123", 123000}, {"0.25", 250}, {"45", 45000},
+        {"1:00:00", 3600000}, {"12:34:56.789", 45296789}, {"12:34:56,7891", 45296789}, {"", 0}, {"5.", 5000},
+        {"1:2:3:4", 10984000}, // a third ":" counts hours again
+        {"99999999999999", 999999000}, // reading stops once past 100000000
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(TextToTimeMs(QString::fromLatin1(Case.Text), ifIO), Case.Expected) << Case.Text;
+    EXPECT_DOUBLE_EQ(TextToTime(QStringLiteral("12:00:00"), ifIO), 0.5);
+}
+
+TEST(InputFormat, MachineDateTimesReadBackWhatIsWritten)
+{
+    EXPECT_DOUBLE_EQ(TextToDateTime(QStringLiteral("2011-05-01 12:34:56.789"), ifIO), 40664 + 45296789 / 86400000.0);
+    EXPECT_DOUBLE_EQ(TextToDateTime(QStringLiteral("2011-05-01 06:00:00\r\nrest"), ifIO), 40664.25);
+    EXPECT_DOUBLE_EQ(TextToDateTime(QStringLiteral("2011-05-01"), ifIO), 40664);
+    EXPECT_EQ(TextToReal(QStringLiteral("1234.5"), ifIO, nullptr, -Huge, 0, Huge), 1234.5L);
+}
+
+TEST(InputFormat, RegionalDatesAndTimesReadBack)
+{
+    const QLocale Locale = QLocale::system();
+    const QDate Date(2011, 5, 1);
+    const QTime Time(12, 34, 56);
+    const QString DateText = Locale.toString(Date, QLocale::ShortFormat);
+    const QString TimeText = Locale.toString(Time, QLocale::ShortFormat);
+    const double TimeValue = TextToTime(TimeText, ifDisplay);
+    // A short time format may drop the seconds.
+    EXPECT_NEAR(TimeValue, 45296 / 86400.0, 60 / 86400.0) << TimeText.toStdString();
+    EXPECT_EQ(TextToTimeMs(TimeText, ifDisplay), int32_t(std::nearbyint(TimeValue * 86400000)));
+    EXPECT_EQ(TextToDate(DateText, ifDisplay), 40664) << DateText.toStdString();
+    EXPECT_DOUBLE_EQ(TextToDateTime(DateText + u' ' + TimeText, ifDisplay), 40664 + TimeValue);
+    EXPECT_EQ(TextToDateTime(QString(), ifDisplay), 0);
+    EXPECT_THROW(TextToDate(QStringLiteral("no date"), ifDisplay), EConvertError);
+    EXPECT_THROW(TextToTime(QStringLiteral("25:99"), ifDisplay), EConvertError);
+    EXPECT_THROW(TextToDateTime(QStringLiteral("x"), ifDisplay), EConvertError);
+}
+} // namespace
