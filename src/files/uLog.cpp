@@ -1,9 +1,308 @@
 #include "files/uLog.h"
 
-// Interim form: there is no log yet, so nothing is written.
+#include "files/uCharset.h"
+#include "files/uEscape.h"
+#include "files/uFile.h"
+#include "files/uFiles.h"
+#include "files/uParams.h"
+#include "messages/uMsg.h"
+#include "platform/uPosixPath.h"
+#include "shell/uProjectInfo.h"
+#include "values/uOutputFormat.h"
+
+#include <cmath>
+#include <ctime>
 
 TLog* MainLog = nullptr;
 
-void MainLogAdd(const QString& /*Line*/, TMessageLevel /*MessageLevel*/) {}
+const QString LogHeaderLine = QStringLiteral(";Local Date Time\tType\tMessage\r\n");
 
-bool MainLogAccepts(TMessageLevel /*MessageLevel*/) { return MainLog != nullptr; }
+namespace {
+constexpr int FileNameAttempts = 9;
+const QString LineEnd = QStringLiteral("\r\n");
+
+// Set while this thread writes a log entry: the file's own debug lines and
+// reports must not come back into the log (they would recurse, and the write
+// lock is held).
+thread_local bool WritingLog = false;
+
+class TWritingLog {
+public:
+    TWritingLog() : FOuter(WritingLog) { WritingLog = true; }
+    ~TWritingLog() { WritingLog = FOuter; }
+    TWritingLog(const TWritingLog&) = delete;
+    TWritingLog& operator=(const TWritingLog&) = delete;
+
+private:
+    bool FOuter;
+};
+
+TDateTime LocalNow()
+{
+    timespec Time;
+    clock_gettime(CLOCK_REALTIME, &Time);
+    return FileTimeToLocal(int64_t(Time.tv_sec) * 1000000000 + Time.tv_nsec);
+}
+
+// DateTimeToText costs more than the write of an entry; within one second
+// only the three digits of the milliseconds change, so the rest is kept.
+class TTimeStamps {
+public:
+    void Append(QString& Entry, TDateTime Value);
+
+private:
+    int64_t FSecond = -1;
+    QString FPrefix; // the text of FSecond up to its decimal point
+};
+
+void TTimeStamps::Append(QString& Entry, TDateTime Value)
+{
+    constexpr double LastDay = 2958466; // 10000-01-01
+    constexpr int64_t MSecsPerDay = 86400000;
+    if (!(Value >= 1 && Value < LastDay)) {
+        Entry += DateTimeToText(Value, 3, ofIO);
+        return;
+    }
+    // Rounded as DateTimeToText rounds: to the nearest millisecond of the day.
+    const double Days = std::trunc(Value);
+    const int64_t Milliseconds = int64_t(Days) * MSecsPerDay + int64_t(std::nearbyint((Value - Days) * MSecsPerDay));
+    if (Milliseconds / 1000 != FSecond) {
+        const QString Full = DateTimeToText(Value, 3, ofIO);
+        FSecond = Milliseconds / 1000;
+        FPrefix = Full.chopped(3);
+        Entry += Full;
+        return;
+    }
+    const int Fraction = int(Milliseconds % 1000);
+    const QChar Digits[3] = {QChar(u'0' + Fraction / 100), QChar(u'0' + Fraction / 10 % 10), QChar(u'0' + Fraction % 10)};
+    Entry += FPrefix;
+    Entry.append(Digits, 3);
+}
+
+thread_local TTimeStamps TimeStamps;
+
+// AddEscape with non-ASCII kept changes only control characters and the
+// backslash, one character at a time; the runs between them go into the
+// entry in one piece, which saves most of the cost of escaping.
+void AppendEscaped(QString& Entry, QStringView Line)
+{
+    qsizetype Run = 0;
+    for (qsizetype i = 0; i < Line.size(); ++i) {
+        const char16_t Code = Line[i].unicode();
+        if (Code >= 32 && Code != u'\\')
+            continue;
+        Entry += Line.sliced(Run, i - Run);
+        Entry += AddEscape(QString(Line[i]), true);
+        Run = i + 1;
+    }
+    Entry += Line.sliced(Run);
+}
+
+QString FolderOf(const QString& FileName) { return FileName.left(FileName.lastIndexOf(u'/') + 1); }
+
+QString FileExtension(const QString& FileName) { return FileName.mid(DelFileExt(FileName).size()); }
+
+void AppendTypeLetter(QString& Entry, TMessageLevel Level)
+{
+    if (Level < MessageLevelCount && !MsgTypeNames[Level].isEmpty())
+        Entry += MsgTypeNames[Level].front();
+}
+
+QString ExpandOldLogCode(const QString& Code)
+{
+    QString Expanded;
+    for (const QChar C : Code) {
+        if (C == u'S')
+            Expanded += QStringLiteral("Started");
+        else if (C == u'F')
+            Expanded += QStringLiteral("Finished");
+        else
+            Expanded += C;
+    }
+    return Expanded;
+}
+
+// Both fields are escaped, so that whatever the old line held stays one
+// entry of three fields.
+QString ConvertOldLogLine(const QString& Line)
+{
+    const qsizetype Tab = Line.indexOf(u'\t');
+    const QString Code = Tab < 0 ? Line : Line.left(Tab);
+    const QString DateTime = Tab < 0 ? QString() : Line.mid(Tab + 1);
+    return AddEscape(DateTime, true) + QStringLiteral("\tI\t") + AddEscape(ExpandOldLogCode(Code), true) + LineEnd;
+}
+
+QString OldLogFileName() { return WorkFolder + GetProjectInfo(piInternalName) + QStringLiteral(".log"); }
+
+// An older release kept the log beside the executable. A log already in
+// the current place is never overwritten: the old file then stays as it is.
+void TakeOverOldLog()
+{
+    const QString OldName = OldLogFileName();
+    if (!PathIsFile(OldName) || SameFileName(OldName, MainLogFileName) || PathIsFile(MainLogFileName))
+        return;
+    QString Text;
+    if (!ReadStringFromFile(OldName, Text))
+        return;
+    if (IsOldLogText(Text)) {
+        if (WriteStringToFile(MainLogFileName, ConvertOldLogText(Text), false, fcUTF8))
+            FileDelete(OldName);
+    } else
+        FileMove(OldName, MainLogFileName);
+}
+
+void SetMainLogLevel(const QString& Value)
+{
+    if (MainLog)
+        MainLog->SetLoggingLevel(ParseMessageLevel(Value));
+}
+} // namespace
+
+bool IsOldLogText(const QString& Text) { return !Text.isEmpty() && !Text.startsWith(u';'); }
+
+QString ConvertOldLogText(const QString& OldText)
+{
+    QString Text = LogHeaderLine;
+    // Lines end at CR, LF or CR LF; empty lines are dropped, so a break at
+    // either character is enough.
+    qsizetype Start = 0;
+    while (Start < OldText.size()) {
+        qsizetype End = Start;
+        while (End < OldText.size() && OldText[End] != u'\r' && OldText[End] != u'\n')
+            ++End;
+        if (End > Start)
+            Text += ConvertOldLogLine(OldText.sliced(Start, End - Start));
+        Start = End + 1;
+    }
+    return Text;
+}
+
+TLog::TLog(const QString& FileName, TMessageLevel LogLevel, bool DirectWrite)
+    : FFileName(FileName), FFile(std::make_unique<TFile>()), FDirectWrite(DirectWrite), FLoggingLevel(LogLevel)
+{
+    if (!OpenWithFallbackNames())
+        return;
+    RotateWhenLarge();
+    if (FFile->Opened() && FFile->FileSize() == 0)
+        WriteLine(LogHeaderLine);
+    Add(QStringLiteral("Started Version ") + GetProjectInfo(piFileVersion), mlInformation);
+}
+
+TLog::~TLog()
+{
+    Add(QStringLiteral("Finished"), mlInformation);
+    if (Opened()) {
+        Flush();
+        const TWritingLog Writing;
+        FFile->Close(true, false);
+    }
+    FFileName.clear();
+}
+
+bool TLog::Opened() const { return FFile->Opened(); }
+
+bool TLog::OpenWithFallbackNames()
+{
+    for (int Attempt = 1; Attempt <= FileNameAttempts; ++Attempt) {
+        if (FFile->Open(FFileName, fmAppend, FILE_FLAG_SEQUENTIAL_SCAN))
+            return true;
+        if (Attempt < FileNameAttempts)
+            FFileName = AddAfterName(FFileName, QString::number(Attempt));
+    }
+    return false;
+}
+
+// A large log goes to a name with the date of its last change; when that
+// name is taken, the large file stays in use.
+void TLog::RotateWhenLarge()
+{
+    if (FFile->FileSize() <= LogRotationSize)
+        return;
+    // Nothing was written: the archive takes the date of the last entry.
+    FFile->Close(false, false);
+    const QString ArchiveName = DelFileExt(FFileName) + u'_' +
+                                DateToText(FileTimeToLocal(GetFileModified(FFileName)), ofIO) +
+                                FileExtension(FFileName);
+    if (!PathIsFile(ArchiveName))
+        FileMove(FFileName, ArchiveName);
+    FFile->Open(FFileName, fmAppend, FILE_FLAG_SEQUENTIAL_SCAN);
+}
+
+void TLog::Add(const QString& Line, TMessageLevel MessageLevel)
+{
+    if (MessageLevel >= LoggingLevel())
+        Add(LocalNow(), Line, MessageLevel);
+}
+
+void TLog::Add(TDateTime LogTime, const QString& Line, TMessageLevel MessageLevel)
+{
+    if (MessageLevel < LoggingLevel())
+        return;
+    // Kept between entries, so that its memory is reused.
+    thread_local QString Entry;
+    Entry.resize(0);
+    TimeStamps.Append(Entry, LogTime);
+    Entry += u'\t';
+    AppendTypeLetter(Entry, MessageLevel);
+    Entry += u'\t';
+    AppendEscaped(Entry, Line);
+    Entry += LineEnd;
+    WriteLine(Entry);
+}
+
+// Direct write gives each entry one write of its own, so that nothing is
+// lost when the process dies.
+void TLog::WriteLine(const QString& Text)
+{
+    if (Text.isEmpty())
+        return;
+    const std::lock_guard Lock(FWriteLock);
+    if (!FFile->Opened())
+        return;
+    if (!FDirectWrite) {
+        FData += Text;
+        return;
+    }
+    const TWritingLog Writing;
+    const QByteArray Bytes = EncodeUtf8(Text);
+    FFile->BlockWrite(Bytes.constData(), uint32_t(Bytes.size()));
+}
+
+void TLog::Flush()
+{
+    const std::lock_guard Lock(FWriteLock);
+    if (!FFile->Opened())
+        return;
+    const TWritingLog Writing;
+    if (!FDirectWrite) {
+        FFile->Write(FData);
+        FData.clear();
+    }
+    FFile->FlushFileBuffers();
+}
+
+void CreateMainLog()
+{
+    FolderCreate(FolderOf(MainLogFileName));
+    TakeOverOldLog();
+    MainLog = new TLog(MainLogFileName, mlInformation, true);
+    RegisterLogParam(SetMainLogLevel);
+}
+
+void FreeMainLog()
+{
+    TLog* const Log = MainLog;
+    MainLog = nullptr;
+    delete Log;
+}
+
+void MainLogAdd(const QString& Line, TMessageLevel MessageLevel)
+{
+    if (MainLog && !WritingLog)
+        MainLog->Add(Line, MessageLevel);
+}
+
+bool MainLogAccepts(TMessageLevel MessageLevel)
+{
+    return MainLog && !WritingLog && MessageLevel >= MainLog->LoggingLevel();
+}

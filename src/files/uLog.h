@@ -1,10 +1,71 @@
 #pragma once
-// The program-wide log.
+// The program-wide log: one UTF-8 text file per program, each entry a line
+// of local date and time, type letter and escaped message, separated by tabs.
 
+#include "files/uLogger.h"
 #include "messages/uTypes.h"
 
-class TLog;
+#include <QString>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+class TFile;
+
+// A log file larger than this is moved aside when the log starts.
+constexpr int64_t LogRotationSize = 4194304;
+
+class TLog : public TLogger {
+public:
+    // Opens FileName for appending; when it cannot be opened, the next of
+    // nine names is tried (Tarvin1.log, Tarvin12.log, ...).
+    TLog(const QString& FileName, TMessageLevel LogLevel, bool DirectWrite);
+    // Writes "Finished", flushes and closes.
+    ~TLog() override;
+
+    void Add(const QString& Line, TMessageLevel MessageLevel) override;
+    void Add(TDateTime LogTime, const QString& Line, TMessageLevel MessageLevel) override;
+    // Writes the lines collected without direct write, then syncs the file.
+    void Flush();
+
+    // The file in use; after nine failed names the last one tried.
+    const QString& FileName() const { return FFileName; }
+    bool Opened() const;
+    TMessageLevel LoggingLevel() const { return FLoggingLevel.load(std::memory_order_relaxed); }
+    void SetLoggingLevel(TMessageLevel Value) { FLoggingLevel.store(Value, std::memory_order_relaxed); }
+
+private:
+    bool OpenWithFallbackNames();
+    void RotateWhenLarge();
+    void WriteLine(const QString& Text);
+
+    QString FData;
+    QString FFileName;
+    std::unique_ptr<TFile> FFile;
+    bool FDirectWrite;
+    std::atomic<TMessageLevel> FLoggingLevel;
+    // One writer at a time, so that lines of several threads never mix.
+    std::mutex FWriteLock;
+};
+
 extern TLog* MainLog;
 
+// Moves or converts a log that an older release kept beside the executable,
+// creates MainLog and registers the "Log" command-line parameter.
+void CreateMainLog();
+// Clears MainLog, then frees the log (which writes "Finished").
+void FreeMainLog();
+
 void MainLogAdd(const QString& Line, TMessageLevel MessageLevel);
+// False also while the calling thread is writing a log entry, so that the
+// file's own debug lines are never built.
 bool MainLogAccepts(TMessageLevel MessageLevel);
+
+// ";Local Date Time\tType\tMessage\r\n", the first line of every log file.
+extern const QString LogHeaderLine;
+// The older log format has no header: each line is a code ("S" started,
+// "F" finished) and a date-time, separated by a tab.
+bool IsOldLogText(const QString& Text);
+// The whole current-format text (header included) of an old-format log.
+QString ConvertOldLogText(const QString& OldText);

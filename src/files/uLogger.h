@@ -1,12 +1,19 @@
 #pragma once
-// Anything that takes log entries: the program's log, or a collector in tests.
+// TLogger: what every log offers, so that a unit can write to a log without
+// knowing where its entries go.
 
 #include "messages/uTypes.h"
 
+using TDateTime = double; // days since 1899-12-30, the fraction is the time of day
+
 class TLogger {
 public:
-    virtual ~TLogger() = default;
+    TLogger() = default;
+    TLogger(const TLogger&) = delete;
+    TLogger& operator=(const TLogger&) = delete;
+    virtual ~TLogger();
+
+    // An entry stamped with the current local time.
     virtual void Add(const QString& Line, TMessageLevel MessageLevel) = 0;
-    // MessageDateTime counts days since 1899-12-30 with the time as fraction.
-    virtual void Add(double MessageDateTime, const QString& Line, TMessageLevel MessageLevel) = 0;
+    virtual void Add(TDateTime MessageDateTime, const QString& Line, TMessageLevel MessageLevel) = 0;
 };

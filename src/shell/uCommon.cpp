@@ -2,6 +2,7 @@
 
 #include "config/uDIniFile.h"
 #include "files/uFiles.h"
+#include "files/uLog.h"
 #include "files/uParams.h"
 #include "lang/uDictionary.h"
 #include "shell/uDForm.h"
@@ -25,6 +26,8 @@ void CommonCreate(bool ReducedStart)
         std::fflush(nullptr);
         std::_Exit(1);
     }
+    // Only the one instance writes the log.
+    CreateMainLog();
     MainIni = new TDIniFile(MainIniFileName);
     // The dictionary reads the chosen language; windows created from here on
     // can be translated.
@@ -51,6 +54,8 @@ void CommonFree()
     TDIniFile* Ini = MainIni;
     MainIni = nullptr;
     delete Ini;
+    // Last, so that everything freed before can still be logged.
+    FreeMainLog();
 }
 
 TDForm* ApplicationMainForm() { return MainWindow.data(); }

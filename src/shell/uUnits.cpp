@@ -2,6 +2,7 @@
 
 #include "files/uFile.h"
 #include "files/uFiles.h"
+#include "files/uLog.h"
 #include "files/uParams.h"
 #include "files/uWatch.h"
 #include "messages/uMsg.h"
@@ -27,4 +28,6 @@ void FinalizeUnits()
     FreeParams();
     FinalizeSingleInstance();
     FreeProjectInfo();
+    // The log outlives everything that may still write to it.
+    FreeMainLog();
 }
