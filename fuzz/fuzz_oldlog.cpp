@@ -5,8 +5,6 @@
 #include "files/uEscape.h"
 #include "files/uLog.h"
 
-#include <QRegularExpression>
-
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     InitFuzzing(argc, argv);
@@ -20,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     FUZZ_CHECK(Converted.startsWith(LogHeaderLine));
     FUZZ_CHECK(!IsOldLogText(Converted));
 
-    const QStringList OldLines = Old.split(QRegularExpression(QStringLiteral("[\r\n]")), Qt::SkipEmptyParts);
+    // Not split by a regular expression: those need valid UTF-16.
+    const QStringList OldLines = QString(Old).replace(u'\r', u'\n').split(u'\n', Qt::SkipEmptyParts);
     QStringList Entries = Converted.sliced(LogHeaderLine.size()).split(QStringLiteral("\r\n"));
     FUZZ_CHECK(Entries.takeLast().isEmpty());
     FUZZ_CHECK(Entries.size() == OldLines.size());
