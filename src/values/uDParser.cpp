@@ -1,11 +1,8 @@
 #include "values/uDParser.h"
 
-#include "messages/uMsg.h"
+#include "files/uFiles.h"
 #include "values/uNamespace.h"
 #include "values/uOutputFormat.h"
-
-#include <QFile>
-#include <QStringDecoder>
 
 #include <cmath>
 #include <cstdio>
@@ -146,21 +143,6 @@ QString FillParams(const char* Text, const QStringList& Params)
     return Result;
 }
 
-// A stand-in for the framework's text file reader: the whole file, decoded by
-// its byte order mark, UTF-8 without one.
-QString ReadTextFile(const QString& FileName)
-{
-    QFile File(FileName);
-    if (!File.open(QIODevice::ReadOnly)) {
-        IOErrorMessage(FileName, File.errorString());
-        return {};
-    }
-    const QByteArray Data = File.readAll();
-    const auto Encoding = QStringConverter::encodingForData(Data);
-    QStringDecoder Decoder(Encoding.value_or(QStringConverter::Utf8));
-    return Decoder.decode(Data);
-}
-
 class TNestingGuard {
 public:
     explicit TNestingGuard(int32_t& Nesting) : FNesting(Nesting) { ++FNesting; }
@@ -229,7 +211,11 @@ TDParser::TDParser(const QString& Line) : BufString(Line), CharTable(DefaultChar
 
 std::unique_ptr<TDParser> TDParser::CreateFromFile(const QString& FileName)
 {
-    return std::make_unique<TDParser>(ReadTextFile(FileName));
+    // The file layer has reported the failure to the user already.
+    QString Text;
+    if (!ReadStringFromFile(FileName, Text))
+        Text.clear();
+    return std::make_unique<TDParser>(Text);
 }
 
 TDParser::~TDParser()
