@@ -1,10 +1,10 @@
 #include "config/uDIniFile.h"
 
-#include "config/uConfigInterim.h"
 #include "files/uEscape.h"
 #include "files/uFiles.h"
 #include "files/uLog.h"
 #include "messages/uMsg.h"
+#include "shell/uDForm.h"
 #include "values/uInputFormat.h"
 #include "values/uOutputFormat.h"
 
@@ -642,7 +642,7 @@ void TDIniFile::RWFormPos(QWidget* Form, bool Save)
         }
         if (!Save) {
             // A window seen for the first time opens centred.
-            const QPoint Centre = Interim::CenterPoint(Form);
+            const QPoint Centre = TDForm::CenterPoint(Form);
             Left = Centre.x();
             Top = Centre.y();
         }

@@ -26,8 +26,9 @@ int main(int argc, char* argv[])
     CommonForm(fMain);
     QApplication::exec();
     FreePhraseLists();
-    CommonFree();
+    // The framework frees the main window; the program's reference goes first.
     fMain = nullptr;
+    CommonFree();
     FinalizeUnits();
     return 0;
 }

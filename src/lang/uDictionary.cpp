@@ -1,5 +1,6 @@
 #include "lang/uDictionary.h"
 
+#include "config/uDIniFile.h"
 #include "files/uCharTable.h"
 #include "files/uFiles.h"
 #include "lang/uCSVFile.h"
@@ -115,11 +116,21 @@ QString TranslateText(const QString& Text) { return Dictionary ? Dictionary->Tra
 TDictionary::TDictionary()
 {
     ReadLanguages();
-    RWLanguage(false);
+    // Registering reads the stored choice at once; without a configuration
+    // the system's language stands.
+    if (MainIni)
+        MainIni->RegisterRW(TRWOptions(this, &TDictionary::RWLanguage));
+    else
+        RWLanguage(false);
 }
 
 TDictionary::~TDictionary()
 {
+    // Normally unregistered (and so stored) already at the end of the run;
+    // a dictionary freed otherwise must not stay registered.
+    const TRWOptions Language(this, &TDictionary::RWLanguage);
+    if (MainIni && std::ranges::find(MainIni->RWList(), Language) != MainIni->RWList().end())
+        MainIni->UnregisterRW(Language);
     // The items call back into this object, so they go with it.
     delete FLanguageMenuItem.data();
 }
@@ -155,16 +166,13 @@ int32_t TDictionary::IndexOfLanguage(const QString& Name) const
     return -1;
 }
 
-// NOT YET WIRED to the INI engine: once MainIni exists, the constructor
-// registers this procedure with it instead of calling it, and the body becomes
-//     QString Value = Save ? LanguageName(FLanguageIndex) : DefaultLanguage(LanguageNameOf(QLocale::system()));
-//     MainIni->RWString("Options", "Language", Value, Save);
-//     if (!Save) ChooseLanguage(Value);
-// Until then reading finds no stored choice and writing keeps nothing.
 void TDictionary::RWLanguage(bool Save)
 {
+    QString Value = Save ? LanguageName(FLanguageIndex) : DefaultLanguage(LanguageNameOf(QLocale::system()));
+    if (MainIni)
+        MainIni->RWString(QStringLiteral("Options"), QStringLiteral("Language"), Value, Save);
     if (!Save)
-        ChooseLanguage(DefaultLanguage(LanguageNameOf(QLocale::system())));
+        ChooseLanguage(Value);
 }
 
 QString TDictionary::DefaultLanguage(const QString& SystemLanguage)

@@ -1,7 +1,49 @@
 #pragma once
-// The framework's start and end around the program's main window.
+// The framework's start and end around the program's main window, and the
+// common settings every program of the framework keeps.
+
+#include <cstdint>
 
 class TDForm;
+
+// The nine common options, in their stored order.
+enum TGlobalOption : uint8_t {
+    goStartMenuIcon,
+    goDesktopIcon,
+    goQuickLaunchIcon,
+    goRunAfterStartUp,
+    goShowSplashScreenWhenApplicationStarts,
+    goWindowBackgroundTexture,
+    goWindowBackgroundColor,
+    goAutomaticallyCheckForUpdate,
+    goCheckForUpdateDaysPeriod,
+};
+constexpr int GlobalOptionCount = goCheckForUpdateDaysPeriod + 1;
+
+// A common option: its key, whether it is a check box, and its range.
+struct TCommonOption {
+    const char* Name;
+    bool Check;
+    int32_t Default;
+    int32_t Minimum;
+    int32_t Maximum;
+};
+
+extern TCommonOption CommonOptions[GlobalOptionCount];
+extern int32_t CommonParams[GlobalOptionCount];
+extern double LastUpdate; // the last version check; 0 for never
+
+// Holds the state of the common menu; its RWCommon reads and writes the
+// common settings and the run statistics.
+class TCommonMenu {
+public:
+    void RWCommon(bool Save);
+};
+
+extern TCommonMenu* CommonMenu;
+
+void InitCommon();
+void FreeCommon();
 
 void CommonCreate(bool ReducedStart);
 void CommonForm(TDForm* MainForm);

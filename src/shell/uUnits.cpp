@@ -7,22 +7,27 @@
 #include "files/uWatch.h"
 #include "messages/uMsg.h"
 #include "messages/uMsgDlg.h"
+#include "shell/uCommon.h"
 #include "shell/uMultiIns.h"
 #include "shell/uProjectInfo.h"
+#include "shell/uStart.h"
 #include "values/uFunctionLibrary.h"
 #include "values/uOutputFormat.h"
 
 void InitializeUnits()
 {
+    InitStart();
     InitMessages();
     InitFolders();
     InitFileModeNames();
     ReadNumberFormatSettings();
     RegisterFunctionLibrary();
+    InitCommon();
 }
 
 void FinalizeUnits()
 {
+    FreeCommon();
     FinalizeWatch();
     FreeMessageWindow();
     FreeParams();

@@ -1,11 +1,8 @@
 #include "values/uDParser.h"
 
-#include "messages/uMsg.h"
+#include "files/uFiles.h"
 #include "values/uNamespace.h"
 #include "values/uOutputFormat.h"
-
-#include <QFile>
-#include <QStringDecoder>
 
 #include <cmath>
 #include <cstdio>
@@ -43,10 +40,6 @@ const std::array<const char*, ParserMessageCount> ParserMessageTexts = {
 PNode CurrentTree = nullptr;
 
 namespace {
-enum : uint8_t {
-    ccLetter = 0, ccLastLetter = 1, ccBlank = 2, ccReturn = 3, ccSymbol = 5, ccDigit = 6, ccNumberPrefix = 7
-};
-
 enum : int32_t {
     meRange = 11, meParameterCount = 14, meNumber = 15, meUnterminatedString = 16, meIllegalCharacter = 17,
     meExpressionExpected = 19, meStringExpected = 20, meCommaOrSemicolon = 21, meExpected = 23,
@@ -62,26 +55,6 @@ constexpr int32_t MaxNesting = 256;
 constexpr int32_t MaxNodes = 4096;
 constexpr int32_t TooManyMessages = 100;
 constexpr int32_t MaxDurationParts = 32;
-
-TCharTable MakeDefaultCharTable()
-{
-    TCharTable Table;
-    Table.fill(ccSymbol);
-    for (int c = 'A'; c <= 'Z'; ++c)
-        Table[c] = Table[c + 32] = ccLetter;
-    Table['_'] = ccLetter;
-    Table['\t'] = Table[' '] = ccBlank;
-    Table['\n'] = Table['\r'] = ccReturn;
-    for (int c = '0'; c <= '9'; ++c)
-        Table[c] = ccDigit;
-    Table['#'] = Table['$'] = ccNumberPrefix;
-    const char Symbols[] = "+-^*/().,;%";
-    for (int i = 0; Symbols[i]; ++i)
-        Table[uint8_t(Symbols[i])] = uint8_t(8 + i);
-    return Table;
-}
-
-const TCharTable DefaultCharTable = MakeDefaultCharTable();
 
 // Frees the last tree at program end.
 struct TCurrentTreeOwner {
@@ -146,21 +119,6 @@ QString FillParams(const char* Text, const QStringList& Params)
     return Result;
 }
 
-// A stand-in for the framework's text file reader: the whole file, decoded by
-// its byte order mark, UTF-8 without one.
-QString ReadTextFile(const QString& FileName)
-{
-    QFile File(FileName);
-    if (!File.open(QIODevice::ReadOnly)) {
-        IOErrorMessage(FileName, File.errorString());
-        return {};
-    }
-    const QByteArray Data = File.readAll();
-    const auto Encoding = QStringConverter::encodingForData(Data);
-    QStringDecoder Decoder(Encoding.value_or(QStringConverter::Utf8));
-    return Decoder.decode(Data);
-}
-
 class TNestingGuard {
 public:
     explicit TNestingGuard(int32_t& Nesting) : FNesting(Nesting) { ++FNesting; }
@@ -215,12 +173,12 @@ TVector EvaluateNode(const TNode* Node)
 // Construction.
 
 TDParser::TDParser(const QChar* Buffer, int32_t Size)
-    : BufR(Buffer), BufRC(std::max(Size, 0)), CharTable(DefaultCharTable)
+    : BufR(Buffer), BufRC(std::max(Size, 0)), CharTable(StandardCharTable)
 {
     FreeTree(CurrentTree);
 }
 
-TDParser::TDParser(const QString& Line) : BufString(Line), CharTable(DefaultCharTable)
+TDParser::TDParser(const QString& Line) : BufString(Line), CharTable(StandardCharTable)
 {
     BufR = BufString.constData();
     BufRC = int32_t(std::min<qsizetype>(BufString.size(), std::numeric_limits<int32_t>::max()));
@@ -229,7 +187,11 @@ TDParser::TDParser(const QString& Line) : BufString(Line), CharTable(DefaultChar
 
 std::unique_ptr<TDParser> TDParser::CreateFromFile(const QString& FileName)
 {
-    return std::make_unique<TDParser>(ReadTextFile(FileName));
+    // The file layer has reported the failure to the user already.
+    QString Text;
+    if (!ReadStringFromFile(FileName, Text))
+        Text.clear();
+    return std::make_unique<TDParser>(Text);
 }
 
 TDParser::~TDParser()
@@ -286,7 +248,7 @@ bool TDParser::MatchesAt(int32_t Index, const QString& S) const
     return QStringView(BufR + Index, Length) == S;
 }
 
-uint8_t TDParser::CharClass(QChar C) const { return C.unicode() > 255 ? uint8_t(ccSymbol) : CharTable[C.unicode()]; }
+TCharType TDParser::CharClass(QChar C) const { return GetCharType(C, CharTable); }
 
 void TDParser::SetId(int32_t From) { Id.setUnicode(BufR + From, BufRI - From); }
 
@@ -302,11 +264,11 @@ void TDParser::LineEnd()
 
 void TDParser::LetterCharTable()
 {
-    CharTable.fill(ccLetter);
-    CharTable['\t'] = CharTable[' '] = ccBlank;
-    CharTable['\n'] = CharTable['\r'] = ccReturn;
+    CharTable.fill(ctLetter);
+    CharTable['\t'] = CharTable[' '] = ctBlank;
+    CharTable['\n'] = CharTable['\r'] = ctReturn;
     for (int c = '0'; c <= '9'; ++c)
-        CharTable[c] = ccDigit;
+        CharTable[c] = ctNumber;
 }
 
 // Tokens.
@@ -325,11 +287,11 @@ void TDParser::ReadInput()
     bool BlankSeen = false; // a blank or line end read by this call
     while (BufRI < BufRC) {
         const QChar C = BufR[BufRI];
-        const uint8_t Class = CharClass(C);
-        if (Class == ccBlank && Marks == maNone) {
+        const TCharType Class = CharClass(C);
+        if (Class == ctBlank && Marks == maNone) {
             if (EnableSpace >= 2) {
                 Id = C;
-                while (BufRI < BufRC && CharClass(BufR[BufRI]) == ccBlank)
+                while (BufRI < BufRC && CharClass(BufR[BufRI]) == ctBlank)
                     ++BufRI;
                 InputType = itSpaceTab;
                 return;
@@ -343,7 +305,7 @@ void TDParser::ReadInput()
             ++BufRI;
             continue;
         }
-        if (Class == ccReturn) {
+        if (Class == ctReturn) {
             if (EnableSpace == 1 && BlankSeen) {
                 InputType = itEmpty;
                 return;
@@ -376,9 +338,9 @@ void TDParser::ReadInput()
         if (EnableMarks && ReadMark())
             continue;
         if (Marks == maNone) {
-            if (Class == ccDigit || Class == ccNumberPrefix)
+            if (Class == ctNumber || Class == ctNumberPrefix)
                 ReadNumber();
-            else if (Class > ccLastLetter)
+            else if (Class > ctLastLetter)
                 ReadSymbol();
             else
                 ReadIdentifier();
@@ -490,11 +452,11 @@ void TDParser::ReadIdentifier()
 {
     const int32_t From = BufRI;
     while (BufRI < BufRC && BufRI - From < MaxIdentSize) {
-        const uint8_t Class = CharClass(BufR[BufRI]);
-        if (Class != ccLetter && Class != ccLastLetter && Class != ccDigit)
+        const TCharType Class = CharClass(BufR[BufRI]);
+        if (Class != ctLetter && Class != ctLastLetter && Class != ctNumber)
             break;
         ++BufRI;
-        if (Class == ccLastLetter)
+        if (Class == ctLastLetter)
             break;
     }
     InputType = itIdent;
@@ -633,7 +595,7 @@ void TDParser::Skip(int32_t CharCount) { BufRI = std::min(BufRC, BufRI + std::ma
 
 void TDParser::SkipLine()
 {
-    while (BufRI < BufRC && CharClass(BufR[BufRI]) != ccReturn && BufR[BufRI] != u'\n' && BufR[BufRI] != u'\r')
+    while (BufRI < BufRC && CharClass(BufR[BufRI]) != ctReturn && BufR[BufRI] != u'\n' && BufR[BufRI] != u'\r')
         ++BufRI;
     if (BufRI < BufRC)
         LineEnd();
@@ -994,7 +956,7 @@ long double TDParser::InRange(long double Value, long double MinVal, long double
 bool TDParser::ArgumentListFollows() const
 {
     int32_t Index = BufRI;
-    while (Index < BufRC && CharClass(BufR[Index]) == ccBlank)
+    while (Index < BufRC && CharClass(BufR[Index]) == ctBlank)
         ++Index;
     return Index < BufRC && (BufR[Index] == u'(' || BufR[Index] == u'[' || BufR[Index] == u'{');
 }

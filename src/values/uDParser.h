@@ -4,6 +4,7 @@
 // the function namespace. Problems become messages with line and column; the
 // parser never stops on an error and always yields a value.
 
+#include "files/uCharTable.h"
 #include "messages/uParserMsg.h"
 #include "values/uInputFormat.h"
 #include "values/uVector.h"
@@ -66,8 +67,6 @@ TVector EvaluateNode(const TNode* Node);
 // The root of the last parsed expression; freed when a new parser is created
 // or the next expression is read.
 extern PNode CurrentTree;
-
-using TCharTable = std::array<uint8_t, 256>;
 
 struct TFunction;
 
@@ -162,7 +161,7 @@ public:
 
 private:
     bool MatchesAt(int32_t Index, const QString& S) const;
-    uint8_t CharClass(QChar C) const;
+    TCharType CharClass(QChar C) const;
     void SetId(int32_t From);
     void LineEnd();
     bool ReadStringSep();

@@ -29,25 +29,32 @@ XVFB_PID=$!
 export DISPLAY=":$DISPLAY_NUMBER"
 wait_for 20 xdpyinfo || fail "Xvfb did not start"
 
-"$PROGRAM" >"$WORK/first.out" 2>&1 &
-TARVIN_PID=$!
-wait_for 30 xdotool search --name '^Question -> Answer$' || fail "no window captioned 'Question -> Answer'"
-WINDOW="$(xdotool search --name '^Question -> Answer$' | head -1)"
+# run_and_generate QUESTION ANSWER: starts the program, presses "&Generate"
+# and expects the caption to count in those words; then ends it through a
+# second start with "-Exit".
+run_and_generate() {
+    "$PROGRAM" >"$WORK/first.out" 2>&1 &
+    TARVIN_PID=$!
+    wait_for 30 xdotool search --name '^Question -> Answer$' || fail "no window captioned 'Question -> Answer'"
+    local window
+    window="$(xdotool search --name '^Question -> Answer$' | head -1)"
 
-# "&Generate" sits 8 pixels from the right edge, at the bottom of the window.
-eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
-xdotool mousemove --window "$WINDOW" $((WIDTH - 8 - 44)) $((HEIGHT - 104 + 70 + 12)) click 1
-wait_for 10 xdotool search --name '^Question [0-9]+/[0-9]+ -> Answer [0-9]+/[0-9]+$' \
-    || fail "the caption did not change to the counting form: $(xdotool getwindowname "$WINDOW")"
+    # "&Generate" sits 8 pixels from the right edge, at the bottom of the window.
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    xdotool mousemove --window "$window" $((WIDTH - 8 - 44)) $((HEIGHT - 104 + 70 + 12)) click 1
+    local counting="^$1 [0-9]+/[0-9]+ -> $2 [0-9]+/[0-9]+\$"
+    wait_for 10 bash -c "[[ \"\$(xdotool getwindowname $window)\" =~ $counting ]]" \
+        || fail "the caption did not change to the counting form: $(xdotool getwindowname "$window")"
 
-set +e
-"$PROGRAM" -Exit >"$WORK/second.out" 2>&1
-SECOND_EXIT=$?
-set -e
-[ "$SECOND_EXIT" -eq 1 ] || fail "the second start ended with $SECOND_EXIT, not 1"
-wait_for 30 bash -c "! kill -0 $TARVIN_PID" || fail "the first instance did not end after -Exit"
-wait "$TARVIN_PID" || fail "the first instance ended with an error"
-TARVIN_PID=
+    local second_exit=0
+    "$PROGRAM" -Exit >"$WORK/second.out" 2>&1 || second_exit=$?
+    [ "$second_exit" -eq 1 ] || fail "the second start ended with $second_exit, not 1"
+    wait_for 30 bash -c "! kill -0 $TARVIN_PID" || fail "the first instance did not end after -Exit"
+    wait "$TARVIN_PID" || fail "the first instance ended with an error"
+    TARVIN_PID=
+}
+
+run_and_generate Question Answer
 
 INI="$XDG_CONFIG_HOME/Velkor/Tarvin/Tarvin.ini"
 LOG="$XDG_CONFIG_HOME/Velkor/Tarvin/Log/Tarvin.log"
@@ -58,4 +65,8 @@ grep -q '^RunCount=1' "$INI" || fail "RunCount is not 1"
 head -c 3 "$LOG" | od -An -tx1 | grep -q 'ef bb bf' || fail "the log does not start with a byte order mark"
 grep -q 'Started Version 1.0.47.32' "$LOG" || fail "the log has no start line"
 tail -n 1 "$LOG" | grep -q $'\tI\tFinished' || fail "the log does not end with 'Finished'"
+# With no stored language a Czech user gets the Czech dictionary.
+sed -i '/^Language=/d' "$INI"
+LC_ALL=cs_CZ.UTF-8 run_and_generate 'Otázka' 'Odpověď'
+grep -q '^RunCount=2' "$INI" || fail "RunCount is not 2 after the second run"
 echo "PASS"

@@ -2,36 +2,15 @@
 
 #include "shell/uDForm.h"
 #include "shell/uMultiIns.h"
-#include "support/TestSupport.h"
+#include "support/ProgramTest.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLocalSocket>
-#include <QProcess>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
-#include <vector>
-
 namespace {
-
-// Generous: the machine may be busy with several builds.
-constexpr int DeadlineMs = 90000;
-
-bool WaitUntil(const std::function<bool()>& Condition)
-{
-    const QDeadlineTimer Deadline(DeadlineMs);
-    while (!Condition()) {
-        if (Deadline.hasExpired())
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
 
 bool Accepts(const QString& SocketName)
 {
@@ -40,55 +19,8 @@ bool Accepts(const QString& SocketName)
     return Socket.waitForConnected(1000);
 }
 
-// Every process runs headless, with its runtime and configuration folders in
-// a fresh temporary folder, so that it never meets a real instance.
-class SingleInstanceTest : public testing::Test {
+class SingleInstanceTest : public ProgramTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(QDir().mkdir(Runtime(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        ASSERT_TRUE(QDir().mkdir(Folder.File(QStringLiteral("config"))));
-        Environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        Environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), Runtime());
-        Environment.insert(QStringLiteral("XDG_CONFIG_HOME"), Folder.File(QStringLiteral("config")));
-    }
-    void TearDown() override
-    {
-        for (auto& Process : Processes)
-            if (Process->state() != QProcess::NotRunning) {
-                Process->kill();
-                Process->waitForFinished(DeadlineMs);
-            }
-    }
-
-    QString Runtime() const { return Folder.File(QStringLiteral("runtime")); }
-
-    QProcess* Start(const QStringList& Arguments = {}, const QString& Program = ProgramPath())
-    {
-        Processes.push_back(std::make_unique<QProcess>());
-        QProcess* Process = Processes.back().get();
-        Process->setProcessEnvironment(Environment);
-        Process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        Process->start(Program, Arguments);
-        EXPECT_TRUE(Process->waitForStarted(DeadlineMs));
-        return Process;
-    }
-
-    // The exit code of a start that runs to its end.
-    int Run(const QStringList& Arguments, const QString& Program = ProgramPath())
-    {
-        QProcess* Process = Start(Arguments, Program);
-        EXPECT_TRUE(Process->waitForFinished(DeadlineMs));
-        EXPECT_EQ(Process->exitStatus(), QProcess::NormalExit);
-        return Process->exitCode();
-    }
-
-    static bool EndsNormally(QProcess* Process)
-    {
-        return Process->waitForFinished(DeadlineMs) && Process->exitStatus() == QProcess::NormalExit
-            && Process->exitCode() == 0;
-    }
-
     QStringList Sockets() const
     {
         QStringList Names;
@@ -105,10 +37,6 @@ protected:
             Count += Accepts(Name) ? 1 : 0;
         return Count;
     }
-
-    TTestFolder Folder;
-    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
-    std::vector<std::unique_ptr<QProcess>> Processes;
 };
 
 TEST_F(SingleInstanceTest, SecondStartHandsOverItsWholeCommandLineAndEnds)
@@ -176,7 +104,7 @@ TEST_F(SingleInstanceTest, SocketLeftByACrashedInstanceDoesNotBlockTheNextStart)
     QProcess* Crashed = Start();
     ASSERT_TRUE(WaitUntil([&] { return Serving() == 1; }));
     Crashed->kill();
-    ASSERT_TRUE(Crashed->waitForFinished(DeadlineMs));
+    ASSERT_TRUE(Crashed->waitForFinished(ProgramDeadlineMs));
     ASSERT_EQ(Sockets().size(), 1);
     ASSERT_EQ(Serving(), 0);
 

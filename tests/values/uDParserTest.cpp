@@ -230,13 +230,34 @@ TEST(TDParser, FileIsReadWhole)
     EXPECT_EQ(Parser->LineIndex(), 1u);
 }
 
+TEST(TDParser, FileCharactersAreDecodedLikeEveryTextFile)
+{
+    struct TCase {
+        const char* Bytes;
+        const char* Why;
+    };
+    // "Š" each time: U+0160 in UTF-8 with and without the mark, 0x8A in windows-1250.
+    const TCase Cases[] = {{"\xEF\xBB\xBF\xC5\xA0", "UTF-8 with mark"},
+                           {"\xC5\xA0", "UTF-8 without mark"},
+                           {"\x8A", "not UTF-8: the older code page"}};
+    TTestFolder Folder;
+    for (const TCase& Case : Cases) {
+        Folder.Write(QStringLiteral("text.txt"), QByteArray(Case.Bytes));
+        auto Parser = TDParser::CreateFromFile(Folder.File(QStringLiteral("text.txt")));
+        EXPECT_EQ(Parser->NextToken(), QString(QChar(0x0160))) << Case.Why;
+    }
+}
+
 TEST(TDParser, MissingFileIsReportedAndParsedAsEmpty)
 {
-    TMessageAnswers Answers(QStringLiteral("OK"));
+    TMessageAnswers Answers(QStringLiteral("&Ignore"));
     TTestFolder Folder;
-    auto Parser = TDParser::CreateFromFile(Folder.File(QStringLiteral("none.txt")));
+    const QString FileName = Folder.File(QStringLiteral("none.txt"));
+    auto Parser = TDParser::CreateFromFile(FileName);
     EXPECT_EQ(Parser->ReadFA(0, 3, 10), 3);
     ASSERT_EQ(Answers.Shown().size(), 1u);
+    EXPECT_EQ(Answers.Shown()[0].Params, QStringList{FileName});
+    EXPECT_EQ(Answers.Shown()[0].Buttons, (QStringList{QStringLiteral("&Retry"), QStringLiteral("&Ignore")}));
 }
 
 TEST(TDParser, NoBreakSpaceGroups)

@@ -1,0 +1,22 @@
+#pragma once
+// Run statistics kept across all runs of the program.
+
+#include <QString>
+
+#include <cstdint>
+
+class TDIniFile;
+
+extern uint32_t RunCount;        // starts, this one included once read
+extern int64_t RunTime;          // ms of all runs; at the end including this one
+extern uint32_t StartTick;       // the tick counter at start
+extern int64_t PreviousRunTime;  // RunTime as read at start
+extern QString LastVersion;      // the version that last wrote the statistics
+
+// The system's millisecond tick counter, wrapping at 2^32 like the original.
+uint32_t GetTickCount32();
+
+void InitStart();
+
+// Reads or writes the section "Statistics"; Ini may be absent.
+void RWStatistics(TDIniFile* Ini, bool Save);

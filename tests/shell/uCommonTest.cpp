@@ -1,0 +1,128 @@
+// Whole runs of the program: what the start and the end leave behind.
+
+#include "config/uDIniFile.h"
+#include "shell/uCommon.h"
+#include "shell/uStart.h"
+#include "support/ProgramTest.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString FileText(const QString& FileName)
+{
+    QFile File(FileName);
+    return File.open(QIODevice::ReadOnly) ? QString::fromUtf8(File.readAll()) : QString();
+}
+
+class WholeRunTest : public ProgramTest {
+protected:
+    // One run from start to "-Exit"; returns how long it lasted in ms.
+    qint64 RunOnce()
+    {
+        QElapsedTimer Clock;
+        Clock.start();
+        const qsizetype StartsBefore = FileText(LogFileName()).count(QStringLiteral("Started Version"));
+        QProcess* Instance = Start();
+        // The command line is read once the main window exists.
+        EXPECT_TRUE(WaitUntil([&] {
+            const QString Log = FileText(LogFileName());
+            return Log.count(QStringLiteral("Started Version")) > StartsBefore
+                && Log.endsWith(QStringLiteral("Reading command line: ") + ProgramPath() + QStringLiteral("\r\n"));
+        }));
+        EXPECT_EQ(Run({QStringLiteral("-Exit")}), 1);
+        EXPECT_TRUE(EndsNormally(Instance));
+        return Clock.elapsed();
+    }
+};
+
+TEST_F(WholeRunTest, FirstRunWritesConfigurationLogAndStatistics)
+{
+    RunOnce();
+
+    const QString Log = FileText(LogFileName());
+    QFile LogFile(LogFileName());
+    ASSERT_TRUE(LogFile.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(LogFile.readAll().startsWith("\xEF\xBB\xBF;Local Date Time\tType\tMessage\r\n")) << qPrintable(Log);
+    EXPECT_TRUE(Log.contains(QStringLiteral("\tI\tStarted Version 1.0.47.32\r\n")));
+    EXPECT_TRUE(Log.endsWith(QStringLiteral("\tI\tFinished\r\n"))) << qPrintable(Log);
+
+    TDIniFile Ini(IniFileName());
+    EXPECT_EQ(Ini.ReadString("Statistics", "Version", ""), "1.0.47.32");
+    EXPECT_EQ(Ini.ReadNum("Statistics", "RunCount", int64_t(0)), 1);
+    EXPECT_GT(Ini.ReadNum("Statistics", "ReadCount", int64_t(0)), 0) << "the phrase files were read";
+    EXPECT_EQ(Ini.ReadNum("Global Options", "CheckForUpdateDaysPeriod", int64_t(0)), 14);
+    EXPECT_EQ(Ini.ReadString("Options", "Language", ""), "English");
+}
+
+TEST_F(WholeRunTest, StatisticsAddUpOverTwoRunsAndTakeTheCurrentVersion)
+{
+    {
+        TDIniFile Older(IniFileName());
+        Older.WriteString("Statistics", "Version", "0.9.1.1");
+    }
+    const qint64 Both = RunOnce() + RunOnce();
+
+    TDIniFile Ini(IniFileName());
+    EXPECT_EQ(Ini.ReadString("Statistics", "Version", ""), "1.0.47.32");
+    EXPECT_EQ(Ini.ReadNum("Statistics", "RunCount", int64_t(0)), 2);
+    const int64_t RunTime = Ini.ReadNum("Statistics", "RunTime", int64_t(0));
+    EXPECT_GT(RunTime, 0);
+    EXPECT_LE(RunTime, Both) << "no run counts more than it lasted";
+}
+
+TEST(RunStatisticsTest, ReadingCountsTheRunAndWritingAddsTheTimeSinceStart)
+{
+    TTestFolder Folder;
+    TDIniFile Ini(Folder.File("Statistics.ini"));
+    Ini.WriteString("Statistics", "RunCount", "4");
+    Ini.WriteString("Statistics", "RunTime", "1000");
+    RunCount = 0;
+    RunTime = 0;
+    RWStatistics(&Ini, false);
+    EXPECT_EQ(RunCount, 5u);
+    EXPECT_EQ(PreviousRunTime, 1000);
+
+    // A tick counter that wrapped during the run still gives the right span.
+    StartTick = GetTickCount32() - 2500;
+    RWStatistics(&Ini, true);
+    EXPECT_GE(RunTime, 3500);
+    EXPECT_LT(RunTime, 3500 + 60000);
+    EXPECT_EQ(Ini.ReadString("Statistics", "RunCount", ""), "5");
+    EXPECT_EQ(Ini.ReadString("Statistics", "Version", ""), "1.0.47.32");
+
+    TDIniFile Fresh(Folder.File("Fresh.ini"));
+    RWStatistics(&Fresh, true);
+    const QStringList Order = {"Version", "RunCount", "RunTime", "ReadCount", "ReadBytes", "WriteCount", "WriteBytes"};
+    QStringList Keys;
+    Fresh.ReadSection("Statistics", Keys);
+    for (int i = 0; i < Order.size(); ++i)
+        EXPECT_TRUE(Keys.value(i).startsWith(Order[i] + u'=')) << qPrintable(Keys.value(i));
+    InitStart();
+}
+
+TEST(CommonSettingsTest, CheckValuesKeepTheirLowestBitAndOthersTheirRange)
+{
+    TTestFolder Folder;
+    TDIniFile* Saved = MainIni;
+    MainIni = new TDIniFile(Folder.File("Common.ini"));
+    MainIni->WriteString("Global Options", "DesktopIcon", "-1");
+    MainIni->WriteString("Global Options", "CheckForUpdateDaysPeriod", "999");
+    MainIni->WriteString("Options", "ViewSplashScreen", "0");
+    CommonMenu->RWCommon(false);
+    EXPECT_EQ(CommonParams[goDesktopIcon], 1);
+    EXPECT_EQ(CommonParams[goCheckForUpdateDaysPeriod], 365);
+    EXPECT_EQ(CommonParams[goShowSplashScreenWhenApplicationStarts], 0) << "an older key gives the default";
+    CommonMenu->RWCommon(true);
+    EXPECT_FALSE(MainIni->ValueExists("Options", "ViewSplashScreen"));
+    EXPECT_EQ(MainIni->ReadString("Global Options", "ShowSplashScreenWhenApplicationStarts", ""), "0");
+    delete MainIni;
+    MainIni = Saved;
+    FreeCommon();
+    InitCommon();
+}
+
+} // namespace

@@ -1,0 +1,60 @@
+#include "support/ProgramTest.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+bool WaitUntil(const std::function<bool()>& Condition)
+{
+    const QDeadlineTimer Deadline(ProgramDeadlineMs);
+    while (!Condition()) {
+        if (Deadline.hasExpired())
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+void ProgramTest::SetUp()
+{
+    ASSERT_TRUE(QDir().mkdir(Runtime(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ASSERT_TRUE(QDir().mkdir(Config()));
+    Environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    Environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), Runtime());
+    Environment.insert(QStringLiteral("XDG_CONFIG_HOME"), Config());
+}
+
+void ProgramTest::TearDown()
+{
+    for (auto& Process : Processes)
+        if (Process->state() != QProcess::NotRunning) {
+            Process->kill();
+            Process->waitForFinished(ProgramDeadlineMs);
+        }
+}
+
+QProcess* ProgramTest::Start(const QStringList& Arguments, const QString& Program)
+{
+    Processes.push_back(std::make_unique<QProcess>());
+    QProcess* Process = Processes.back().get();
+    Process->setProcessEnvironment(Environment);
+    Process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    Process->start(Program, Arguments);
+    EXPECT_TRUE(Process->waitForStarted(ProgramDeadlineMs));
+    return Process;
+}
+
+int ProgramTest::Run(const QStringList& Arguments, const QString& Program)
+{
+    QProcess* Process = Start(Arguments, Program);
+    EXPECT_TRUE(Process->waitForFinished(ProgramDeadlineMs));
+    EXPECT_EQ(Process->exitStatus(), QProcess::NormalExit);
+    return Process->exitCode();
+}
+
+bool ProgramTest::EndsNormally(QProcess* Process)
+{
+    return Process->waitForFinished(ProgramDeadlineMs) && Process->exitStatus() == QProcess::NormalExit
+        && Process->exitCode() == 0;
+}
