@@ -11,9 +11,12 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <memory>
+
+#include <unistd.h>
 
 QString FileModeNames[FileModeCount];
 
@@ -93,6 +96,20 @@ void TFile::InitBuffer()
     FNeedSaveBuffer = false;
 }
 
+namespace {
+std::atomic<uint32_t> ProtectedCopyCount{0};
+}
+
+// The copy carries the target's own name, so that a leftover of a crash says
+// what it belongs to, and a number of this process and this copy: the
+// temporary folder is shared by every file and every run of the user, and two
+// rewrites of files with the same name must not take each other's copy.
+QString TFile::ProtectedCopyName(const QString& FileName)
+{
+    return TempFolder + u'~' + FileName.mid(FileName.lastIndexOf(u'/') + 1) + u'.' + QString::number(getpid())
+           + u'-' + QString::number(ProtectedCopyCount++);
+}
+
 void TFile::AllocBuffer()
 {
     if (FBuffer.size() != FBufferSize)
@@ -110,11 +127,7 @@ bool TFile::Open(const QString& FileName, TFileMode Mode, uint32_t Flags)
     FMode = Mode;
     InitBuffer();
     if (Protected()) {
-        // The copy carries the target's own name, so that a leftover of a
-        // crash says what it belongs to.
-        FTempFileName = TempFolder + u'~' + FileName.mid(FileName.lastIndexOf(u'/') + 1);
-        if (PathIsFile(FTempFileName))
-            FileDelete(FTempFileName);
+        FTempFileName = ProtectedCopyName(FileName);
         const QString Target = ExpandPath(FileName);
         if (Mode == fmReadAndWrite && PathIsFile(Target))
             FileCopy(Target, FTempFileName, false);

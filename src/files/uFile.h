@@ -99,6 +99,7 @@ private:
     bool Protected() const;
     bool OpenHandle(uint32_t Flags);
     void InitBuffer();
+    static QString ProtectedCopyName(const QString& FileName);
     void AllocBuffer();
     bool SaveBuffer();
     bool LoadWindow();

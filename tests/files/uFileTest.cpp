@@ -3,6 +3,7 @@
 #include "files/uFile.h"
 #include "messages/uMsgDlg.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -261,7 +262,7 @@ TEST_F(TFileTest, ProtectedRewriteReplacesTheTargetOnlyAtANormalClose)
     {
         TFile File;
         ASSERT_TRUE(File.Open(Target, fmRewrite));
-        EXPECT_EQ(File.TempFileName(), TempFolder + QStringLiteral("~x.txt"));
+        EXPECT_TRUE(File.TempFileName().startsWith(TempFolder + QStringLiteral("~x.txt."))) << qPrintable(File.TempFileName());
         File.Write(QByteArray(300000, 'n'));
         EXPECT_TRUE(File.FlushFileBuffers());
         EXPECT_EQ(Folder.Read(QStringLiteral("x.txt")), "old");
@@ -271,16 +272,34 @@ TEST_F(TFileTest, ProtectedRewriteReplacesTheTargetOnlyAtANormalClose)
     EXPECT_EQ(QFileInfo(Target).permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                    QFileDevice::ReadUser | QFileDevice::WriteUser |
                                                    QFileDevice::ReadGroup);
-    EXPECT_FALSE(QFile::exists(TempFolder + QStringLiteral("~x.txt")));
+    EXPECT_TRUE(QDir(TempFolder).entryList({QStringLiteral("~x.txt*")}, QDir::Files).isEmpty());
+    QString Copy;
     {
         TFile File;
         ASSERT_TRUE(File.Open(Target, fmRewrite));
+        Copy = File.TempFileName();
         File.Write(QStringLiteral("lost"));
         // Destroyed while open: a forced close.
     }
     EXPECT_EQ(Folder.Read(QStringLiteral("x.txt")), Hex("EFBBBF") + QByteArray(300000, 'n'));
     EXPECT_EQ(ShownTexts(), QStringList{"Forcing close of file %1."});
-    EXPECT_TRUE(QFile::exists(TempFolder + QStringLiteral("~x.txt"))) << "the forced close leaves the copy";
+    EXPECT_TRUE(QFile::exists(Copy)) << "the forced close leaves the copy";
+}
+
+TEST_F(TFileTest, RewritesOfSameNamedFilesKeepTheirOwnCopies)
+{
+    ASSERT_TRUE(QDir().mkpath(Folder.File(QStringLiteral("a"))) && QDir().mkpath(Folder.File(QStringLiteral("b"))));
+    TFile First, Second;
+    First.Charset = Second.Charset = fcAnsi;
+    ASSERT_TRUE(First.Open(Folder.File(QStringLiteral("a/same.txt")), fmRewrite));
+    ASSERT_TRUE(Second.Open(Folder.File(QStringLiteral("b/same.txt")), fmRewrite));
+    EXPECT_NE(First.TempFileName(), Second.TempFileName());
+    First.Write(QStringLiteral("first"));
+    Second.Write(QStringLiteral("second"));
+    EXPECT_TRUE(Second.Close());
+    EXPECT_TRUE(First.Close());
+    EXPECT_EQ(Folder.Read(QStringLiteral("a/same.txt")), "first");
+    EXPECT_EQ(Folder.Read(QStringLiteral("b/same.txt")), "second");
 }
 
 TEST_F(TFileTest, UnprotectedRewriteWritesInPlace)
