@@ -8,7 +8,13 @@ PROGRAM="$1"
 WORK="$(mktemp -d)"
 trap 'kill "${XVFB_PID:-}" "${TARVIN_PID:-}" 2>/dev/null || true; rm -rf "$WORK"' EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() {
+    echo "FAIL: $*" >&2
+    for output in "$WORK"/*.out; do
+        [ -s "$output" ] && { echo "--- $(basename "$output"):" >&2; cat "$output" >&2; }
+    done
+    exit 1
+}
 
 # wait_for SECONDS COMMAND...: retries the command until it succeeds.
 wait_for() {
@@ -23,11 +29,12 @@ export XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/runtime" TMPDIR="$W
 mkdir -p "$XDG_RUNTIME_DIR" "$TMPDIR" && chmod 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
-DISPLAY_NUMBER=$((90 + RANDOM % 400))
-Xvfb ":$DISPLAY_NUMBER" -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+# Xvfb picks a free display itself and tells its number.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.out" 2>&1 &
 XVFB_PID=$!
-export DISPLAY=":$DISPLAY_NUMBER"
-wait_for 20 xdpyinfo || fail "Xvfb did not start"
+wait_for 20 test -s "$WORK/display" || fail "Xvfb did not start"
+export DISPLAY=":$(head -n 1 "$WORK/display")"
+wait_for 20 xdpyinfo || fail "Xvfb does not answer on $DISPLAY"
 
 # run_and_generate QUESTION ANSWER: starts the program, presses "&Generate"
 # and expects the caption to count in those words; then ends it through a
