@@ -27,12 +27,12 @@ QString Stripped(QString Folder)
         Folder.chop(1);
     return Folder;
 }
+} // namespace
 
-// Empty when the folder can be used, else why not.
-QString WhyNotPrivate(const QByteArray& Folder)
+QString WhyNotPrivate(const QString& Folder)
 {
     struct stat Status;
-    if (lstat(Folder.constData(), &Status) != 0)
+    if (lstat(QFile::encodeName(Folder).constData(), &Status) != 0)
         return QString::fromLocal8Bit(strerror(errno));
     if (S_ISLNK(Status.st_mode))
         return QStringLiteral("it is a symbolic link");
@@ -42,7 +42,6 @@ QString WhyNotPrivate(const QByteArray& Folder)
         return QStringLiteral("it belongs to another user");
     return QString();
 }
-} // namespace
 
 QString ExecutablePath() { return PathCanonical(QStringLiteral("/proc/self/exe")); }
 
@@ -75,7 +74,7 @@ QString PrivateTempFolder(const QString& Name, QString& Refused)
         : Stripped(Runtime) + u'/' + Name;
     const QByteArray Encoded = QFile::encodeName(Folder);
     if (mkdir(Encoded.constData(), 0700) == 0 || errno == EEXIST) {
-        Refused = WhyNotPrivate(Encoded);
+        Refused = WhyNotPrivate(Folder);
         if (Refused.isEmpty())
             return Folder;
         Refused = Folder + QStringLiteral(": ") + Refused;

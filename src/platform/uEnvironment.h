@@ -17,6 +17,10 @@ bool EnvironmentEntries(std::vector<QString>& Entries);
 // path, else ~/.config (without a final "/").
 QString ConfigHome();
 
+// Empty when the folder is the user's own real folder (no symlink), else why
+// it cannot be trusted with private files.
+QString WhyNotPrivate(const QString& Folder);
+
 // A private temporary folder named Name: $XDG_RUNTIME_DIR/Name when that
 // variable is set, else ${TMPDIR:-/tmp}/Name-<uid>, created with mode 0700.
 // A folder of that name that is a symlink, no folder, or not the user's own

@@ -1,33 +1,18 @@
 #include "platform/uRuntimeFolder.h"
 
+#include "platform/uEnvironment.h"
+
 #include <QFile>
 
-#include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-// Why the folder can't be trusted, or empty when it can.
-QString Distrust(const QString& Folder)
-{
-    struct stat Status;
-    if (lstat(QFile::encodeName(Folder).constData(), &Status) != 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
-    if (S_ISLNK(Status.st_mode))
-        return QStringLiteral("a symbolic link");
-    if (!S_ISDIR(Status.st_mode))
-        return QStringLiteral("not a folder");
-    if (Status.st_uid != geteuid())
-        return QStringLiteral("owned by another user");
-    return {};
-}
-
 QString WithSlash(const QString& Folder) { return Folder.endsWith(u'/') ? Folder : Folder + u'/'; }
 
 bool Accept(const QString& Folder, TRuntimeFolder& Result)
 {
-    const QString Reason = Distrust(Folder);
+    const QString Reason = WhyNotPrivate(Folder);
     if (Reason.isEmpty()) {
         Result.Path = WithSlash(Folder);
         return true;
