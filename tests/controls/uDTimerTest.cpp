@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,23 +19,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int64_t Ms = PerformanceFrequency / 1000;
-
-// Timers are stepped only by an event loop that may wait (as the program's
-// loops do), so the tests run one until the condition holds.
-bool RunUntil(const std::function<bool()>& Done, int TimeoutMs = 10000)
-{
-    QEventLoop Loop;
-    QTimer Poll;
-    QObject::connect(&Poll, &QTimer::timeout, &Loop, [&] {
-        if (Done())
-            Loop.quit();
-    });
-    Poll.start(5);
-    QTimer::singleShot(TimeoutMs, &Loop, &QEventLoop::quit);
-    if (!Done())
-        Loop.exec();
-    return Done();
-}
 
 // A started timer that counts its events.
 struct TCountingTimer {

@@ -18,22 +18,6 @@
 
 namespace {
 
-// Runs the GUI thread's event loop until the condition holds.
-bool RunUntil(const std::function<bool()>& Done, int TimeoutMs = 20000)
-{
-    QEventLoop Loop;
-    QTimer Poll;
-    QObject::connect(&Poll, &QTimer::timeout, &Loop, [&] {
-        if (Done())
-            Loop.quit();
-    });
-    Poll.start(5);
-    QTimer::singleShot(TimeoutMs, &Loop, &QEventLoop::quit);
-    if (!Done())
-        Loop.exec();
-    return Done();
-}
-
 TfMsgDlg* ShownWindow()
 {
     for (QWidget* Window : QApplication::topLevelWidgets())

@@ -3,7 +3,9 @@
 #include "messages/uMsg.h"
 #include "messages/uMsgDlg.h"
 
+#include <QEventLoop>
 #include <QFile>
+#include <QTimer>
 
 #include <cstdio>
 #include <ostream>
@@ -54,5 +56,20 @@ void InstallUnexpectedMessageHook()
 TRealMessageWindow::TRealMessageWindow() { SetMsgDlgAnswerHook(nullptr); }
 
 TRealMessageWindow::~TRealMessageWindow() { InstallUnexpectedMessageHook(); }
+
+bool RunUntil(const std::function<bool()>& Done, int TimeoutMs)
+{
+    QEventLoop Loop;
+    QTimer Poll;
+    QObject::connect(&Poll, &QTimer::timeout, &Loop, [&] {
+        if (Done())
+            Loop.quit();
+    });
+    Poll.start(5);
+    QTimer::singleShot(TimeoutMs, &Loop, &QEventLoop::quit);
+    if (!Done())
+        Loop.exec();
+    return Done();
+}
 
 QString ProgramPath() { return QString::fromUtf8(TARVIN_PROGRAM); }

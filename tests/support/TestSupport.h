@@ -62,5 +62,10 @@ public:
     ~TRealMessageWindow();
 };
 
+// Runs the GUI thread's event loop (one that may wait, as the program's loops
+// do, so the framework's timers are stepped) until the condition holds or the
+// time is up; says whether it holds.
+bool RunUntil(const std::function<bool()>& Done, int TimeoutMs = 20000);
+
 // The path of the program built beside the tests.
 QString ProgramPath();
