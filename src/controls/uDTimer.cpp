@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QPointer>
 
-#include <chrono>
 #include <limits>
 
 namespace {
@@ -28,12 +27,6 @@ int64_t RoundDiv(int64_t Dividend, int64_t Divisor)
 // Per mille of Work in Work + Sleep.
 int64_t Share(int64_t Work, int64_t Sleep) { return RoundDiv(1000 * Work, Work + Sleep); }
 } // namespace
-
-int64_t PerformanceCounter()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 // ---- TDTimer
 

@@ -3,6 +3,8 @@
 // processing against the high-resolution counter, skips the periods it missed
 // and can run only while the application is active.
 
+#include "platform/uClock.h"
+
 #include <QObject>
 
 #include <cstdint>
@@ -11,10 +13,6 @@
 #include <vector>
 
 class TIdleLoop;
-
-// The program-wide time source: a steady counter in nanoseconds.
-constexpr int64_t PerformanceFrequency = 1'000'000'000;
-int64_t PerformanceCounter();
 
 enum TEventStep : uint8_t { esInterval, esFrequency, esCPU };
 

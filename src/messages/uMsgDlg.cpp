@@ -21,7 +21,6 @@
 #include <QTextEdit>
 #include <QThread>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -47,12 +46,6 @@ constexpr int PanelCreatedWidth = 107;
 constexpr int MemoExtraHeight = 6;
 constexpr int ScrollBarAllowance = 20;
 constexpr int WorkAreaReserve = 128;
-
-uint32_t TickCount()
-{
-    using namespace std::chrono;
-    return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
 
 const QDate DateTimeEpoch(1899, 12, 30);
 
@@ -319,7 +312,7 @@ void TfMsgDlg::WatchInput(QWidget* Control)
 void TfMsgDlg::ShowModal()
 {
     PanelCount->setText(NumberToText(int32_t(Queue.size())));
-    LastInterest = TickCount();
+    LastInterest = GetTickCount32();
     LastTimerTick = LastInterest;
     FActItem = int(Queue.size()) - 1;
     DisplayItem();
@@ -553,7 +546,7 @@ void TfMsgDlg::FormMouseMove()
 
 void TfMsgDlg::Timer1Timer()
 {
-    LastTimerTick = TickCount();
+    LastTimerTick = GetTickCount32();
     UpdateTimeLeft();
     const TIgnore& Message = Queue[size_t(FActItem)];
     if (Message.TimeLeft != 0 && int64_t(LastTimerTick) - int64_t(LastInterest) > int64_t(Message.TimeLeft) * 1000)

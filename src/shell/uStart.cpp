@@ -4,8 +4,6 @@
 #include "files/uFile.h"
 #include "shell/uProjectInfo.h"
 
-#include <chrono>
-
 uint32_t RunCount = 0;
 int64_t RunTime = 0;
 uint32_t StartTick = 0;
@@ -14,12 +12,6 @@ QString LastVersion;
 
 namespace {
 const QString StatisticsSection = QStringLiteral("Statistics");
-}
-
-uint32_t GetTickCount32()
-{
-    using namespace std::chrono;
-    return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 void InitStart() { StartTick = GetTickCount32(); }

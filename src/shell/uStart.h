@@ -1,6 +1,8 @@
 #pragma once
 // Run statistics kept across all runs of the program.
 
+#include "platform/uClock.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -12,9 +14,6 @@ extern int64_t RunTime;          // ms of all runs; at the end including this on
 extern uint32_t StartTick;       // the tick counter at start
 extern int64_t PreviousRunTime;  // RunTime as read at start
 extern QString LastVersion;      // the version that last wrote the statistics
-
-// The system's millisecond tick counter, wrapping at 2^32 like the original.
-uint32_t GetTickCount32();
 
 void InitStart();
 

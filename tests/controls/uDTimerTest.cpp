@@ -2,21 +2,15 @@
 
 #include "messages/uTypes.h"
 
-#include <QEventLoop>
 #include <QPointer>
-#include <QTimer>
 
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
-#include <thread>
 
 namespace {
-
-using namespace std::chrono_literals;
 
 constexpr int64_t Ms = PerformanceFrequency / 1000;
 
@@ -41,26 +35,29 @@ struct TPeriodCase {
 
 class TimerPeriodTest : public testing::TestWithParam<TPeriodCase> {};
 
-// Both cases have a period of 40 ms: events follow the schedule of whole
-// periods, never earlier than 20 ms before their slot, and late ones are
-// counted as lags.
+// Both cases have a period of 40 ms. An event may come up to half a wait
+// cycle (20 ms) before its slot, so the first one fires 20 ms after the start
+// and the rest follow whole periods, each covering exactly one.
 TEST_P(TimerPeriodTest, EventsFollowTheSchedule)
 {
+    TTestClock Clock;
     TDTimer Timer;
     Timer.SetInterval(GetParam().Interval);
     Timer.SetEventStep(GetParam().Step);
     std::vector<int64_t> Times;
-    int64_t Periods = 0;
+    std::vector<uint32_t> Lags;
     Timer.SetOnTimer([&](TDTimer* Sender) {
         Times.push_back(PerformanceCounter());
-        if (Times.size() > 1)
-            Periods += Sender->LagCount;
+        Lags.push_back(Sender->LagCount);
     });
     Timer.Loaded();
-    ASSERT_TRUE(RunUntil([&] { return Times.size() >= 11; }));
-    const int64_t Span = Times[10] - Times[0];
-    EXPECT_GE(Span, 10 * 40 * Ms - 60 * Ms);
-    EXPECT_LT(std::abs(Span - Periods * 40 * Ms), 60 * Ms) << "span " << Span / Ms << " ms, periods " << Periods;
+    const int64_t Start = Clock.Now();
+    Clock.RunTimers(420);
+    ASSERT_EQ(Times.size(), 11u);
+    for (size_t i = 0; i < Times.size(); ++i) {
+        EXPECT_EQ(Times[i] - Start, int64_t(20 + 40 * i) * Ms) << "event " << i;
+        EXPECT_EQ(Lags[i], 1u) << "event " << i;
+    }
     EXPECT_EQ(Timer.TimerCount, Times.size());
 }
 
@@ -69,6 +66,7 @@ INSTANTIATE_TEST_SUITE_P(FortyMilliseconds, TimerPeriodTest,
 
 TEST(TimerTest, BlockedLoopGivesOneEventCoveringTheMissedPeriods)
 {
+    TTestClock Clock;
     TDTimer Timer;
     Timer.SetInterval(40);
     struct TEvent {
@@ -78,23 +76,27 @@ TEST(TimerTest, BlockedLoopGivesOneEventCoveringTheMissedPeriods)
     std::vector<TEvent> Events;
     Timer.SetOnTimer([&](TDTimer* Sender) {
         Events.push_back({Sender->LagCount, Sender->TotalLags});
+        // The third handler blocks the loop for a second.
         if (Events.size() == 3)
-            std::this_thread::sleep_for(1s);
+            Clock.Advance(1000);
     });
     Timer.Loaded();
-    ASSERT_TRUE(RunUntil([&] { return Events.size() >= 5; }));
-    // The second of blocking is one event with about 25 periods; 24 of them
-    // are lags. The handler's second ended a statistics second before it.
-    EXPECT_GE(Events[3].LagCount, 24u);
-    EXPECT_LE(Events[3].LagCount, 28u);
-    EXPECT_EQ(Events[3].TotalLags, Events[3].LagCount - 1);
-    // The schedule goes on from the last skipped slot.
-    EXPECT_LT(Events[4].LagCount, 5u);
+    Clock.RunTimers(104);
+    ASSERT_EQ(Events.size(), 5u);
+    // Slots were due at 40, 80, 120 ms; the pass 1 ms after the block (at
+    // 1101 ms) covers (1101 - 120) / 40 = 24 periods, 23 of them lags. The
+    // blocked handler ended a statistics second, so only these are counted.
+    EXPECT_EQ(Events[3].LagCount, 24u);
+    EXPECT_EQ(Events[3].TotalLags, 23u);
+    // The schedule goes on from the last skipped slot (1080 ms): the next
+    // pass is within 20 ms of the following slot and fires for one period.
+    EXPECT_EQ(Events[4].LagCount, 1u);
 }
 
 TEST(TimerTest, ActiveOnlyTimerPausesWhileTheApplicationIsInactive)
 {
-    TCountingTimer Clock(40);
+    TTestClock Clock;
+    TCountingTimer Always(40);
     TDIdleTimer* Idle = IdleTimer();
     ASSERT_NE(Idle, nullptr);
     Idle->ApplicationStateChanged(Qt::ApplicationInactive);
@@ -105,29 +107,33 @@ TEST(TimerTest, ActiveOnlyTimerPausesWhileTheApplicationIsInactive)
     Animation.Timer->SetOnActivate([&](QObject*) { ++Activations; });
     Animation.Timer->SetOnDeactivate([&](QObject*) { ++Deactivations; });
     // Started while inactive: held back.
-    ASSERT_TRUE(RunUntil([&] { return Clock.Events >= 5; }));
+    Clock.RunTimers(200);
+    EXPECT_EQ(Always.Events, 5);
     EXPECT_EQ(Animation.Events, 0);
 
     Idle->ApplicationStateChanged(Qt::ApplicationActive);
     EXPECT_EQ(Activations, 1);
-    ASSERT_TRUE(RunUntil([&] { return Animation.Events >= 3; }));
+    Clock.RunTimers(120);
+    EXPECT_EQ(Animation.Events, 3);
 
     Idle->ApplicationStateChanged(Qt::ApplicationInactive);
     EXPECT_EQ(Deactivations, 1);
-    const int Paused = Animation.Events;
-    const int ClockBefore = Clock.Events;
-    ASSERT_TRUE(RunUntil([&] { return Clock.Events >= ClockBefore + 10; }));
-    EXPECT_EQ(Animation.Events, Paused);
+    const int AlwaysBefore = Always.Events;
+    Clock.RunTimers(400);
+    EXPECT_EQ(Always.Events, AlwaysBefore + 10);
+    EXPECT_EQ(Animation.Events, 3);
 
     // The schedule restarts on activation: no event for the paused periods.
     Idle->ApplicationStateChanged(Qt::ApplicationActive);
-    ASSERT_TRUE(RunUntil([&] { return Animation.Events > Paused; }));
-    EXPECT_LT(Animation.Timer->LagCount, 5u);
+    Clock.RunTimers(40);
+    EXPECT_EQ(Animation.Events, 4);
+    EXPECT_EQ(Animation.Timer->LagCount, 1u);
     EXPECT_EQ(Animation.Timer->TotalLags + Animation.Timer->LagCount2, 0u);
 }
 
 TEST(TimerTest, HandlerExceptionIsLoggedAndTheTimerGoesOn)
 {
+    TTestClock Clock;
     TDTimer Timer;
     Timer.SetInterval(10);
     int Calls = 0;
@@ -136,39 +142,42 @@ TEST(TimerTest, HandlerExceptionIsLoggedAndTheTimerGoesOn)
             throw Exception(QStringLiteral("handler failed"));
     });
     Timer.Loaded();
-    ASSERT_TRUE(RunUntil([&] { return Calls >= 3; }));
+    Clock.RunTimers(30);
+    EXPECT_EQ(Calls, 3);
     EXPECT_EQ(Timer.TimerCount, uint32_t(Calls));
 }
 
 TEST(TimerTest, DisabledOrNeverStartedTimerDoesNotFire)
 {
+    TTestClock Clock;
     TDTimer NeverStarted;
     NeverStarted.SetInterval(10);
-    TCountingTimer Disabled(10);
-    Disabled.Timer->SetEnabled(false);
     int NeverStartedEvents = 0;
     NeverStarted.SetOnTimer([&](TDTimer*) { ++NeverStartedEvents; });
-    TCountingTimer Clock(10);
-    ASSERT_TRUE(RunUntil([&] { return Clock.Events >= 5; }));
+    TCountingTimer Disabled(10);
+    Disabled.Timer->SetEnabled(false);
+    Clock.RunTimers(100);
     EXPECT_EQ(NeverStartedEvents, 0);
     EXPECT_EQ(Disabled.Events, 0);
 
     Disabled.Timer->SetEnabled(true);
-    ASSERT_TRUE(RunUntil([&] { return Disabled.Events >= 1; }));
+    Clock.RunTimers(10);
+    EXPECT_EQ(Disabled.Events, 1);
 }
 
 TEST(TimerTest, IdlePassLetsTheLoopWaitHalfTheTimeToTheNextEvent)
 {
+    TTestClock Clock;
     TCountingTimer Slow(1000);
     TDIdleTimer* Idle = IdleTimer();
+    // Half of 1000 ms, bounded by the longest wait.
     EXPECT_EQ(Idle->IdlePass(), 40);
 
     TCountingTimer Fast(40);
-    const int FastWait = Idle->IdlePass();
-    EXPECT_GE(FastWait, 2);
-    EXPECT_LE(FastWait, 20);
+    EXPECT_EQ(Idle->IdlePass(), 20);
 
-    TCountingTimer Busy(1);
+    // Under 2 ms a wait is not worth it.
+    TCountingTimer Busy(3);
     EXPECT_EQ(Idle->IdlePass(), 0);
 
     for (TDTimer* Timer : {Slow.Timer.get(), Fast.Timer.get(), Busy.Timer.get()})
@@ -178,34 +187,42 @@ TEST(TimerTest, IdlePassLetsTheLoopWaitHalfTheTimeToTheNextEvent)
 
 TEST(TimerTest, HandlerWithAModalLoopIsNotReenteredWhileOthersRun)
 {
+    TTestClock Clock;
     TCountingTimer Other(10);
     TDTimer Modal;
     Modal.SetInterval(10);
     int Depth = 0;
     int MaxDepth = 0;
     int Calls = 0;
+    int OtherInModal = 0;
     Modal.SetOnTimer([&](TDTimer*) {
         ++Calls;
         MaxDepth = std::max(MaxDepth, ++Depth);
         if (Calls == 1) {
+            // A modal window's loop keeps stepping the timers.
             const int Start = Other.Events;
-            RunUntil([&] { return Other.Events >= Start + 5; });
+            Clock.RunTimers(50);
+            OtherInModal = Other.Events - Start;
         }
         --Depth;
     });
     Modal.Loaded();
-    ASSERT_TRUE(RunUntil([&] { return Calls >= 3; }));
+    Clock.RunTimers(30);
+    EXPECT_EQ(OtherInModal, 5);
+    EXPECT_GE(Calls, 2);
     EXPECT_EQ(MaxDepth, 1);
 }
 
 TEST(TimerTest, HandlerMayFreeItsOwnTimer)
 {
+    TTestClock Clock;
     QPointer<TDTimer> Timer = new TDTimer;
     Timer->SetInterval(10);
     Timer->SetOnTimer([](TDTimer* Sender) { delete Sender; });
     Timer->Loaded();
-    ASSERT_TRUE(RunUntil([&] { return Timer.isNull(); }));
-    // The shared idle timer goes with the last timer.
+    Clock.RunTimers(10);
+    EXPECT_TRUE(Timer.isNull());
+    // The shared idle timer goes with the last timer, once the pass is over.
     EXPECT_TRUE(RunUntil([] { return IdleTimer() == nullptr; }));
 }
 

@@ -86,11 +86,16 @@ TEST(RunStatisticsTest, ReadingCountsTheRunAndWritingAddsTheTimeSinceStart)
     EXPECT_EQ(RunCount, 5u);
     EXPECT_EQ(PreviousRunTime, 1000);
 
-    // A tick counter that wrapped during the run still gives the right span.
-    StartTick = GetTickCount32() - 2500;
-    RWStatistics(&Ini, true);
-    EXPECT_GE(RunTime, 3500);
-    EXPECT_LT(RunTime, 3500 + 60000);
+    // The test clock starts 5 s before the tick counter wraps: the run spans
+    // the wrap and still counts right.
+    {
+        TTestClock Clock;
+        InitStart();
+        Clock.Advance(7500);
+        ASSERT_LT(GetTickCount32(), StartTick);
+        RWStatistics(&Ini, true);
+        EXPECT_EQ(RunTime, 1000 + 7500);
+    }
     EXPECT_EQ(Ini.ReadString("Statistics", "RunCount", ""), "5");
     EXPECT_EQ(Ini.ReadString("Statistics", "Version", ""), "1.0.47.32");
 

@@ -1,7 +1,9 @@
 #include "support/TestSupport.h"
 
+#include "controls/uDTimer.h"
 #include "messages/uMsg.h"
 #include "messages/uMsgDlg.h"
+#include "platform/uClock.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -70,6 +72,22 @@ bool RunUntil(const std::function<bool()>& Done, int TimeoutMs)
     if (!Done())
         Loop.exec();
     return Done();
+}
+
+TTestClock::TTestClock() : FNow((int64_t(1) << 32) * 1'000'000 - 5'000'000'000)
+{
+    SetClockSource([this] { return FNow; });
+}
+
+TTestClock::~TTestClock() { SetClockSource(nullptr); }
+
+void TTestClock::RunTimers(int64_t Milliseconds, int64_t StepMs)
+{
+    for (int64_t Done = 0; Done < Milliseconds; Done += StepMs) {
+        Advance(StepMs);
+        if (TDIdleTimer* Idle = IdleTimer())
+            Idle->IdlePass();
+    }
 }
 
 QString ProgramPath() { return QString::fromUtf8(TARVIN_PROGRAM); }

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <vector>
@@ -66,6 +67,24 @@ public:
 // do, so the framework's timers are stepped) until the condition holds or the
 // time is up; says whether it holds.
 bool RunUntil(const std::function<bool()>& Done, int TimeoutMs = 20000);
+
+// Puts a clock that only the test moves behind the program's time sources
+// and restores the steady clock when it goes. It starts just before the
+// 32-bit millisecond tick count wraps, so every tick rule meets the wrap.
+class TTestClock {
+public:
+    TTestClock();
+    ~TTestClock();
+    int64_t Now() const { return FNow; }
+    void Advance(int64_t Milliseconds) { FNow += Milliseconds * 1'000'000; }
+    // Moves the clock by Milliseconds in steps of StepMs, giving the
+    // framework's timers one idle pass after each step, as a busy event
+    // loop would.
+    void RunTimers(int64_t Milliseconds, int64_t StepMs = 1);
+
+private:
+    int64_t FNow;
+};
 
 // The path of the program built beside the tests.
 QString ProgramPath();
