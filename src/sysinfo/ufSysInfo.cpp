@@ -21,17 +21,18 @@ QPointer<TfSysInfo> fSysInfo;
 constexpr int ClientWidth = 304;
 constexpr int ClientHeight = 297;
 constexpr int LabelLeft = 8;
-constexpr int LabelWidth = 92;
-constexpr int EditLeft = 104;
+constexpr int LabelWidth = 110;
+constexpr int EditLeft = 122;
 constexpr int EditWidth = ClientWidth - EditLeft - 8;
 constexpr int RowHeight = 24;
-constexpr int ColumnWidth = 62;
-constexpr int ColumnStep = 66;
-constexpr int ComboWidth = 92;
+constexpr int ColumnWidth = 56;
+constexpr int ColumnStep = 60;
+constexpr int ComboWidth = 72;
 
 QString Hertz(int64_t Value) { return NumberToText(Value, 0, ofDisplay) + QStringLiteral(" Hz"); }
 
-QString Size(int64_t Bytes) { return SizeToText(Bytes, ofDisplay); }
+// Translated for the word "bytes" of small sizes.
+QString Size(int64_t Bytes) { return TranslateText(SizeToText(Bytes, ofDisplay)); }
 
 } // namespace
 
@@ -60,7 +61,7 @@ TfSysInfo::TfSysInfo(int64_t Available, QWidget* Owner) : TDForm(Owner)
     EditCPUFrequency = AddEdit("EditCPUFrequency", EditLeft, Top, EditWidth);
     Top += RowHeight;
     AddLabel("LabelDuron", "AMD Duron Cmp", LabelLeft, Top, LabelWidth);
-    EditDuron = AddEdit("EditDuron", EditLeft, Top, EditWidth - ComboWidth - 4);
+    EditDuron = AddEdit("EditDuron", EditLeft, Top, EditWidth - ComboWidth - 2);
     ComboBoxSize = new QComboBox(this);
     ComboBoxSize->setObjectName(QStringLiteral("ComboBoxSize"));
     ComboBoxSize->setGeometry(EditLeft + EditWidth - ComboWidth, Top - 1, ComboWidth, 22);
@@ -144,18 +145,23 @@ void TfSysInfo::AddBevel(int Top)
 
 void TfSysInfo::FillComp(const TSysInfo& Info)
 {
-    EditOS->setText(OSToText(Info.OS));
-    EditCPU->setText(CPUToText(Info));
-    EditCPUUsage->setText(NumberToText(Info.CPUUsage, 2, ofDisplay) + u'%');
-    EditCPUFrequency->setText(Hertz(Info.CPUFrequency));
-    EditDuron->setText(Hertz(Info.CPUPower));
-    EditCounter->setText(Hertz(Info.PerformanceFrequency));
-    edMU->setText(Size(Info.MS.TotalPhys - Info.MS.AvailPhys));
-    edMF->setText(Size(Info.MS.AvailPhys));
-    edMT->setText(Size(Info.MS.TotalPhys));
-    edFU->setText(Size(Info.MS.TotalPageFile - Info.MS.AvailPageFile));
-    edFF->setText(Size(Info.MS.AvailPageFile));
-    edFT->setText(Size(Info.MS.TotalPageFile));
+    // Long texts show their start.
+    const auto Show = [](TDEdit* Edit, const QString& Text) {
+        Edit->setText(Text);
+        Edit->home(false);
+    };
+    Show(EditOS, OSToText(Info.OS));
+    Show(EditCPU, CPUToText(Info));
+    Show(EditCPUUsage, NumberToText(Info.CPUUsage, 2, ofDisplay) + u'%');
+    Show(EditCPUFrequency, Hertz(Info.CPUFrequency));
+    Show(EditDuron, Hertz(Info.CPUPower));
+    Show(EditCounter, Hertz(Info.PerformanceFrequency));
+    Show(edMU, Size(Info.MS.TotalPhys - Info.MS.AvailPhys));
+    Show(edMF, Size(Info.MS.AvailPhys));
+    Show(edMT, Size(Info.MS.TotalPhys));
+    Show(edFU, Size(Info.MS.TotalPageFile - Info.MS.AvailPageFile));
+    Show(edFF, Size(Info.MS.AvailPageFile));
+    Show(edFT, Size(Info.MS.TotalPageFile));
 }
 
 void TfSysInfo::ShowModal()

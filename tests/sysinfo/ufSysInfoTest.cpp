@@ -116,12 +116,16 @@ TEST_F(SysInfoWindowTest, SpeaksTheChosenLanguage)
     Dictionary = &Dict;
     Dict.ChooseLanguage(QStringLiteral("German"));
     {
+        TSysInfo Info = FixedReading();
+        Info.MS.TotalPageFile = 0; // no swap space
+        Info.MS.AvailPageFile = 0;
         TfSysInfo Window(1024 * MiB);
-        Window.FillComp(FixedReading());
+        Window.FillComp(Info);
         EXPECT_EQ(Window.windowTitle(), "Systeminformationen");
-        EXPECT_EQ(Window.findChild<QLabel*>(QStringLiteral("LabelPhysical"))->text(), "Physischer Speicher");
+        EXPECT_EQ(Window.findChild<QLabel*>(QStringLiteral("LabelPhysical"))->text(), "Arbeitsspeicher");
         EXPECT_EQ(Window.ButtonOK->text(), "OK");
         EXPECT_EQ(Window.ComboBoxSize->itemText(0), "4 Bytes");
+        EXPECT_EQ(Window.edFT->text(), "0 Bytes");
         EXPECT_EQ(Window.EditCPU->text(), "Intel Dual Core;Familie: 6;Modell: 15;Stepping: 11;Kerne: 2");
     }
     Dictionary = nullptr;
