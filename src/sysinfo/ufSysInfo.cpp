@@ -1,0 +1,223 @@
+#include "sysinfo/ufSysInfo.h"
+
+#include "controls/uDButton.h"
+#include "controls/uDEdit.h"
+#include "lang/uDictionary.h"
+#include "values/uOutputFormat.h"
+
+#include <QComboBox>
+#include <QEventLoop>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace {
+
+QPointer<TfSysInfo> fSysInfo;
+
+constexpr int ClientWidth = 304;
+constexpr int ClientHeight = 297;
+constexpr int LabelLeft = 8;
+constexpr int LabelWidth = 110;
+constexpr int EditLeft = 122;
+constexpr int EditWidth = ClientWidth - EditLeft - 8;
+constexpr int RowHeight = 24;
+constexpr int ColumnWidth = 56;
+constexpr int ColumnStep = 60;
+constexpr int ComboWidth = 72;
+
+QString Hertz(int64_t Value) { return NumberToText(Value, 0, ofDisplay) + QStringLiteral(" Hz"); }
+
+// Translated for the word "bytes" of small sizes.
+QString Size(int64_t Bytes) { return TranslateText(SizeToText(Bytes, ofDisplay)); }
+
+} // namespace
+
+TfSysInfo::TfSysInfo(int64_t Available, QWidget* Owner) : TDForm(Owner)
+{
+    setObjectName(QStringLiteral("fSysInfo"));
+    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(ClientWidth, ClientHeight);
+    SetCaption(QStringLiteral("System Info"));
+    SetBackground(baGradient);
+
+    int Top = 8;
+    AddLabel("LabelOS", "OS Id", LabelLeft, Top, LabelWidth);
+    EditOS = AddEdit("EditOS", EditLeft, Top, EditWidth);
+    Top += RowHeight;
+    AddLabel("LabelCPU", "CPU Id", LabelLeft, Top, LabelWidth);
+    EditCPU = AddEdit("EditCPU", EditLeft, Top, EditWidth);
+    Top += RowHeight + 4;
+    AddBevel(Top);
+    Top += 8;
+    AddLabel("LabelCPUUsage", "CPU Usage", LabelLeft, Top, LabelWidth);
+    EditCPUUsage = AddEdit("EditCPUUsage", EditLeft, Top, EditWidth);
+    Top += RowHeight;
+    AddLabel("LabelCPUFrequency", "CPU Frequency", LabelLeft, Top, LabelWidth);
+    EditCPUFrequency = AddEdit("EditCPUFrequency", EditLeft, Top, EditWidth);
+    Top += RowHeight;
+    AddLabel("LabelDuron", "AMD Duron Cmp", LabelLeft, Top, LabelWidth);
+    EditDuron = AddEdit("EditDuron", EditLeft, Top, EditWidth - ComboWidth - 2);
+    ComboBoxSize = new QComboBox(this);
+    ComboBoxSize->setObjectName(QStringLiteral("ComboBoxSize"));
+    ComboBoxSize->setGeometry(EditLeft + EditWidth - ComboWidth, Top - 1, ComboWidth, 22);
+    ComboBoxSize->addItems(BufferSizeTexts(Available));
+    ComboBoxSize->setCurrentIndex(DefaultBufferIndex);
+    SetClockBufferIndex(ComboBoxSize->currentIndex());
+    connect(ComboBoxSize, &QComboBox::currentIndexChanged, this, [](int Index) { SetClockBufferIndex(Index); });
+    Top += RowHeight;
+    AddLabel("LabelCounter", "M-Board Counter", LabelLeft, Top, LabelWidth);
+    EditCounter = AddEdit("EditCounter", EditLeft, Top, EditWidth);
+    Top += RowHeight + 4;
+    AddBevel(Top);
+    Top += 8;
+    AddLabel("LabelUsed", "Used", EditLeft, Top, ColumnWidth)->setAlignment(Qt::AlignCenter);
+    AddLabel("LabelFree", "Free", EditLeft + ColumnStep, Top, ColumnWidth)->setAlignment(Qt::AlignCenter);
+    AddLabel("LabelTotal", "Total", EditLeft + 2 * ColumnStep, Top, ColumnWidth)->setAlignment(Qt::AlignCenter);
+    Top += 18;
+    AddLabel("LabelPhysical", "Physical Memory", LabelLeft, Top, LabelWidth);
+    edMU = AddEdit("edMU", EditLeft, Top, ColumnWidth);
+    edMF = AddEdit("edMF", EditLeft + ColumnStep, Top, ColumnWidth);
+    edMT = AddEdit("edMT", EditLeft + 2 * ColumnStep, Top, ColumnWidth);
+    Top += RowHeight;
+    AddLabel("LabelCommit", "Commit Charge", LabelLeft, Top, LabelWidth);
+    edFU = AddEdit("edFU", EditLeft, Top, ColumnWidth);
+    edFF = AddEdit("edFF", EditLeft + ColumnStep, Top, ColumnWidth);
+    edFT = AddEdit("edFT", EditLeft + 2 * ColumnStep, Top, ColumnWidth);
+    Top += RowHeight + 4;
+    AddBevel(Top);
+
+    ButtonOK = new TDButton(this);
+    ButtonOK->setObjectName(QStringLiteral("ButtonOK"));
+    ButtonOK->setText(QStringLiteral("&OK"));
+    ButtonOK->setDefault(true);
+    ButtonOK->setGeometry((ClientWidth - 75) / 2, ClientHeight - 25 - 10, 75, 25);
+    connect(ButtonOK, &QPushButton::clicked, this, &QWidget::close);
+
+    // The operating system's line keeps the edit's own colour.
+    for (TDEdit* Edit : findChildren<TDEdit*>()) {
+        if (Edit == EditOS)
+            continue;
+        QPalette Colours = Edit->palette();
+        Colours.setColor(QPalette::Base, Colours.color(QPalette::Button));
+        Edit->setPalette(Colours);
+    }
+    if (Dictionary)
+        Dictionary->TranslateForm(this);
+}
+
+TfSysInfo::~TfSysInfo()
+{
+    if (FModalLoop)
+        FModalLoop->quit();
+    // Without the window the measurement takes its default buffer again.
+    SetClockBufferIndex(DefaultBufferIndex);
+}
+
+TDEdit* TfSysInfo::AddEdit(const char* Name, int Left, int Top, int Width)
+{
+    auto* Edit = new TDEdit(this);
+    Edit->setObjectName(QLatin1String(Name));
+    Edit->setReadOnly(true);
+    Edit->setFrame(false);
+    Edit->setGeometry(Left, Top, Width, 20);
+    return Edit;
+}
+
+QLabel* TfSysInfo::AddLabel(const char* Name, const char* Caption, int Left, int Top, int Width)
+{
+    auto* Label = new QLabel(QString::fromLatin1(Caption), this);
+    Label->setObjectName(QLatin1String(Name));
+    Label->setGeometry(Left, Top, Width, 20);
+    return Label;
+}
+
+void TfSysInfo::AddBevel(int Top)
+{
+    auto* Bevel = new QFrame(this);
+    Bevel->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    Bevel->setGeometry(LabelLeft, Top, ClientWidth - 2 * LabelLeft, 2);
+}
+
+void TfSysInfo::FillComp(const TSysInfo& Info)
+{
+    // Long texts show their start.
+    const auto Show = [](TDEdit* Edit, const QString& Text) {
+        Edit->setText(Text);
+        Edit->home(false);
+    };
+    Show(EditOS, OSToText(Info.OS));
+    Show(EditCPU, CPUToText(Info));
+    Show(EditCPUUsage, NumberToText(Info.CPUUsage, 2, ofDisplay) + u'%');
+    Show(EditCPUFrequency, Hertz(Info.CPUFrequency));
+    Show(EditDuron, Hertz(Info.CPUPower));
+    Show(EditCounter, Hertz(Info.PerformanceFrequency));
+    Show(edMU, Size(Info.MS.TotalPhys - Info.MS.AvailPhys));
+    Show(edMF, Size(Info.MS.AvailPhys));
+    Show(edMT, Size(Info.MS.TotalPhys));
+    Show(edFU, Size(Info.MS.TotalPageFile - Info.MS.AvailPageFile));
+    Show(edFF, Size(Info.MS.AvailPageFile));
+    Show(edFT, Size(Info.MS.TotalPageFile));
+}
+
+void TfSysInfo::ShowModal()
+{
+    if (FModalLoop) {
+        raise();
+        return;
+    }
+    setWindowModality(Qt::ApplicationModal);
+    Center(this);
+    QEventLoop Loop;
+    FModalLoop = &Loop;
+    show();
+    raise();
+    activateWindow();
+    // The owner may take the window with it while it is shown.
+    const QPointer<TfSysInfo> Self(this);
+    Loop.exec(QEventLoop::DialogExec);
+    if (Self)
+        FModalLoop = nullptr;
+}
+
+void TfSysInfo::hideEvent(QHideEvent* Event)
+{
+    TDForm::hideEvent(Event);
+    if (FModalLoop)
+        FModalLoop->quit();
+}
+
+void TfSysInfo::keyPressEvent(QKeyEvent* Event)
+{
+    // "OK" is the default and the cancel button.
+    switch (Event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        ButtonOK->click();
+        return;
+    }
+    TDForm::keyPressEvent(Event);
+}
+
+void ShowSysInfo(const TSysInfo& Info, QWidget* Owner)
+{
+    if (!fSysInfo)
+        fSysInfo = new TfSysInfo(std::min(Info.MS.AvailPhys, Info.MS.AddressSpaceLimit), Owner);
+    fSysInfo->FillComp(Info);
+    fSysInfo->ShowModal();
+}
+
+void RefreshSysInfo(const TSysInfo& Info)
+{
+    if (fSysInfo && fSysInfo->isVisible())
+        fSysInfo->FillComp(Info);
+}
+
+TfSysInfo* SysInfoForm() { return fSysInfo; }
+
+void FreeSysInfo() { delete fSysInfo; }

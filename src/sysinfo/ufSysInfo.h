@@ -1,0 +1,61 @@
+#pragma once
+// The "System Info" window: the machine's figures and the buffer size of the
+// clock measurement.
+
+#include "shell/uDForm.h"
+#include "sysinfo/uSysInfo.h"
+
+class QComboBox;
+class QEventLoop;
+class QLabel;
+class TDButton;
+class TDEdit;
+
+class TfSysInfo : public TDForm {
+    Q_OBJECT
+public:
+    // Available: the memory the measurement's buffer may take, in bytes.
+    explicit TfSysInfo(int64_t Available, QWidget* Owner = nullptr);
+    ~TfSysInfo() override;
+
+    TDEdit* EditOS;
+    TDEdit* EditCPU;
+    TDEdit* EditCPUUsage;
+    TDEdit* EditCPUFrequency;
+    TDEdit* EditDuron;
+    QComboBox* ComboBoxSize;
+    TDEdit* EditCounter;
+    TDEdit* edMU;
+    TDEdit* edMF;
+    TDEdit* edMT;
+    TDEdit* edFU;
+    TDEdit* edFF;
+    TDEdit* edFT;
+    TDButton* ButtonOK;
+
+    // Writes every field of Info into the window.
+    void FillComp(const TSysInfo& Info);
+    // Shows the window until it closes.
+    void ShowModal();
+
+protected:
+    void hideEvent(QHideEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
+
+private:
+    TDEdit* AddEdit(const char* Name, int Left, int Top, int Width);
+    QLabel* AddLabel(const char* Name, const char* Caption, int Left, int Top, int Width);
+    void AddBevel(int Top);
+
+    QEventLoop* FModalLoop = nullptr;
+};
+
+// Creates the window on first use (owned by Owner), fills it from Info and
+// shows it modally.
+void ShowSysInfo(const TSysInfo& Info, QWidget* Owner);
+// Fills the window again from Info when it exists and is visible.
+void RefreshSysInfo(const TSysInfo& Info);
+// The window, or nullptr before its first use.
+TfSysInfo* SysInfoForm();
+// Frees the window at the end of the run.
+void FreeSysInfo();
