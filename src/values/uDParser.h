@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 enum TCommentMark : uint8_t { maNone, maString, maLocal, maGlobalP, maGlobalA };
 
@@ -169,8 +170,14 @@ private:
     void ReadSymbol();
     void ReadIdentifier();
     void ReadNumber();
-    long double ReadMantissa(int Base);
-    void ApplyExponent(long double& Value, long double Exponent);
+    struct TMantissa {
+        long double Value = 0;
+        // The mantissa as decimal text ("-12.5"), when it is a plain decimal
+        // number that an exponent may join.
+        std::string Plain;
+    };
+    TMantissa ReadMantissa(int Base);
+    void ApplyExponent(long double& Value, const std::string& Plain, long double Exponent);
     bool ExpectToken(bool Found, int32_t MesId);
 
     PNode NodeTerm();

@@ -7,10 +7,12 @@
 
 #include <QDate>
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QTime>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -192,6 +194,26 @@ TEST(InputFormat, MachineDateTimesReadBackWhatIsWritten)
     EXPECT_DOUBLE_EQ(TextToDateTime(QStringLiteral("2011-05-01 06:00:00\r\nrest"), ifIO), 40664.25);
     EXPECT_DOUBLE_EQ(TextToDateTime(QStringLiteral("2011-05-01"), ifIO), 40664);
     EXPECT_EQ(TextToReal(QStringLiteral("1234.5"), ifIO, nullptr, -Huge, 0, Huge), 1234.5L);
+}
+
+// What the configuration stores reads back as the same value, in the type
+// it was written from.
+TEST(InputFormat, StoredRealsReadBackExactly)
+{
+    // Its shortest text, read in extended precision and rounded to a double,
+    // gives the neighbour.
+    const double DoubleRounded = 149.7444431315608;
+    EXPECT_EQ(double(TextToReal(RealToText(DoubleRounded, ofIO), ifIO, nullptr, -Huge, 0, Huge)), DoubleRounded);
+    QRandomGenerator Random(7);
+    for (int i = 0; i < 20000; ++i) {
+        const int Exponent = int(Random.bounded(120)) - 60;
+        const double Double = std::ldexp(Random.generateDouble(), Exponent) * (i % 2 ? -1 : 1);
+        const QString DoubleText = RealToText(Double, ofIO);
+        ASSERT_EQ(double(TextToReal(DoubleText, ifIO, nullptr, -Huge, 0, Huge)), Double) << DoubleText.toStdString();
+        const long double Extended = Double * (1 + Random.generateDouble() * 0x1p-40L);
+        const QString ExtendedText = RealToText(Extended, ofIO);
+        ASSERT_EQ(TextToReal(ExtendedText, ifIO, nullptr, -Huge, 0, Huge), Extended) << ExtendedText.toStdString();
+    }
 }
 
 TEST(InputFormat, RegionalDatesAndTimesReadBack)
