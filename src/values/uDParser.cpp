@@ -352,7 +352,12 @@ void TDParser::ReadInput()
         if (EnableMarks && ReadMark())
             continue;
         if (Marks == maNone) {
-            if (Class == ctNumber || Class == ctNumberPrefix)
+            if (MatchesAt(BufRI, NegativeSign)) {
+                const int32_t From = BufRI;
+                BufRI += int32_t(NegativeSign.size());
+                InputType = itMinus;
+                SetId(From);
+            } else if (Class == ctNumber || Class == ctNumberPrefix)
                 ReadNumber();
             else if (Class > ctLastLetter)
                 ReadSymbol();
@@ -529,6 +534,17 @@ TDParser::TMantissa TDParser::ReadMantissa(int Base)
     std::string Decimal = Negative ? "-" : "";
     while (BufRI < BufRC) {
         const QChar C = BufR[BufRI];
+        // ":" carries the part read so far: «1:30» is 90. Clock texts hold no
+        // group separators, so the time separator comes first where the two
+        // are alike.
+        const int32_t Clock = MatchesAt(BufRI, TimeSep) ? int32_t(TimeSep.size()) : C == u':' ? 1 : 0;
+        if (Clock > 0) {
+            Carry = (Carry + Value) * 60;
+            Value = 0;
+            Carried = true;
+            BufRI += Clock;
+            continue;
+        }
         if (!Fraction && MatchesAt(BufRI, DecimalSep)) {
             Fraction = true;
             Decimal += '.';
@@ -559,10 +575,6 @@ TDParser::TMantissa TDParser::ReadMantissa(int Base)
                 Value += Digit / Scale;
             } else
                 Value = Value * Base + Digit;
-        } else if (C == u':') {
-            Carry = (Carry + Value) * 60;
-            Value = 0;
-            Carried = true;
         } else
             break;
         ++BufRI;

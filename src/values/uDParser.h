@@ -159,6 +159,12 @@ public:
     int32_t MaxIdentSize = 0x7FFFFFFF;
     QString DecimalSep = QStringLiteral(".");
     QString ThousandSep = QStringLiteral(",");
+    // The regional minus sign ("\u2212", or "-" with a direction mark), read as
+    // "-"; empty when only "-" is one.
+    QString NegativeSign;
+    // A separator of clock fields read like ":" inside a number («1.05.03»);
+    // empty when only ":" is one.
+    QString TimeSep;
 
 private:
     bool MatchesAt(int32_t Index, const QString& S) const;

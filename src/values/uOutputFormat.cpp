@@ -397,7 +397,12 @@ TNumberFormatSettings LocaleNumberFormatSettings(const QLocale& Locale)
     Settings.LeadingZero = 1; // Qt's locales all write "0" before the decimal separator
     Settings.ListSeparator = Settings.DecimalSeparator == u',' ? QStringLiteral(";") : QStringLiteral(",");
     Settings.LongTimeFormat = OrDefault(WithoutTimeZone(Locale.timeFormat(QLocale::LongFormat)), Settings.LongTimeFormat);
-    Settings.TimeSeparator = OrDefault(TimeSeparatorOf(Settings.LongTimeFormat), Settings.TimeSeparator);
+    Settings.ShortTimeFormat = OrDefault(WithoutTimeZone(Locale.timeFormat(QLocale::ShortFormat)), Settings.ShortTimeFormat);
+    const QString TimeSeparator = TimeSeparatorOf(Settings.LongTimeFormat);
+    // Blanks around an hour word («12 h 05») or the decimal point would make
+    // a duration unreadable.
+    if (!TimeSeparator.trimmed().isEmpty() && TimeSeparator != Settings.DecimalSeparator)
+        Settings.TimeSeparator = TimeSeparator;
     Settings.ShortDateFormat = OrDefault(WithFullYear(Locale.dateFormat(QLocale::ShortFormat)), Settings.ShortDateFormat);
     Settings.Locale = Locale;
     return Settings;

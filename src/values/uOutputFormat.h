@@ -28,6 +28,7 @@ struct TNumberFormatSettings {
     // month and day names they use.
     QString ShortDateFormat = QStringLiteral("yyyy-MM-dd");
     QString LongTimeFormat = QStringLiteral("HH:mm:ss");
+    QString ShortTimeFormat = QStringLiteral("HH:mm");
     QLocale Locale = QLocale(QLocale::C);
 };
 
