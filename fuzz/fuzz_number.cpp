@@ -5,8 +5,12 @@
 #include "messages/uParserMsg.h"
 #include "messages/uTypes.h"
 #include "values/uInputFormat.h"
+#include "values/uOutputFormat.h"
+
+#include <QLocale>
 
 #include <array>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -69,6 +73,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
     if (Size < 1)
         return 0;
+    // Regional forms with a minus sign of their own, with a direction mark,
+    // and with "." between clock fields.
+    static const TNumberFormatSettings Regions[] = {
+        NumberFormatSettings, LocaleNumberFormatSettings(QLocale(QStringLiteral("fi_FI"))),
+        LocaleNumberFormatSettings(QLocale(QStringLiteral("ar_EG"))),
+        LocaleNumberFormatSettings(QLocale(QStringLiteral("da_DK")))};
+    NumberFormatSettings = Regions[(Data[0] >> 5) % std::size(Regions)];
     const TInputFormat Format = Data[0] & 1 ? ifDisplay : ifIO;
     const QString Text = QString::fromUtf8(reinterpret_cast<const char*>(Data + 1), qsizetype(Size - 1));
     CheckReal(Text, Format, RealBounds[(Data[0] >> 1) % RealBounds.size()]);

@@ -4,11 +4,14 @@
 #include "values/uNamespace.h"
 #include "values/uOutputFormat.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <string>
 
 const std::array<const char*, InputTypeCount> InputTypeNames = {
     "Unknown", "", "end of input", "end of line", "space", "$", "%", "identifier", "Integer", "Real", "Char",
@@ -85,6 +88,17 @@ int DigitValue(QChar C, int Base)
     if (Base == 16 && Code >= u'A' && Code <= u'F')
         return Code - u'A' + 10;
     return -1;
+}
+
+// The nearest extended value of a decimal text; none when it is not one or
+// lies beyond the extended range.
+std::optional<long double> DecimalValue(const std::string& Text)
+{
+    long double Value = 0;
+    const auto Result = std::from_chars(Text.data(), Text.data() + Text.size(), Value);
+    if (Result.ec != std::errc() || Result.ptr != Text.data() + Text.size())
+        return std::nullopt;
+    return Value;
 }
 
 int32_t SaturatedInt32(long double X)
@@ -338,7 +352,12 @@ void TDParser::ReadInput()
         if (EnableMarks && ReadMark())
             continue;
         if (Marks == maNone) {
-            if (Class == ctNumber || Class == ctNumberPrefix)
+            if (MatchesAt(BufRI, NegativeSign)) {
+                const int32_t From = BufRI;
+                BufRI += int32_t(NegativeSign.size());
+                InputType = itMinus;
+                SetId(From);
+            } else if (Class == ctNumber || Class == ctNumberPrefix)
                 ReadNumber();
             else if (Class > ctLastLetter)
                 ReadSymbol();
@@ -481,23 +500,25 @@ void TDParser::ReadNumber()
         Base = 8;
         BufRI += 2;
     }
-    long double Value = ReadMantissa(Base);
+    const TMantissa Mantissa = ReadMantissa(Base);
+    long double Value = Mantissa.Value;
     const bool HasExponent = BufRI < BufRC && (BufR[BufRI] == u'e' || BufR[BufRI] == u'E');
     long double Exponent = 0;
     if (HasExponent) {
         ++BufRI;
-        Exponent = ReadMantissa(10);
+        Exponent = ReadMantissa(10).Value;
     }
     SetId(From);
     if (HasExponent)
-        ApplyExponent(Value, Exponent);
+        ApplyExponent(Value, Mantissa.Plain, Exponent);
     InputType = itInteger;
     InReal = Value;
     InInteger = SaturatedInt32(Value);
 }
 
-long double TDParser::ReadMantissa(int Base)
+TDParser::TMantissa TDParser::ReadMantissa(int Base)
 {
+    TMantissa Result;
     bool Negative = false;
     if (BufRI < BufRC && (BufR[BufRI] == u'+' || BufR[BufRI] == u'-')) {
         Negative = BufR[BufRI] == u'-';
@@ -509,14 +530,30 @@ long double TDParser::ReadMantissa(int Base)
     long double Carry = 0;
     long double Scale = 1;
     bool Fraction = false;
+    bool Carried = false;
+    std::string Decimal = Negative ? "-" : "";
     while (BufRI < BufRC) {
         const QChar C = BufR[BufRI];
+        // ":" carries the part read so far: «1:30» is 90. Clock texts hold no
+        // group separators, so the time separator comes first where the two
+        // are alike.
+        const int32_t Clock = MatchesAt(BufRI, TimeSep) ? int32_t(TimeSep.size()) : C == u':' ? 1 : 0;
+        if (Clock > 0) {
+            Carry = (Carry + Value) * 60;
+            Value = 0;
+            Carried = true;
+            BufRI += Clock;
+            continue;
+        }
         if (!Fraction && MatchesAt(BufRI, DecimalSep)) {
             Fraction = true;
+            Decimal += '.';
             BufRI += int32_t(DecimalSep.size());
             continue;
         }
         if (C == u'.' && PointIsDecimal) {
+            if (!Fraction)
+                Decimal += '.';
             Fraction = true;
             ++BufRI;
             continue;
@@ -532,27 +569,34 @@ long double TDParser::ReadMantissa(int Base)
         }
         const int Digit = DigitValue(C, Base);
         if (Digit >= 0) {
+            Decimal += char('0' + Digit);
             if (Fraction) {
                 Scale *= Base;
                 Value += Digit / Scale;
             } else
                 Value = Value * Base + Digit;
-        } else if (C == u':') {
-            Carry = (Carry + Value) * 60;
-            Value = 0;
         } else
             break;
         ++BufRI;
     }
+    // Digit by digit the fraction gathers rounding errors; the decimal text
+    // read whole gives the nearest value, so a written number reads back as
+    // itself.
+    if (Base == 10 && !Carried) {
+        Value = std::abs(DecimalValue(Decimal).value_or(Value));
+        Result.Plain = Decimal;
+    }
     Value += Carry;
     if (BufRI < BufRC && BufR[BufRI] == u'%') {
         Value /= 100;
+        Result.Plain.clear();
         ++BufRI;
     }
-    return Negative ? -Value : Value;
+    Result.Value = Negative ? -Value : Value;
+    return Result;
 }
 
-void TDParser::ApplyExponent(long double& Value, long double Exponent)
+void TDParser::ApplyExponent(long double& Value, const std::string& Plain, long double Exponent)
 {
     if (std::fabs(Exponent) > MaxExponent) {
         Exponent = std::copysign(static_cast<long double>(MaxExponent), Exponent);
@@ -561,10 +605,15 @@ void TDParser::ApplyExponent(long double& Value, long double Exponent)
     const long double Factor = std::pow(10.0L, Exponent);
     if (Value == 0)
         return;
-    if (Factor > 1 && std::fabs(Value) > MaxExtended / Factor)
+    if (Factor > 1 && std::fabs(Value) > MaxExtended / Factor) {
         AddMes(meNumber, {QStringLiteral("Value out of range.")});
-    else
-        Value *= Factor;
+        return;
+    }
+    // A whole exponent joins the decimal text for one correctly rounded reading.
+    std::optional<long double> Exact;
+    if (!Plain.empty() && std::trunc(Exponent) == Exponent)
+        Exact = DecimalValue(Plain + 'e' + std::to_string(int32_t(Exponent)));
+    Value = Exact.value_or(Value * Factor);
 }
 
 QString TDParser::NextToken()
@@ -978,7 +1027,8 @@ long double TDParser::ReadFA(long double MinVal, long double DefVal, long double
     }
     CurrentTree = NodeE(nullptr);
     long double Result = DefVal;
-    if (CurrentTree) {
+    // A tree cut off at a limit is only part of what was typed.
+    if (CurrentTree && !FGaveUp) {
         const TVector Value = EvaluateNode(CurrentTree);
         if (!Value.empty())
             Result = Value.front();

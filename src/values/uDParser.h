@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 enum TCommentMark : uint8_t { maNone, maString, maLocal, maGlobalP, maGlobalA };
 
@@ -158,6 +159,12 @@ public:
     int32_t MaxIdentSize = 0x7FFFFFFF;
     QString DecimalSep = QStringLiteral(".");
     QString ThousandSep = QStringLiteral(",");
+    // The regional minus sign ("\u2212", or "-" with a direction mark), read as
+    // "-"; empty when only "-" is one.
+    QString NegativeSign;
+    // A separator of clock fields read like ":" inside a number («1.05.03»);
+    // empty when only ":" is one.
+    QString TimeSep;
 
 private:
     bool MatchesAt(int32_t Index, const QString& S) const;
@@ -169,8 +176,14 @@ private:
     void ReadSymbol();
     void ReadIdentifier();
     void ReadNumber();
-    long double ReadMantissa(int Base);
-    void ApplyExponent(long double& Value, long double Exponent);
+    struct TMantissa {
+        long double Value = 0;
+        // The mantissa as decimal text ("-12.5"), when it is a plain decimal
+        // number that an exponent may join.
+        std::string Plain;
+    };
+    TMantissa ReadMantissa(int Base);
+    void ApplyExponent(long double& Value, const std::string& Plain, long double Exponent);
     bool ExpectToken(bool Found, int32_t MesId);
 
     PNode NodeTerm();

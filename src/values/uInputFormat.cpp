@@ -9,7 +9,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QTime>
 
 #include <cmath>
@@ -26,6 +25,7 @@ void SetSeparators(TDParser& Parser, TInputFormat InputFormat)
     if (InputFormat == ifDisplay) {
         Parser.DecimalSep = NumberFormatSettings.DecimalSeparator;
         Parser.ThousandSep = NumberFormatSettings.ThousandSeparator;
+        Parser.NegativeSign = NumberFormatSettings.NegativeSign;
     } else {
         Parser.DecimalSep = QStringLiteral(".");
         Parser.ThousandSep = QStringLiteral(",");
@@ -132,53 +132,79 @@ QDate WithCentury(QDate Date, const QString& Format)
     return Date.addYears((Year < 30 ? 2000 + Year : 1900 + Year) - Date.year());
 }
 
+// The regional forms read once at start: the one the program writes first,
+// then the locale's own shorter ones a user may type.
 QStringList RegionalDateFormats()
 {
-    const QLocale Locale = QLocale::system();
-    const QString Short = Locale.dateFormat(QLocale::ShortFormat);
-    QStringList Formats{Short};
-    if (Short.contains(QLatin1String("yy")) && !Short.contains(QLatin1String("yyyy")))
-        Formats.prepend(QString(Short).replace(QLatin1String("yy"), QLatin1String("yyyy")));
+    QStringList Formats{NumberFormatSettings.ShortDateFormat,
+                        NumberFormatSettings.Locale.dateFormat(QLocale::ShortFormat)};
+    Formats.removeDuplicates();
     return Formats;
-}
-
-// A time of day carries no zone, so the zone of the long format is left out.
-QString WithoutZone(QString Format)
-{
-    static const QRegularExpression Zone(QStringLiteral("\\s*\\bt\\b"));
-    return Format.remove(Zone).trimmed();
 }
 
 QStringList RegionalTimeFormats()
 {
-    const QLocale Locale = QLocale::system();
-    return {WithoutZone(Locale.timeFormat(QLocale::LongFormat)), WithoutZone(Locale.timeFormat(QLocale::ShortFormat))};
+    QStringList Formats{NumberFormatSettings.LongTimeFormat, NumberFormatSettings.ShortTimeFormat};
+    Formats.removeDuplicates();
+    return Formats;
+}
+
+// Qt does not read back every locale's own text (digits outside the basic
+// plane, some day-period words), so such a text is read once more with ASCII
+// digits and "AM" and "PM" in the C locale, in the same format.
+QString WithPlainDigitsAndDayPeriods(const QString& Text)
+{
+    QString Result;
+    for (const char32_t C : Text.toUcs4()) {
+        const int Digit = QChar::digitValue(C);
+        Result += Digit >= 0 ? QString(QChar(u'0' + Digit)) : QString::fromUcs4(&C, 1);
+    }
+    const QLocale& Locale = NumberFormatSettings.Locale;
+    // The longer word first, in case one holds the other.
+    QStringList Periods{Locale.amText(), Locale.pmText()};
+    const bool PmFirst = Periods[1].size() > Periods[0].size();
+    for (int i : {PmFirst ? 1 : 0, PmFirst ? 0 : 1})
+        if (!Periods[i].isEmpty())
+            Result.replace(Periods[i], i == 0 ? QStringLiteral("AM") : QStringLiteral("PM"), Qt::CaseInsensitive);
+    return Result;
+}
+
+// The first format (and locale) that reads Line.
+template <typename TValue, typename TRead>
+TValue ReadRegional(const QString& Line, const QStringList& Formats, const TRead& Read)
+{
+    for (const QString& Format : Formats)
+        if (const TValue Value = Read(NumberFormatSettings.Locale, Line, Format); Value.isValid())
+            return Value;
+    const QString Plain = WithPlainDigitsAndDayPeriods(Line);
+    for (const QString& Format : Formats)
+        if (const TValue Value = Read(QLocale::c(), Plain, Format); Value.isValid())
+            return Value;
+    return {};
 }
 
 bool RegionalTime(const QString& Line, double& Result)
 {
-    const QLocale Locale = QLocale::system();
-    for (const QString& Format : RegionalTimeFormats()) {
-        const QTime Time = Locale.toTime(Line, Format);
-        if (Time.isValid()) {
-            Result = DayFraction(Time);
-            return true;
-        }
-    }
-    return false;
+    const QTime Time = ReadRegional<QTime>(Line, RegionalTimeFormats(), [](const QLocale& Locale, const QString& Text,
+                                                                          const QString& Format) {
+        return Locale.toTime(Text, Format);
+    });
+    if (Time.isValid())
+        Result = DayFraction(Time);
+    return Time.isValid();
 }
 
 bool RegionalDate(const QString& Line, double& Result)
 {
-    const QLocale Locale = QLocale::system();
-    for (const QString& Format : RegionalDateFormats()) {
-        const QDate Date = Locale.toDate(Line, Format);
-        if (Date.isValid()) {
-            Result = DaysOf(WithCentury(Date, Format));
-            return true;
-        }
-    }
-    return false;
+    QString UsedFormat;
+    const QDate Date = ReadRegional<QDate>(Line, RegionalDateFormats(), [&](const QLocale& Locale, const QString& Text,
+                                                                          const QString& Format) {
+        UsedFormat = Format;
+        return Locale.toDate(Text, Format);
+    });
+    if (Date.isValid())
+        Result = DaysOf(WithCentury(Date, UsedFormat));
+    return Date.isValid();
 }
 
 // The date alone, or the date, blanks and a time.
@@ -250,6 +276,8 @@ uint32_t TextToMilliseconds(const QString& Line, uint32_t MinVal, uint32_t DefVa
     TDParser Parser(Line);
     Parser.Messages = Messages;
     SetSeparators(Parser, InputFormat);
+    if (InputFormat == ifDisplay)
+        Parser.TimeSep = NumberFormatSettings.TimeSeparator;
     return Parser.ReadMs(MinVal, DefVal, MaxVal);
 }
 

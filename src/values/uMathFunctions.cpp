@@ -104,10 +104,11 @@ long double Factorial(long double X)
     constexpr long double MaxFactorialArgument = 1754;
     if (std::isnan(X))
         return X;
-    if (X > MaxFactorialArgument)
-        return std::numeric_limits<long double>::infinity();
+    // Gamma stays finite a little past the last integral factorial.
     if (std::trunc(X) != X)
         return GammaF(X + 1);
+    if (X > MaxFactorialArgument)
+        return std::numeric_limits<long double>::infinity();
     long double Result = 1;
     for (long double i = 2; i <= X; ++i)
         Result *= i;

@@ -34,11 +34,15 @@ void Register(const QString& Group, const QString& Name, int32_t ArgCount, const
     FunctionTable->Add(NameKey(QStringView(Name)), Function);
 }
 
-const TFunction* FindByKey(uint32_t Key, int32_t ArgCount)
+// Names that differ can share a key («SQS5» and «SQRT»), so the slot's name
+// must match too.
+template <typename TName>
+const TFunction* Lookup(const TName& Name, int32_t ArgCount)
 {
-    const TFunction* Function = FunctionTable ? FunctionTable->Find(Key) : nullptr;
-    if (!Function || ArgCount == VariableArgCount || Function->ArgCount == VariableArgCount
-        || Function->ArgCount == ArgCount)
+    const TFunction* Function = FunctionTable ? FunctionTable->Find(NameKey(Name)) : nullptr;
+    if (!Function || QStringView(Function->Name).compare(Name, Qt::CaseInsensitive) != 0)
+        return nullptr;
+    if (ArgCount == VariableArgCount || Function->ArgCount == VariableArgCount || Function->ArgCount == ArgCount)
         return Function;
     return nullptr;
 }
@@ -103,8 +107,8 @@ void AddFunction(const QString& Group, const QString& Name, TFunctionN Address, 
     Register(Group, Name, VariableArgCount, Description, [Address](TFunction& F) { F.Address.FN = Address; });
 }
 
-const TFunction* FindFunction(QStringView Name, int32_t ArgCount) { return FindByKey(NameKey(Name), ArgCount); }
-const TFunction* FindFunction(QLatin1String Name, int32_t ArgCount) { return FindByKey(NameKey(Name), ArgCount); }
+const TFunction* FindFunction(QStringView Name, int32_t ArgCount) { return Lookup(Name, ArgCount); }
+const TFunction* FindFunction(QLatin1String Name, int32_t ArgCount) { return Lookup(Name, ArgCount); }
 
 bool FunctionExists(QStringView Name) { return FindFunction(Name, VariableArgCount) != nullptr; }
 bool FunctionExists(QStringView Name, int32_t ArgCount) { return FindFunction(Name, ArgCount) != nullptr; }

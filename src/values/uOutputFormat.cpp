@@ -133,6 +133,87 @@ QString NegativeText(const QString& Text, TOutputFormat Format)
     }
 }
 
+// Digits (most significant first, empty for 0) as the number
+// Digits / 10^abs(Decimals); negative Decimals drop the trailing zeros of the
+// fraction. The text is built from the least significant digit on.
+QString DigitsToText(const QString& Digits, int32_t Decimals, bool Negative, TOutputFormat Format)
+{
+    const TFormatSymbols Symbols = SymbolsOf(Format);
+    qsizetype Left = Digits.size();
+    int64_t Position = -std::abs(int64_t(Decimals)); // below 0: a fraction digit
+    bool Started = Decimals >= 0; // a fraction's trailing zeros are dropped until a non-zero digit
+    QString Text;
+    for (;;) {
+        const QChar Digit = Left > 0 ? Digits[--Left] : QChar(u'0');
+        if (Digit != u'0' || Started) {
+            Text.prepend(Digit);
+            Started = true;
+        }
+        ++Position;
+        if (Position == 0) {
+            if (Started)
+                Text.prepend(Symbols.Decimal);
+            Started = true;
+            if (Left == 0) {
+                if (Format != ofDisplay || NumberFormatSettings.LeadingZero == 1)
+                    Text.prepend(u'0');
+                break;
+            }
+        } else if (Position > 0) {
+            if (Left == 0)
+                break;
+            if (Symbols.GroupSize > 0 && Position % Symbols.GroupSize == 0)
+                Text.prepend(Symbols.Group);
+        } else if (Symbols.FractionGroupSize > 0 && Started && -Position % Symbols.FractionGroupSize == 0) {
+            Text.prepend(Symbols.Group);
+        }
+    }
+    return Negative ? NegativeText(Text, Format) : Text;
+}
+
+// Plain digits from here up to 2^63, an exponent outside.
+constexpr long double SmallestPlain = 1e-20L;
+
+// The shortest text that reads back as Value in its own type.
+template <typename TFloat>
+QString ShortestText(TFloat Value, TOutputFormat Format)
+{
+    char Buffer[64];
+    std::to_chars_result Fixed{Buffer, std::errc::value_too_large};
+    const long double Size = std::fabs(Value);
+    if (Size < 0x1p63L && (Size >= SmallestPlain || Value == 0))
+        Fixed = std::to_chars(Buffer, Buffer + sizeof Buffer, Value, std::chars_format::fixed);
+    if (Fixed.ec != std::errc()) {
+        const auto General = std::to_chars(Buffer, Buffer + sizeof Buffer, Value);
+        QString Text = QString::fromLatin1(Buffer, General.ptr - Buffer);
+        return Format == ofDisplay ? Text.replace(u'.', NumberFormatSettings.DecimalSeparator) : Text;
+    }
+    const QLatin1String Text(Buffer, Fixed.ptr - Buffer);
+    const bool Negative = Text.startsWith(u'-');
+    const qsizetype Point = Text.indexOf(u'.');
+    const int32_t Decimals = Point < 0 ? 0 : int32_t(Text.size() - Point - 1);
+    QString Digits = QString(Text.mid(Negative ? 1 : 0)).remove(u'.');
+    while (Digits.startsWith(u'0'))
+        Digits.remove(0, 1);
+    return DigitsToText(Digits, Decimals, Negative && !Digits.isEmpty(), Format);
+}
+
+// In another base: digits while a fraction is left, up to 64 bits of them.
+QString BaseFractionText(long double Value, TOutputFormat Format)
+{
+    if (!(std::fabs(Value) < 0x1p63L))
+        return ShortestText(Value, Format);
+    long double X = Value;
+    int32_t Decimals = 0;
+    const long double Limit = (long double)(std::numeric_limits<int64_t>::max() / NumberBase);
+    while (X != std::trunc(X) && std::fabs(X) < Limit) {
+        X *= NumberBase;
+        ++Decimals;
+    }
+    const int64_t Rounded = int64_t(std::llrint(X));
+    return DigitsToText(DigitString(Magnitude(Rounded)), -Decimals, Rounded < 0, Format);
+}
+
 // ---- Sizes ----
 
 QString ScaledSizeText(uint64_t Count, int32_t Decimals, char Unit, TOutputFormat Format)
@@ -316,7 +397,12 @@ TNumberFormatSettings LocaleNumberFormatSettings(const QLocale& Locale)
     Settings.LeadingZero = 1; // Qt's locales all write "0" before the decimal separator
     Settings.ListSeparator = Settings.DecimalSeparator == u',' ? QStringLiteral(";") : QStringLiteral(",");
     Settings.LongTimeFormat = OrDefault(WithoutTimeZone(Locale.timeFormat(QLocale::LongFormat)), Settings.LongTimeFormat);
-    Settings.TimeSeparator = OrDefault(TimeSeparatorOf(Settings.LongTimeFormat), Settings.TimeSeparator);
+    Settings.ShortTimeFormat = OrDefault(WithoutTimeZone(Locale.timeFormat(QLocale::ShortFormat)), Settings.ShortTimeFormat);
+    const QString TimeSeparator = TimeSeparatorOf(Settings.LongTimeFormat);
+    // Blanks around an hour word («12 h 05») or the decimal point would make
+    // a duration unreadable.
+    if (!TimeSeparator.trimmed().isEmpty() && TimeSeparator != Settings.DecimalSeparator)
+        Settings.TimeSeparator = TimeSeparator;
     Settings.ShortDateFormat = OrDefault(WithFullYear(Locale.dateFormat(QLocale::ShortFormat)), Settings.ShortDateFormat);
     Settings.Locale = Locale;
     return Settings;
@@ -324,44 +410,11 @@ TNumberFormatSettings LocaleNumberFormatSettings(const QLocale& Locale)
 
 void ReadNumberFormatSettings() { NumberFormatSettings = LocaleNumberFormatSettings(QLocale::system()); }
 
-// The text is built from the least significant digit on; see the header for
-// what Decimals means.
 QString NumberToText(int64_t Value, int32_t Decimals, TOutputFormat Format)
 {
     if (IsExtreme(Value))
         return OutOfRangeText;
-    const TFormatSymbols Symbols = SymbolsOf(Format);
-    const QString Digits = DigitString(Magnitude(Value));
-    qsizetype Left = Digits.size();
-    int64_t Position = -std::abs(int64_t(Decimals)); // below 0: a fraction digit
-    bool Started = Decimals >= 0; // a fraction's trailing zeros are dropped until a non-zero digit
-    QString Text;
-    for (;;) {
-        const QChar Digit = Left > 0 ? Digits[--Left] : QChar(u'0');
-        if (Digit != u'0' || Started) {
-            Text.prepend(Digit);
-            Started = true;
-        }
-        ++Position;
-        if (Position == 0) {
-            if (Started)
-                Text.prepend(Symbols.Decimal);
-            Started = true;
-            if (Left == 0) {
-                if (Format != ofDisplay || NumberFormatSettings.LeadingZero == 1)
-                    Text.prepend(u'0');
-                break;
-            }
-        } else if (Position > 0) {
-            if (Left == 0)
-                break;
-            if (Symbols.GroupSize > 0 && Position % Symbols.GroupSize == 0)
-                Text.prepend(Symbols.Group);
-        } else if (Symbols.FractionGroupSize > 0 && Started && -Position % Symbols.FractionGroupSize == 0) {
-            Text.prepend(Symbols.Group);
-        }
-    }
-    return Value < 0 ? NegativeText(Text, Format) : Text;
+    return DigitsToText(DigitString(Magnitude(Value)), Decimals, Value < 0, Format);
 }
 
 QString NumberToText(int32_t Value, int32_t Decimals, TOutputFormat Format)
@@ -371,33 +424,20 @@ QString NumberToText(int32_t Value, int32_t Decimals, TOutputFormat Format)
 
 QString RealToText(long double Value, TOutputFormat Format)
 {
-    // Beyond 64-bit digits (and NaN, infinities): the shortest exact text with
-    // an exponent, which the expression reader takes back.
-    if (!(std::fabs(Value) < 0x1p63L)) {
-        char Buffer[64];
-        const auto Result = std::to_chars(Buffer, Buffer + sizeof Buffer, Value);
-        QString Text = QString::fromLatin1(Buffer, Result.ptr - Buffer);
-        return Format == ofDisplay ? Text.replace(u'.', NumberFormatSettings.DecimalSeparator) : Text;
-    }
-    // The tolerance absorbs the representation error of decimal fractions.
-    long double X = Value;
-    long double Tolerance = 5.6e-18L;
-    int32_t Decimals = 0;
-    const long double Limit = (long double)(std::numeric_limits<int64_t>::max() / NumberBase);
-    while (std::fabs(X - std::trunc(X)) > Tolerance && std::fabs(X) < Limit) {
-        X *= NumberBase;
-        Tolerance *= NumberBase;
-        ++Decimals;
-    }
-    QString Text = NumberToText(int64_t(std::llrint(X)), Decimals, Format);
-    const QString Decimal = SymbolsOf(Format).Decimal;
-    if (Text.contains(Decimal)) {
-        while (Text.endsWith(u'0'))
-            Text.chop(1);
-        if (Text.endsWith(Decimal))
-            Text.chop(Decimal.size());
-    }
-    return Text;
+    return NumberBase == 10 ? ShortestText(Value, Format) : BaseFractionText(Value, Format);
+}
+
+QString RealToText(double Value, TOutputFormat Format)
+{
+    if (NumberBase != 10)
+        return BaseFractionText(Value, Format);
+    // Texts are read back in extended precision; rounded once more to a
+    // double, a few of the double's shortest texts land on the neighbour.
+    char Buffer[64];
+    const auto Shortest = std::to_chars(Buffer, Buffer + sizeof Buffer, Value);
+    long double Extended = 0;
+    std::from_chars(Buffer, Shortest.ptr, Extended);
+    return double(Extended) == Value ? ShortestText(Value, Format) : ShortestText((long double)Value, Format);
 }
 
 QString SizeToText(int64_t Bytes, TOutputFormat Format)

@@ -28,6 +28,7 @@ struct TNumberFormatSettings {
     // month and day names they use.
     QString ShortDateFormat = QStringLiteral("yyyy-MM-dd");
     QString LongTimeFormat = QStringLiteral("HH:mm:ss");
+    QString ShortTimeFormat = QStringLiteral("HH:mm");
     QLocale Locale = QLocale(QLocale::C);
 };
 
@@ -58,8 +59,11 @@ void ReadNumberFormatSettings();
 // fraction. The two extreme 64-bit values give "Out of 64-bit range".
 QString NumberToText(int64_t Value, int32_t Decimals = 0, TOutputFormat Format = ofDisplay);
 QString NumberToText(int32_t Value, int32_t Decimals = 0, TOutputFormat Format = ofDisplay);
-// The shortest decimal text that reads back as Value.
+// The shortest decimal text that reads back as Value in the type it has, so
+// a double 0.7 gives «0.7». Decimal digits whatever NumberBase says; an
+// exponent («1e+20») from 2^63 on and where plain digits would run long.
 QString RealToText(long double Value, TOutputFormat Format);
+QString RealToText(double Value, TOutputFormat Format);
 // A byte count with a power-of-two unit: "1023 bytes", "1.5 KiB", "118 MiB".
 QString SizeToText(int64_t Bytes, TOutputFormat Format);
 // Value laid into a picture of "0", "#", ".", ",", " ", "+" and "-".

@@ -1,6 +1,8 @@
 #include "values/ParserTestSupport.h"
 
+#include "messages/uTypes.h"
 #include "support/TestSupport.h"
+#include "values/uInputFormat.h"
 
 #include <QRandomGenerator>
 
@@ -382,10 +384,26 @@ TEST(TDParser, HostileNestingAndLengthEndWithAMessage)
     for (int i = 0; i < 100000; ++i)
         Long += QStringLiteral("+1");
     const TEvaluation Chain = Evaluate(Long);
+    EXPECT_EQ(Chain.Value, NoValue);
     EXPECT_EQ(Chain.Texts(), QStringList{QStringLiteral("Expression too long.")});
 
     const TEvaluation Functions = Evaluate(QString(50000, u'\u00AC') + u'1');
+    EXPECT_EQ(Functions.Value, NoValue);
     EXPECT_EQ(Functions.Texts(), QStringList{QStringLiteral("Expression nested too deeply.")});
+}
+
+// What was parsed before a limit is not the value of the text.
+TEST(TDParser, LimitGivesTheDefaultNotAPartialValue)
+{
+    QString Terms = QStringLiteral("1");
+    for (int i = 1; i < 3000; ++i)
+        Terms += QStringLiteral("+1");
+    TParserMessages Messages;
+    EXPECT_EQ(TextToInteger(Terms, ifIO, 0, 7, 1000000, 1, &Messages), 7);
+    EXPECT_EQ(Messages.ToString().count(QStringLiteral("Expression too long.")), 1) << Messages.ToString().toStdString();
+    EXPECT_THROW(TextToReal(Terms, ifIO, nullptr, 0, 7, 1e6L), EConvertError);
+    const QString Nested = QString(300, u'(') + u'1' + QString(300, u')');
+    EXPECT_EQ(TextToReal(QStringLiteral("5+") + Nested, ifIO, &Messages, 0, 7, 1e6L), 7);
 }
 
 TEST(TDParser, NestingWithinTheLimitsEvaluates)

@@ -1,8 +1,10 @@
 #include "values/ParserTestSupport.h"
 
+#include "messages/uTypes.h"
 #include "values/GammaF.h"
 #include "values/uEloFunctions.h"
 #include "values/uGoniometricFunctions.h"
+#include "values/uInputFormat.h"
 #include "values/uMathFunctions.h"
 #include "values/uNamespace.h"
 
@@ -71,7 +73,9 @@ INSTANTIATE_TEST_SUITE_P(FactorialAndGamma, FunctionTest, testing::Values(
     TFunctionCase{"fact(-3)", 1},
     TFunctionCase{"fact(0.5)", 0.88622692545275801365L, 1e-17L},
     TFunctionCase{"fact(1754)", 1.9792618901050100855e4930L, 1e-15L},
+    TFunctionCase{"fact(1754.5)", 8.29107588937943269e4931L, 1e-13L}, // gamma(1755.5), as the C library gives it
     TFunctionCase{"fact(1755)", Infinity},
+    TFunctionCase{"fact(1755.5)", Infinity},
     TFunctionCase{"gamma(5)", 24, 1e-17L},
     TFunctionCase{"gamma(0.5)", 1.7724538509055160273L, 1e-17L},
     TFunctionCase{"gamma(-0.5)", -3.5449077018110320546L, 1e-17L}));
@@ -262,6 +266,22 @@ TEST(Namespace, LookupIgnoresCaseAndChecksTheCount)
     TVector Result{1};
     CallFunction(QStringView(u"sqrt"), {}, Result);
     EXPECT_TRUE(Result.empty());
+}
+
+TEST(Namespace, NameSharingAKeyIsNotThatFunction)
+{
+    ASSERT_EQ(NameKey(u"SQS5"), NameKey(u"SQRT"));
+    EXPECT_FALSE(FunctionExists(u"SQS5"));
+    TVector Result{1};
+    const TVector Args[] = {{16}};
+    CallFunction(QStringView(u"sqs5"), Args, Result);
+    EXPECT_TRUE(Result.empty());
+    try {
+        TextToReal(QStringLiteral("SQS5(16)"), ifIO, nullptr, 0, 0, 100);
+        FAIL() << "no conversion error";
+    } catch (const EConvertError& E) {
+        EXPECT_TRUE(E.Message().contains(QStringLiteral("Undeclared identifier 'SQS5'"))) << E.what();
+    }
 }
 
 TEST(Namespace, NameKeyWrapsAt32Bits)

@@ -4,13 +4,16 @@
 #include "support/TestSupport.h"
 #include "values/uInputFormat.h"
 #include "values/uOutputFormat.h"
+#include "values/uOutputFormatTestSettings.h"
 
 #include <QDate>
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QTime>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -194,6 +197,26 @@ TEST(InputFormat, MachineDateTimesReadBackWhatIsWritten)
     EXPECT_EQ(TextToReal(QStringLiteral("1234.5"), ifIO, nullptr, -Huge, 0, Huge), 1234.5L);
 }
 
+// What the configuration stores reads back as the same value, in the type
+// it was written from.
+TEST(InputFormat, StoredRealsReadBackExactly)
+{
+    // Its shortest text, read in extended precision and rounded to a double,
+    // gives the neighbour.
+    const double DoubleRounded = 149.7444431315608;
+    EXPECT_EQ(double(TextToReal(RealToText(DoubleRounded, ofIO), ifIO, nullptr, -Huge, 0, Huge)), DoubleRounded);
+    QRandomGenerator Random(7);
+    for (int i = 0; i < 20000; ++i) {
+        const int Exponent = int(Random.bounded(120)) - 60;
+        const double Double = std::ldexp(Random.generateDouble(), Exponent) * (i % 2 ? -1 : 1);
+        const QString DoubleText = RealToText(Double, ofIO);
+        ASSERT_EQ(double(TextToReal(DoubleText, ifIO, nullptr, -Huge, 0, Huge)), Double) << DoubleText.toStdString();
+        const long double Extended = Double * (1 + Random.generateDouble() * 0x1p-40L);
+        const QString ExtendedText = RealToText(Extended, ofIO);
+        ASSERT_EQ(TextToReal(ExtendedText, ifIO, nullptr, -Huge, 0, Huge), Extended) << ExtendedText.toStdString();
+    }
+}
+
 TEST(InputFormat, RegionalDatesAndTimesReadBack)
 {
     const QLocale Locale = QLocale::system();
@@ -211,5 +234,141 @@ TEST(InputFormat, RegionalDatesAndTimesReadBack)
     EXPECT_THROW(TextToDate(QStringLiteral("no date"), ifDisplay), EConvertError);
     EXPECT_THROW(TextToTime(QStringLiteral("25:99"), ifDisplay), EConvertError);
     EXPECT_THROW(TextToDateTime(QStringLiteral("x"), ifDisplay), EConvertError);
+}
+
+// ---- What the program shows reads back in every locale ----
+
+// The problems of one locale, as "written text -> what was read".
+class TRoundTrip {
+public:
+    template <typename TValue, typename TRead>
+    void Check(const QString& Text, TValue Expected, const TRead& Read)
+    {
+        try {
+            TParserMessages Messages;
+            const TValue Value = Read(Text, &Messages);
+            if (Value != Expected || Messages.Count() > 0)
+                Problems += Text + QStringLiteral(" -> ") + QString::number(double(Value)) + u' '
+                            + Messages.ToString();
+        } catch (const EConvertError& E) {
+            Problems += Text + QStringLiteral(" -> ") + E.Message();
+        }
+    }
+
+    QStringList Problems;
+};
+
+constexpr int64_t Int64Max = std::numeric_limits<int64_t>::max();
+
+void CheckNumbers(TRoundTrip& RoundTrip)
+{
+    for (const int64_t Value : {int64_t(-1234567), int64_t(-5), int64_t(0), int64_t(987654321), -Int64Max + 1})
+        for (const int32_t Decimals : {0, 2}) {
+            const int64_t Denominator = Decimals == 0 ? 1 : 100;
+            RoundTrip.Check(NumberToText(Value, Decimals, ofDisplay), Value, [&](const QString& Text, auto Messages) {
+                return TextToInt64(Text, ifDisplay, -Int64Max, 0, Int64Max, Denominator, Messages);
+            });
+        }
+    for (const double Value : {-12345.678, 0.7, -1e-7, 2.5e20})
+        RoundTrip.Check(RealToText(Value, ofDisplay), Value, [](const QString& Text, auto Messages) {
+            return double(TextToReal(Text, ifDisplay, Messages, -Huge, 0, Huge));
+        });
+    // The count of a size, before its unit, in hundredths.
+    const struct {
+        int64_t Bytes;
+        int64_t Hundredths;
+    } Sizes[] = {{-1536, -150}, {1023, 102300}, {1234567, 118}, {123456789, 11800}};
+    for (const auto& Size : Sizes) {
+        const QString Text = SizeToText(Size.Bytes, ofDisplay);
+        RoundTrip.Check(Text.left(Text.lastIndexOf(u' ')), Size.Hundredths, [](const QString& Number, auto Messages) {
+            return TextToInt64(Number, ifDisplay, -Int64Max, 0, Int64Max, 100, Messages);
+        });
+    }
+}
+
+void CheckDurations(TRoundTrip& RoundTrip)
+{
+    for (const TDurationLayout Layout : {dlSeconds, dlMinutes, dlHours, dlFullHours})
+        for (const uint32_t Value : {5123u, 3723004u, 360000000u})
+            for (const bool Pad : {false, true})
+                RoundTrip.Check(DurationToText(Value, Layout, -3, Pad, ofDisplay), Value,
+                                [](const QString& Text, auto Messages) {
+                                    return TextToMilliseconds(Text, 0, 0, 4294967295u, ifDisplay, Messages);
+                                });
+}
+
+void CheckDates(TRoundTrip& RoundTrip)
+{
+    const auto Read = [](double (*Reader)(const QString&, TInputFormat)) {
+        return [Reader](const QString& Text, TParserMessages*) {
+            return std::round(Reader(Text, ifDisplay) * 86400) / 86400;
+        };
+    };
+    const auto Date = [](const QString& Text, TInputFormat Format) { return TextToDate(Text, Format); };
+    for (const double Day : {2.0, 40664.0, 73050.0}) // 1900-01-01, 2011-05-01, 2099-12-31
+        RoundTrip.Check(DateToText(Day, ofDisplay), Day, Read(Date));
+    const double Time = 45296 / 86400.0; // 12:34:56
+    RoundTrip.Check(TimeToText(Time, 0, ofDisplay), std::round(Time * 86400) / 86400, Read(TextToTime));
+    for (const double Value : {40664.0, 40664.0 + Time, 40664.0 + 3723 / 86400.0})
+        RoundTrip.Check(DateTimeToText(Value, 0, ofDisplay), std::round(Value * 86400) / 86400, Read(TextToDateTime));
+}
+
+TEST(RegionalRoundTrip, EveryLocaleReadsBackWhatItShows)
+{
+    QStringList Problems;
+    for (const QLocale& Locale : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript,
+                                                          QLocale::AnyTerritory)) {
+        const TScopedNumberFormat Region(Locale);
+        TRoundTrip RoundTrip;
+        CheckNumbers(RoundTrip);
+        CheckDurations(RoundTrip);
+        CheckDates(RoundTrip);
+        for (const QString& Problem : RoundTrip.Problems)
+            Problems += Locale.name() + QStringLiteral(": ") + Problem;
+    }
+    EXPECT_TRUE(Problems.isEmpty()) << Problems.size() << " problems\n" << Problems.join(u'\n').toStdString();
+}
+
+// Texts as these locales show them, which were read as the default before.
+TEST(RegionalRoundTrip, LocaleFormsAreRead)
+{
+    const struct {
+        const char* Locale;
+        const char16_t* Text;
+        const char* Kind;
+        double Expected; // hundredths, milliseconds or a date-time
+    } Cases[] = {
+        {"fi_FI", u"\u221212\u00A0345,67", "number", -1234567},
+        {"sv_SE", u"\u22125\u00A0000", "number", -500000},
+        {"nb_NO", u"\u22120,5", "number", -50},
+        {"sl_SI", u"\u221212.345,67", "number", -1234567},
+        {"lt_LT", u"\u22121\u00A0234", "number", -123400},
+        {"et_EE", u"3 \u2212 1", "number", 200}, // the sign subtracts as well
+        {"hr_HR", u"\u22121.000,5", "number", -100050},
+        {"fa_IR", u"\u200E\u221212\u066C345\u066B67", "number", -1234567},
+        {"ar_EG", u"\u061C-12\u066C345\u066B67", "number", -1234567},
+        {"he_IL", u"\u200E-12,345.67", "number", -1234567},
+        {"fi_FI", u"1.02.03,004", "duration", 3723004},
+        {"da_DK", u"1.02.03,5", "duration", 3723500},
+        {"eo_001", u"1-02-03,5", "duration", 3723500},
+        {"si_LK", u"1:02:03.5", "duration", 3723500},
+        {"ff_Adlm_GN", u"\U0001E951-\U0001E955-\U0001E952\U0001E950\U0001E951\U0001E951", "date", 40664},
+        {"sq_AL", u"1.5.2011 12:34:56 E PASDITES,", "date", 40664 + 45296 / 86400.0},
+        {"ee_GH", u"5/1/2011 \u014ADI ga 1:02:03", "date", 40664 + 3723 / 86400.0},
+    };
+    for (const auto& Case : Cases) {
+        const QString Text = QString::fromUtf16(Case.Text);
+        SCOPED_TRACE(std::string(Case.Locale) + ": " + Text.toStdString());
+        const TScopedNumberFormat Region{QLocale(QString::fromLatin1(Case.Locale))};
+        TParserMessages Messages;
+        const QLatin1String Kind(Case.Kind);
+        if (Kind == QLatin1String("number"))
+            EXPECT_EQ(TextToInt64(Text, ifDisplay, -Int64Max, 0, Int64Max, 100, &Messages), Case.Expected);
+        else if (Kind == QLatin1String("duration"))
+            EXPECT_EQ(TextToMilliseconds(Text, 0, 0, 4294967295u, ifDisplay, &Messages), Case.Expected);
+        else
+            EXPECT_DOUBLE_EQ(TextToDateTime(Text, ifDisplay), Case.Expected);
+        EXPECT_EQ(Messages.Count(), 0) << Messages.ToString().toStdString();
+    }
 }
 } // namespace

@@ -236,13 +236,17 @@ TEST(RealToText, Table)
         QString Expected;
     } const Cases[] = {
         {rPlain, 1234.5L, ofIO, "1234.5"},
-        {rPlain, 0.1, ofIO, "0.1"}, // a double: the tolerance absorbs its error
+        {rPlain, 0.1L, ofIO, "0.1"},
         {rPlain, 1000, ofIO, "1000"},
         {rPlain, 0.2L, ofIO, "0.2"},
         {rPlain, 0.3L, ofIO, "0.3"},
+        {rPlain, 1 / 3.0L, ofIO, "0.33333333333333333334"},
         {rPlain, -0.75L, ofIO, "-0.75"},
         {rPlain, 0, ofIO, "0"},
-        {rPlain, 1e-30L, ofIO, "0"},
+        {rPlain, -0.0L, ofIO, "0"},
+        {rPlain, 1e-20L, ofIO, "0.00000000000000000001"},
+        {rPlain, 1e-30L, ofIO, "1e-30"},
+        {rPlain, 1.25e-60L, ofIO, "1.25e-60"},
         {rPlain, 123456789.125L, ofIO, "123456789.125"},
         {rPlain, 2.5e-5L, ofIO, "0.000025"},
         {rPlain, 1234567.25L, ofGrouped, "1,234,567.25"},
@@ -259,6 +263,23 @@ TEST(RealToText, Table)
         TScopedNumberFormat Region(SettingsOf(Case.Region));
         EXPECT_EQ(RealToText(Case.Value, Case.Format), Case.Expected);
     }
+}
+
+// A double is written as the shortest text of the double, not with the
+// binary error its extended value shows.
+TEST(RealToText, DoubleGivesItsOwnShortestText)
+{
+    TScopedNumberFormat Region(PlainSettings());
+    const struct {
+        double Value;
+        const char* Expected;
+    } Cases[] = {
+        {0.7, "0.7"}, {0.1, "0.1"}, {-2.675, "-2.675"}, {1e23, "1e+23"}, {0.1 + 0.2, "0.30000000000000004"},
+        {5e-324, "5e-324"}, {123456.789, "123456.789"},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(RealToText(Case.Value, ofIO), QLatin1String(Case.Expected)) << Case.Expected;
+    EXPECT_EQ(RealToText((long double)0.7, ofIO), "0.6999999999999999556");
 }
 
 TEST(RealToText, UnusualValuesGiveTextAndReturn)
