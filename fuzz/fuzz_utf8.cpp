@@ -1,4 +1,4 @@
-// The UTF-8 decoder: it agrees with Qt's decoder on what is valid and on the
+// The UTF-8 and ANSI decoder: it agrees with Qt's decoder on what is valid and on the
 // text of valid bytes, and decoding what it encodes changes nothing more.
 #include "FuzzSupport.h"
 #include "files/uCharset.h"
@@ -13,20 +13,32 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
-    QByteArray Bytes = FuzzBytes(Data, Size);
+    const QByteArray Bytes = FuzzBytes(Data, Size);
     QString Text;
     const bool Valid = DecodeUtf8(Bytes, Text);
     FUZZ_CHECK(Text == DecodeUtf8(QByteArrayView(Bytes)));
 
-    // The text ends at the first zero byte.
-    if (const qsizetype Zero = Bytes.indexOf('\0'); Zero >= 0)
-        Bytes.truncate(Zero);
     QStringDecoder Reference(QStringDecoder::Utf8,
                              QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
     const QString Expected = Reference.decode(Bytes);
     FUZZ_CHECK(Valid == !Reference.hasError());
     if (Valid)
         FUZZ_CHECK(Text == Expected);
+
+    // ANSI text is decoded line by line: valid UTF-8, else windows-1250.
+    QString Lines;
+    qsizetype LineStart = 0;
+    for (qsizetype i = 0; i <= Bytes.size(); ++i)
+        if (i == Bytes.size() || Bytes[i] == '\n' || Bytes[i] == '\r') {
+            QByteArray Line = Bytes.mid(LineStart, i - LineStart);
+            if (!Line.isValidUtf8())
+                ConvertCharset(Line, ccWindows1250, ccUtf8);
+            Lines += DecodeUtf8(Line);
+            if (i < Bytes.size())
+                Lines += QLatin1Char(Bytes[i]);
+            LineStart = i + 1;
+        }
+    FUZZ_CHECK(AnsiToString(Bytes) == Lines);
 
     const QByteArray Encoded = EncodeUtf8(Text);
     const QString Again = DecodeUtf8(Encoded);

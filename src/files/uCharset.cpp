@@ -1,5 +1,7 @@
 #include "files/uCharset.h"
 
+#include <QtEndian>
+
 #include <cstring>
 
 #ifdef __SSE2__
@@ -120,16 +122,118 @@ void ConvertByTable(QByteArray& S, TCharsetCode Source, TCharsetCode Target)
             Byte = char(Row[uint8_t(Byte) - 128]);
 }
 
+char16_t Windows1250Char(uint8_t Byte)
+{
+    const char16_t C = Byte < 128 ? char16_t(Byte) : CodePages[0][Byte - 128];
+    return C == None ? char16_t(0xFFFD) : C;
+}
+
 QString Windows1250ToString(QByteArrayView S)
 {
     QString Text(S.size(), Qt::Uninitialized);
-    QChar* Out = Text.data();
-    for (char Byte : S) {
-        const uint8_t b = uint8_t(Byte);
-        const char16_t C = b < 128 ? char16_t(b) : CodePages[0][b - 128];
-        *Out++ = QChar(C == None ? char16_t(0xFFFD) : C);
-    }
+    char16_t* Out = reinterpret_cast<char16_t*>(Text.data());
+    for (char Byte : S)
+        *Out++ = Windows1250Char(uint8_t(Byte));
     return Text;
+}
+
+bool IsLineBreak(uint32_t C) { return C == '\n' || C == '\r'; }
+
+// Decodes the whole line around In as windows-1250, over what the line's
+// start already gave: every line break byte gave one line break character,
+// so both go back to the same break. Returns where the line ends.
+const uint8_t* LineAsWindows1250(const uint8_t* Begin, const uint8_t* In, const uint8_t* End, const char16_t* Start,
+                                 char16_t*& Out)
+{
+    while (In > Begin && !IsLineBreak(In[-1]))
+        --In;
+    while (Out > Start && !IsLineBreak(Out[-1]))
+        --Out;
+    for (; In < End && !IsLineBreak(*In); ++In)
+        *Out++ = Windows1250Char(*In);
+    return In;
+}
+
+// The one decoder of text bytes. Strict UTF-8 turns each maximal invalid
+// sequence into one U+FFFD; with AnsiLines a line holding invalid bytes is
+// windows-1250 as a whole instead. Zero bytes are characters like any other.
+// Runs of sixteen ASCII bytes are widened at once, since most text is mostly
+// ASCII.
+bool Decode(QByteArrayView S, QString& Text, bool AnsiLines)
+{
+    Text.resize(S.size()); // never more code units than bytes
+    char16_t* const Start = reinterpret_cast<char16_t*>(Text.data());
+    char16_t* Out = Start;
+    const uint8_t* const Begin = reinterpret_cast<const uint8_t*>(S.data());
+    const uint8_t* In = Begin;
+    const uint8_t* const End = In + S.size();
+    bool Valid = true;
+    while (In < End) {
+#ifdef __SSE2__
+        while (End - In >= 16) {
+            const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(In));
+            if (_mm_movemask_epi8(Bytes))
+                break; // a non-ASCII byte among them
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(Out), _mm_unpacklo_epi8(Bytes, _mm_setzero_si128()));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + 8), _mm_unpackhi_epi8(Bytes, _mm_setzero_si128()));
+            In += 16;
+            Out += 16;
+        }
+#endif
+        while (In < End && *In < 0x80)
+            *Out++ = *In++;
+        if (In == End)
+            break;
+        const uint8_t Lead = *In;
+        if (Lead >= 0xC2 && Lead <= 0xDF && End - In >= 2 && (In[1] & 0xC0) == 0x80) {
+            *Out++ = char16_t(((Lead & 0x1F) << 6) | (In[1] & 0x3F));
+            In += 2;
+            continue;
+        }
+        int Trail = 0;
+        uint32_t Code = 0;
+        uint8_t Low = 0x80, HighLimit = 0xBF; // range of the second byte
+        if (Lead >= 0xC2 && Lead <= 0xDF) {
+            Trail = 1;
+            Code = Lead & 0x1F;
+        } else if (Lead >= 0xE0 && Lead <= 0xEF) {
+            Trail = 2;
+            Code = Lead & 0x0F;
+            Low = Lead == 0xE0 ? 0xA0 : 0x80;       // no overlong forms
+            HighLimit = Lead == 0xED ? 0x9F : 0xBF; // no surrogates
+        } else if (Lead >= 0xF0 && Lead <= 0xF4) {
+            Trail = 3;
+            Code = Lead & 0x07;
+            Low = Lead == 0xF0 ? 0x90 : 0x80;
+            HighLimit = Lead == 0xF4 ? 0x8F : 0xBF; // nothing above U+10FFFF
+        }
+        const uint8_t* p = In + 1;
+        int Taken = 0;
+        for (; Taken < Trail && p < End; ++Taken, ++p) {
+            const uint8_t Byte = *p;
+            if (Taken == 0 ? (Byte < Low || Byte > HighLimit) : (Byte & 0xC0) != 0x80)
+                break;
+            Code = (Code << 6) | (Byte & 0x3F);
+        }
+        if (Trail == 0 || Taken < Trail) {
+            Valid = false;
+            if (AnsiLines)
+                In = LineAsWindows1250(Begin, In, End, Start, Out);
+            else {
+                *Out++ = 0xFFFD;
+                In = p;
+            }
+        } else {
+            In = p;
+            if (Code >= 0x10000) {
+                *Out++ = QChar::highSurrogate(Code);
+                *Out++ = QChar::lowSurrogate(Code);
+            } else
+                *Out++ = char16_t(Code);
+        }
+    }
+    Text.truncate(Out - Start);
+    return Valid;
 }
 
 QByteArray StringToWindows1250(QStringView S)
@@ -148,81 +252,7 @@ QByteArray StringToWindows1250(QStringView S)
 
 const std::array<uint8_t, ConversionRowCount * ConversionRowLength> ConversionTable = BuildConversionTable();
 
-// Lenient decoding: each maximal invalid sequence becomes one U+FFFD. Runs of
-// sixteen ASCII bytes are widened at once, since most text is mostly ASCII.
-bool DecodeUtf8(QByteArrayView S, QString& Text)
-{
-    Text.resize(S.size()); // never more code units than bytes
-    char16_t* const Start = reinterpret_cast<char16_t*>(Text.data());
-    char16_t* Out = Start;
-    const uint8_t* In = reinterpret_cast<const uint8_t*>(S.data());
-    const uint8_t* const End = In + S.size();
-    bool Valid = true;
-    while (In < End) {
-#ifdef __SSE2__
-        while (End - In >= 16) {
-            const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(In));
-            if (_mm_movemask_epi8(Bytes) | _mm_movemask_epi8(_mm_cmpeq_epi8(Bytes, _mm_setzero_si128())))
-                break; // a non-ASCII or a zero byte among them
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(Out), _mm_unpacklo_epi8(Bytes, _mm_setzero_si128()));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + 8), _mm_unpackhi_epi8(Bytes, _mm_setzero_si128()));
-            In += 16;
-            Out += 16;
-        }
-#endif
-        while (In < End && *In < 0x80 && *In != 0)
-            *Out++ = *In++;
-        if (In == End || *In == 0) // a zero byte ends the text
-            break;
-        const uint8_t Lead = *In;
-        if (Lead >= 0xC2 && Lead <= 0xDF && End - In >= 2 && (In[1] & 0xC0) == 0x80) {
-            *Out++ = char16_t(((Lead & 0x1F) << 6) | (In[1] & 0x3F));
-            In += 2;
-            continue;
-        }
-        int Trail;
-        uint32_t Code;
-        uint8_t Low = 0x80, HighLimit = 0xBF; // range of the second byte
-        if (Lead >= 0xC2 && Lead <= 0xDF) {
-            Trail = 1;
-            Code = Lead & 0x1F;
-        } else if (Lead >= 0xE0 && Lead <= 0xEF) {
-            Trail = 2;
-            Code = Lead & 0x0F;
-            Low = Lead == 0xE0 ? 0xA0 : 0x80;       // no overlong forms
-            HighLimit = Lead == 0xED ? 0x9F : 0xBF; // no surrogates
-        } else if (Lead >= 0xF0 && Lead <= 0xF4) {
-            Trail = 3;
-            Code = Lead & 0x07;
-            Low = Lead == 0xF0 ? 0x90 : 0x80;
-            HighLimit = Lead == 0xF4 ? 0x8F : 0xBF; // nothing above U+10FFFF
-        } else {
-            *Out++ = 0xFFFD;
-            ++In;
-            Valid = false;
-            continue;
-        }
-        const uint8_t* p = In + 1;
-        int Taken = 0;
-        for (; Taken < Trail && p < End; ++Taken, ++p) {
-            const uint8_t Byte = *p;
-            if (Taken == 0 ? (Byte < Low || Byte > HighLimit) : (Byte & 0xC0) != 0x80)
-                break;
-            Code = (Code << 6) | (Byte & 0x3F);
-        }
-        In = p;
-        if (Taken < Trail) {
-            *Out++ = 0xFFFD;
-            Valid = false;
-        } else if (Code >= 0x10000) {
-            *Out++ = QChar::highSurrogate(Code);
-            *Out++ = QChar::lowSurrogate(Code);
-        } else
-            *Out++ = char16_t(Code);
-    }
-    Text.truncate(Out - Start);
-    return Valid;
-}
+bool DecodeUtf8(QByteArrayView S, QString& Text) { return Decode(S, Text, false); }
 
 QString DecodeUtf8(QByteArrayView S)
 {
@@ -232,6 +262,12 @@ QString DecodeUtf8(QByteArrayView S)
 }
 
 QByteArray EncodeUtf8(QStringView S) { return S.toUtf8(); }
+
+void Utf16LeToString(QByteArrayView S, QString& Text)
+{
+    Text.resize(S.size() / 2);
+    qFromLittleEndian<char16_t>(S.data(), Text.size(), Text.data());
+}
 
 void ConvertCharset(QByteArray& S, TCharsetCode Source, TCharsetCode Target)
 {
@@ -247,11 +283,7 @@ void ConvertCharset(QByteArray& S, TCharsetCode Source, TCharsetCode Target)
         ConvertByTable(S, Source, Target);
 }
 
-void AnsiToString(QByteArrayView S, QString& Text)
-{
-    if (!DecodeUtf8(S, Text))
-        Text = Windows1250ToString(S);
-}
+void AnsiToString(QByteArrayView S, QString& Text) { Decode(S, Text, true); }
 
 QString AnsiToString(QByteArrayView S)
 {

@@ -22,16 +22,19 @@ constexpr int ConversionRowLength = 128;
 constexpr int ConversionRowCount = 12;
 extern const std::array<uint8_t, ConversionRowCount * ConversionRowLength> ConversionTable;
 
-// The UTF-8 text of S up to its first zero byte; invalid bytes become U+FFFD.
+// The UTF-8 text of S, zero bytes included; invalid bytes become U+FFFD.
 QString DecodeUtf8(QByteArrayView S);
 // The same into Text, reusing its memory; false when S held invalid bytes.
 bool DecodeUtf8(QByteArrayView S, QString& Text);
 QByteArray EncodeUtf8(QStringView S);
+// An odd last byte is left out.
+void Utf16LeToString(QByteArrayView S, QString& Text);
 void ConvertCharset(QByteArray& S, TCharsetCode Source, TCharsetCode Target);
 
-// The "ANSI" text of files: bytes that are valid UTF-8 are UTF-8, any other
-// bytes windows-1250 (files of older installations keep working). ANSI text
-// is written as UTF-8.
+// The "ANSI" text of files, line by line: a line that is valid UTF-8 is
+// UTF-8, any other line windows-1250 (files of older installations keep
+// working, also where one line was edited by a newer tool). A line ends at
+// CR or LF. ANSI text is written as UTF-8.
 void AnsiToString(QByteArrayView S, QString& Text);
 QString AnsiToString(QByteArrayView S);
 QByteArray StringToAnsi(QStringView S);

@@ -5,9 +5,11 @@
 #include "files/uLog.h"
 #include "messages/uMsg.h"
 #include "messages/uTypes.h"
+#include "platform/uEnvironment.h"
 #include "platform/uPosixPath.h"
 #include "values/uOutputFormat.h"
 
+#include <QRegularExpression>
 #include <QtEndian>
 
 #include <algorithm>
@@ -110,6 +112,18 @@ QString TFile::ProtectedCopyName(const QString& FileName)
            + u'-' + QString::number(ProtectedCopyCount++);
 }
 
+void RemoveStaleProtectedCopies(const QString& Folder)
+{
+    static const QRegularExpression CopyName(QStringLiteral("^~.+\\.(\\d+)-\\d+$"));
+    std::vector<TFolderEntry> Entries;
+    PathListFolder(Folder, Entries);
+    for (const TFolderEntry& Entry : Entries) {
+        const QRegularExpressionMatch Match = CopyName.match(Entry.Name);
+        if (!Entry.Folder && Match.hasMatch() && !ProcessRuns(Match.capturedView(1).toLongLong()))
+            FileDelete(Folder + Entry.Name);
+    }
+}
+
 void TFile::AllocBuffer()
 {
     if (FBuffer.size() != FBufferSize)
@@ -125,12 +139,13 @@ bool TFile::Open(const QString& FileName, TFileMode Mode, uint32_t Flags)
     FFileName = FileName;
     FFilePos = 0;
     FMode = Mode;
+    FIncomplete = false;
     InitBuffer();
     if (Protected()) {
         FTempFileName = ProtectedCopyName(FileName);
         const QString Target = ExpandPath(FileName);
-        if (Mode == fmReadAndWrite && PathIsFile(Target))
-            FileCopy(Target, FTempFileName, false);
+        // Without the old content the copy must never replace the target.
+        FIncomplete = Mode == fmReadAndWrite && PathIsFile(Target) && !FileCopy(Target, FTempFileName, false);
     } else
         FTempFileName = ExpandPath(FileName);
     if (MainLogAccepts(mlDebug))
@@ -275,6 +290,7 @@ bool TFile::BlockWrite(const void* Buf, uint32_t Count)
             break;
         if (!ErrorRetry(Error)) {
             FFilePos += int64_t(Total);
+            FIncomplete = true;
             Warning(QStringLiteral("Writing only ") + SizeToText(int64_t(Total), ofIO) + u'/' + SizeToText(Count, ofIO) +
                     QStringLiteral(" to ") + FTempFileName);
             return false;
@@ -432,10 +448,7 @@ bool TFile::Readln(QString& Line)
     switch (Charset) {
     case fcAnsi: AnsiToString(FLine, Line); break;
     case fcUTF8: DecodeUtf8(FLine, Line); break;
-    case fcUTF16LE:
-        Line.resize(FLine.size() / 2);
-        qFromLittleEndian<char16_t>(FLine.constData(), Line.size(), Line.data());
-        break;
+    case fcUTF16LE: Utf16LeToString(FLine, Line); break;
     default:
         Line.resize(0);
         UnsupportedCharset();
@@ -582,7 +595,7 @@ bool TFile::Close(bool ChangeDate, bool Forced)
     }
     FHandle = InvalidHandle;
     if (Protected() && !Forced)
-        return FinishProtected(Saved);
+        return FinishProtected(Saved && !FIncomplete);
     if (DeleteAfterClose)
         FileDelete(ExpandPath(FFileName));
     return Saved;
@@ -599,7 +612,7 @@ bool TFile::FinishProtected(bool Saved)
         if (!PathIsFolder(Target.left(Target.lastIndexOf(u'/') + 1)))
             IOError(FFileName, ENOENT);
         else
-            Replaced = DeleteAfterClose || FileCopy(FTempFileName, Target, false);
+            Replaced = DeleteAfterClose || FileReplace(FTempFileName, Target, ProtectedCopyName(FFileName));
     }
     // A copy that could not replace its target stays, so nothing is lost.
     if (Replaced || !Saved)

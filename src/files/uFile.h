@@ -46,6 +46,10 @@ extern uint64_t ReadBytes;
 extern uint32_t WriteCount;
 extern uint64_t WriteBytes;
 
+// Removes from Folder the copies of protected rewrites left by processes
+// that no longer run.
+void RemoveStaleProtectedCopies(const QString& Folder);
+
 class TFile {
 public:
     TFile() = default;
@@ -113,6 +117,9 @@ private:
     void UnsupportedCharset() const;
 
     bool FProtection = true;
+    // The copy lacks data: a write failed, or the old content of a
+    // read-and-write target could not be copied. It never replaces the target.
+    bool FIncomplete = false;
     THandle FHandle = InvalidHandle;
     QString FFileName;
     QString FTempFileName;

@@ -62,6 +62,7 @@ void InitTempFolder()
     TempFolder = WithSlash(PrivateTempFolder(QLatin1Char('_') + InternalName(), Refused));
     if (!Refused.isEmpty())
         Warning(QStringLiteral("Temporary folder %1 refused, using %2 instead."), {Refused, TempFolder});
+    RemoveStaleProtectedCopies(TempFolder);
 }
 
 void InitAppDataFolder()
@@ -275,11 +276,13 @@ bool FolderCreatePath(const QString& Folder)
     return FolderCreate(Folder);
 }
 
-bool FileCopy(const QString& Source, const QString& Target, bool FailIfExists)
+namespace {
+// Repeats a copy while the user chooses Retry.
+template <class TCopy>
+bool CopyRetried(const QString& Source, const QString& Target, const TCopy& Copy)
 {
-    MainLogAdd(QStringLiteral("Copy file ") + Quoted(Source) + QStringLiteral(" to ") + Quoted(Target), mlDebug);
     for (;;) {
-        const int Error = PathCopy(Source, Target, FailIfExists);
+        const int Error = Copy();
         if (Error == 0)
             return true;
         const QString Text = ErrorCodeToStr(Error) + QStringLiteral("\nDuring copying file \n") + Source +
@@ -287,6 +290,22 @@ bool FileCopy(const QString& Source, const QString& Target, bool FailIfExists)
         if (!ErrorMsgRetry(Text))
             return false;
     }
+}
+} // namespace
+
+bool FileCopy(const QString& Source, const QString& Target, bool FailIfExists)
+{
+    MainLogAdd(QStringLiteral("Copy file ") + Quoted(Source) + QStringLiteral(" to ") + Quoted(Target), mlDebug);
+    return CopyRetried(Source, Target, [&] { return PathCopy(Source, Target, FailIfExists); });
+}
+
+bool FileReplace(const QString& Source, const QString& Target, const QString& Backup)
+{
+    MainLogAdd(QStringLiteral("Replace file ") + Quoted(Target) + QStringLiteral(" by ") + Quoted(Source), mlDebug);
+    const bool Replaced = CopyRetried(Source, Target, [&] { return PathReplace(Source, Target, Backup); });
+    if (!Replaced && PathIsFile(Backup))
+        Warning(QStringLiteral("The old content of file %1 is kept in %2."), {Target, Backup});
+    return Replaced;
 }
 
 bool FileMove(const QString& Source, const QString& Target)
@@ -371,10 +390,20 @@ bool ReadStringFromFile(const QString& FileName, QString& Text)
     const bool Read = File.BlockRead(Bytes.data(), uint32_t(Bytes.size()));
     const TFileCharset Charset = File.Charset;
     const bool Closed = File.Close(true, false);
-    if (Charset == fcUTF8)
-        Text = DecodeUtf8(Bytes);
-    else
-        Text = AnsiToString(Bytes);
+    switch (Charset) {
+    case fcAnsi: AnsiToString(Bytes, Text); break;
+    case fcUTF8: DecodeUtf8(Bytes, Text); break;
+    case fcUTF16LE:
+        if (Bytes.size() % 2 != 0)
+            MainLogAdd(QStringLiteral("Odd last byte of UTF-16 file ") + FileName + QStringLiteral(" left out."),
+                       mlWarning);
+        Utf16LeToString(Bytes, Text);
+        break;
+    default:
+        // Bytes of another charset read as text would be written back as garbage.
+        Warning(QStringLiteral("Unsupported charset in file %1"), {FileName});
+        return false;
+    }
     return Read && Closed;
 }
 

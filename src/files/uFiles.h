@@ -44,6 +44,10 @@ QString AddAfterName(const QString& FileName, const QString& Text);
 bool FolderCreate(const QString& Folder);
 bool FolderCreatePath(const QString& Folder);
 bool FileCopy(const QString& Source, const QString& Target, bool FailIfExists = false);
+// Puts a copy of Source in Target's place like FileCopy; where Target's
+// folder takes no new file, Target is rewritten in place with its old
+// content kept in Backup meanwhile.
+bool FileReplace(const QString& Source, const QString& Target, const QString& Backup);
 bool FileMove(const QString& Source, const QString& Target);
 bool FileDelete(const QString& FileName);
 

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,6 +56,11 @@ bool EnvironmentEntries(std::vector<QString>& Entries)
     for (char** Entry = environ; *Entry && **Entry; ++Entry)
         Entries.push_back(QFile::decodeName(*Entry));
     return true;
+}
+
+bool ProcessRuns(int64_t Pid)
+{
+    return Pid > 0 && Pid <= INT32_MAX && (kill(pid_t(Pid), 0) == 0 || errno == EPERM);
 }
 
 QString ConfigHome()

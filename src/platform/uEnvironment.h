@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 #include <utility>
 #include <vector>
 
@@ -16,6 +18,9 @@ bool EnvironmentEntries(std::vector<QString>& Entries);
 // The user's configuration root: $XDG_CONFIG_HOME when it is an absolute
 // path, else ~/.config (without a final "/").
 QString ConfigHome();
+
+// Whether a process with this id runs (also one of another user).
+bool ProcessRuns(int64_t Pid);
 
 // Empty when the folder is the user's own real folder (no symlink), else why
 // it cannot be trusted with private files.

@@ -1,5 +1,7 @@
 #include "platform/uPosixFile.h"
 
+#include "platform/uFileCalls.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -37,7 +39,7 @@ int HandleOpen(const QString& Name, TAccess Access, bool Create, THandle& Handle
     if (Create)
         Flags |= O_CREAT;
     do
-        Handle = open(QFile::encodeName(Name).constData(), Flags, 0666);
+        Handle = FileCalls.Open(QFile::encodeName(Name).constData(), Flags, 0666);
     while (Handle < 0 && errno == EINTR);
     return Handle >= 0 ? 0 : LastError();
 }
@@ -49,7 +51,7 @@ int HandleRead(THandle Handle, void* Buffer, size_t Count, int64_t Offset, size_
 {
     Done = 0;
     while (Done < Count) {
-        const ssize_t Got = pread(Handle, static_cast<char*>(Buffer) + Done, Count - Done, off_t(Offset + int64_t(Done)));
+        const ssize_t Got = FileCalls.PRead(Handle, static_cast<char*>(Buffer) + Done, Count - Done, off_t(Offset + int64_t(Done)));
         if (Got < 0) {
             if (errno == EINTR)
                 continue;
@@ -66,7 +68,7 @@ int HandleWrite(THandle Handle, const void* Buffer, size_t Count, int64_t Offset
 {
     Done = 0;
     while (Done < Count) {
-        const ssize_t Put = pwrite(Handle, static_cast<const char*>(Buffer) + Done, Count - Done, off_t(Offset + int64_t(Done)));
+        const ssize_t Put = FileCalls.PWrite(Handle, static_cast<const char*>(Buffer) + Done, Count - Done, off_t(Offset + int64_t(Done)));
         if (Put < 0) {
             if (errno == EINTR)
                 continue;
@@ -99,12 +101,12 @@ int HandleTruncate(THandle Handle, int64_t Size)
 {
     int Result;
     do
-        Result = ftruncate(Handle, off_t(Size));
+        Result = FileCalls.FTruncate(Handle, off_t(Size));
     while (Result != 0 && errno == EINTR);
     return Result == 0 ? 0 : LastError();
 }
 
-int HandleSync(THandle Handle) { return fsync(Handle) == 0 ? 0 : LastError(); }
+int HandleSync(THandle Handle) { return FileCalls.FSync(Handle) == 0 ? 0 : LastError(); }
 
 int HandleTouch(THandle Handle)
 {

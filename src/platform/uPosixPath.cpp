@@ -1,5 +1,6 @@
 #include "platform/uPosixPath.h"
 
+#include "platform/uFileCalls.h"
 #include "platform/uPosixFile.h"
 
 #include <QFile>
@@ -24,21 +25,22 @@ bool StatOf(const QString& Name, struct stat& Status) { return stat(Encoded(Name
 
 int64_t Nanoseconds(const struct statx_timestamp& Time) { return int64_t(Time.tv_sec) * 1000000000 + Time.tv_nsec; }
 
-// Copies the whole content of one descriptor to another.
-int CopyContent(int From, int To)
+// Copies the whole content of one descriptor to another; Copied tells how
+// many bytes.
+int CopyContent(int From, int To, int64_t& Copied)
 {
     std::unique_ptr<char[]> Block(new char[1 << 17]);
-    int64_t Offset = 0;
+    Copied = 0;
     for (;;) {
         size_t Got;
-        if (const int Error = HandleRead(From, Block.get(), 1 << 17, Offset, Got))
+        if (const int Error = HandleRead(From, Block.get(), 1 << 17, Copied, Got))
             return Error;
         if (Got == 0)
             return 0;
         size_t Put;
-        if (const int Error = HandleWrite(To, Block.get(), Got, Offset, Put))
+        if (const int Error = HandleWrite(To, Block.get(), Got, Copied, Put))
             return Error;
-        Offset += int64_t(Got);
+        Copied += int64_t(Got);
     }
 }
 
@@ -47,21 +49,46 @@ int SyncFolderOf(const QString& Name)
     const int Folder = open(Encoded(QFileInfo(Name).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (Folder < 0)
         return LastError();
-    const int Error = fsync(Folder) == 0 ? 0 : LastError();
+    const int Error = FileCalls.FSync(Folder) == 0 ? 0 : LastError();
     close(Folder);
     return Error;
 }
 
+// Where a write to Name lands: the file at the end of a chain of symbolic
+// links (dotfiles kept elsewhere), so that the links stay links.
+QString WriteTarget(const QString& Name)
+{
+    QByteArray Path = Encoded(Name);
+    for (int Depth = 0; Depth < 40; ++Depth) {
+        struct stat Status;
+        if (lstat(Path.constData(), &Status) != 0 || !S_ISLNK(Status.st_mode))
+            break;
+        QByteArray Link(PATH_MAX, Qt::Uninitialized);
+        const ssize_t Length = readlink(Path.constData(), Link.data(), size_t(Link.size()));
+        if (Length < 0 || Length >= Link.size())
+            break;
+        Link.truncate(Length);
+        if (!Link.startsWith('/'))
+            Link.prepend(Path.left(Path.lastIndexOf('/') + 1));
+        Path = Link;
+    }
+    return QFile::decodeName(Path);
+}
+
 // The new file sits beside the target so that the final rename stays within
 // one file system; the dot keeps a leftover of a crash out of listings.
-int CopyIntoNewFile(int Source, const QString& Target, mode_t Mode, QByteArray& NewName)
+// Refused tells that the folder would take no new file.
+int CopyIntoNewFile(int Source, const QString& Target, mode_t Mode, QByteArray& NewName, bool& Refused)
 {
     const QFileInfo TargetInfo(Target);
     NewName = Encoded(TargetInfo.absolutePath() + QStringLiteral("/.") + TargetInfo.fileName() + QStringLiteral(".XXXXXX"));
-    const int New = mkostemp(NewName.data(), O_CLOEXEC);
-    if (New < 0)
+    const int New = FileCalls.MkOsTemp(NewName.data(), O_CLOEXEC);
+    if (New < 0) {
+        Refused = errno == EACCES || errno == EPERM;
         return LastError();
-    int Error = CopyContent(Source, New);
+    }
+    int64_t Copied;
+    int Error = CopyContent(Source, New, Copied);
     if (Error == 0 && fchmod(New, Mode) != 0)
         Error = LastError();
     struct stat SourceStatus;
@@ -69,12 +96,64 @@ int CopyIntoNewFile(int Source, const QString& Target, mode_t Mode, QByteArray& 
         const struct timespec Times[2] = {SourceStatus.st_atim, SourceStatus.st_mtim};
         futimens(New, Times);
     }
-    if (Error == 0 && fsync(New) != 0)
+    if (Error == 0 && FileCalls.FSync(New) != 0)
         Error = LastError();
     if (close(New) != 0 && Error == 0 && errno != EINTR)
         Error = LastError();
     if (Error != 0)
         unlink(NewName.constData());
+    return Error;
+}
+
+int CopyOver(const QString& Source, const QString& Target, bool FailIfExists, bool& Refused)
+{
+    Refused = false;
+    THandle From;
+    if (const int Error = HandleOpen(Source, TAccess::Read, false, From))
+        return Error;
+    struct stat Status;
+    const bool TargetExists = StatOf(Target, Status);
+    int Error = 0;
+    if (TargetExists && FailIfExists)
+        Error = EEXIST;
+    if (Error == 0 && !TargetExists && fstat(From, &Status) != 0)
+        Error = LastError();
+    QByteArray NewName;
+    if (Error == 0)
+        Error = CopyIntoNewFile(From, Target, Status.st_mode & 07777, NewName, Refused);
+    HandleClose(From);
+    if (Error != 0)
+        return Error;
+    const int Renamed = FailIfExists
+        ? renameat2(AT_FDCWD, NewName.constData(), AT_FDCWD, Encoded(Target).constData(), RENAME_NOREPLACE)
+        : FileCalls.Rename(NewName.constData(), Encoded(Target).constData());
+    if (Renamed != 0) {
+        Error = LastError();
+        unlink(NewName.constData());
+        return Error;
+    }
+    return SyncFolderOf(Target);
+}
+
+// Overwrites Target with the content of Source: written, cut to its length,
+// synced. Not atomic: only for a target whose folder takes no new file.
+int RewriteInPlace(const QString& Source, const QString& Target)
+{
+    THandle From, To;
+    if (const int Error = HandleOpen(Source, TAccess::Read, false, From))
+        return Error;
+    int Error = HandleOpen(Target, TAccess::Write, false, To);
+    if (Error == 0) {
+        int64_t Copied;
+        Error = CopyContent(From, To, Copied);
+        if (Error == 0)
+            Error = HandleTruncate(To, Copied);
+        if (Error == 0)
+            Error = HandleSync(To);
+        if (const int Closed = HandleClose(To); Error == 0)
+            Error = Closed;
+    }
+    HandleClose(From);
     return Error;
 }
 } // namespace
@@ -97,36 +176,30 @@ int PathDelete(const QString& Name) { return unlink(Encoded(Name).constData()) =
 
 int PathCopy(const QString& Source, const QString& Target, bool FailIfExists)
 {
-    THandle From;
-    if (const int Error = HandleOpen(Source, TAccess::Read, false, From))
+    bool Refused;
+    return CopyOver(Source, WriteTarget(Target), FailIfExists, Refused);
+}
+
+int PathReplace(const QString& Source, const QString& Target, const QString& Backup)
+{
+    const QString Final = WriteTarget(Target);
+    bool Refused;
+    const int Error = CopyOver(Source, Final, false, Refused);
+    if (!Refused || !PathIsFile(Final))
         return Error;
-    struct stat Status;
-    const bool TargetExists = StatOf(Target, Status);
-    int Error = 0;
-    if (TargetExists && FailIfExists)
-        Error = EEXIST;
-    if (Error == 0 && !TargetExists && fstat(From, &Status) != 0)
-        Error = LastError();
-    QByteArray NewName;
-    if (Error == 0)
-        Error = CopyIntoNewFile(From, Target, Status.st_mode & 07777, NewName);
-    HandleClose(From);
-    if (Error != 0)
-        return Error;
-    const int Renamed = FailIfExists
-        ? renameat2(AT_FDCWD, NewName.constData(), AT_FDCWD, Encoded(Target).constData(), RENAME_NOREPLACE)
-        : rename(NewName.constData(), Encoded(Target).constData());
-    if (Renamed != 0) {
-        Error = LastError();
-        unlink(NewName.constData());
-        return Error;
-    }
-    return SyncFolderOf(Target);
+    if (const int Saved = CopyOver(Final, Backup, false, Refused))
+        return Saved;
+    const int Rewritten = RewriteInPlace(Source, Final);
+    // A failed rewrite puts the old content back; the backup stays if even
+    // that fails.
+    if (Rewritten == 0 || RewriteInPlace(Backup, Final) == 0)
+        PathDelete(Backup);
+    return Rewritten;
 }
 
 int PathMove(const QString& Source, const QString& Target)
 {
-    if (rename(Encoded(Source).constData(), Encoded(Target).constData()) == 0)
+    if (FileCalls.Rename(Encoded(Source).constData(), Encoded(Target).constData()) == 0)
         return 0;
     if (errno != EXDEV)
         return LastError();

@@ -13,9 +13,15 @@ int PathMakeFolder(const QString& Name);
 int PathDelete(const QString& Name);
 // Copies Source to Target through a new file in Target's folder, synced and
 // renamed over Target, so that Target always holds its old or its new
-// content. An existing Target keeps its permissions. With FailIfExists an
+// content. An existing Target keeps its permissions; a Target that is a
+// symbolic link stays one, its final target is replaced. With FailIfExists an
 // existing Target is an error (EEXIST) and stays as it is.
 int PathCopy(const QString& Source, const QString& Target, bool FailIfExists);
+// Copies Source over Target as PathCopy does. When Target's folder takes no
+// new file but Target can be written, Target is rewritten in place after its
+// old content was copied to Backup; Backup is removed again unless Target
+// could not be restored from it.
+int PathReplace(const QString& Source, const QString& Target, const QString& Backup);
 // Renames, replacing an existing Target; across file systems it copies and
 // deletes the source.
 int PathMove(const QString& Source, const QString& Target);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+using namespace Qt::StringLiterals;
 
 QByteArray Hex(const char* Text) { return QByteArray::fromHex(Text); }
 
@@ -13,7 +14,7 @@ TEST(Utf8Test, DecodeAndEncode)
     EXPECT_EQ(DecodeUtf8(Hex("C5A1")), QStringLiteral(u"š"));
     EXPECT_EQ(DecodeUtf8(QByteArray()), QString());
     EXPECT_EQ(DecodeUtf8(Hex("FF")), QString(QChar(0xFFFD)));
-    EXPECT_EQ(DecodeUtf8(Hex("6100C5A1")), QStringLiteral("a")) << "a zero byte ends the text";
+    EXPECT_EQ(DecodeUtf8(Hex("6100C5A1")), QStringView(u"a\0š", 3)) << "a zero byte is a character";
     EXPECT_EQ(DecodeUtf8(Hex("EFBBBF61")), QStringLiteral(u"\uFEFFa")) << "a mark inside text is text";
     EXPECT_EQ(EncodeUtf8(QStringLiteral(u"€€")), Hex("E282ACE282AC"));
     EXPECT_EQ(EncodeUtf8(QStringLiteral(u"čřž")).size(), 6);
@@ -36,7 +37,7 @@ TEST(Utf8Test, InvalidSequencesBecomeReplacementCharacters)
         {"EDA080", QString(3, R), false},         // a surrogate
         {"F4908080", QString(4, R), false},       // above U+10FFFF
         {"80", R, false},
-        {"616161616161616161616161616161616161616100FF", QString(20, u'a'), true}, // zero after a long run
+        {"61616161616161616161616161616161616161610062", QString(20, u'a') + QChar(0) + u'b', true},
         {"61616161616161616161616161616161C5A1", QString(16, u'a') + QChar(0x161), true},
     };
     for (const TCase& Case : Cases) {
@@ -56,10 +57,28 @@ TEST(Utf8Test, DecodeIntoAReusedStringKeepsItsMemory)
     EXPECT_EQ(Text.constData(), Memory);
 }
 
-TEST(AnsiTest, ValidUtf8IsUtf8AndOtherBytesAreWindows1250)
+// Each line by itself: a line that is valid UTF-8 is UTF-8, any other line
+// windows-1250, whatever the lines around it are.
+TEST(AnsiTest, ValidUtf8LinesAreUtf8AndOtherLinesWindows1250)
 {
-    EXPECT_EQ(AnsiToString(Hex("C5A1")), QStringLiteral(u"š"));
-    EXPECT_EQ(AnsiToString(Hex("9A8A80")), QStringLiteral(u"šŠ€"));
+    const QString Long = QString(20, u'x'); // widened sixteen bytes at a time before the bad byte
+    struct TCase {
+        QByteArray Bytes;
+        QString Text;
+    };
+    const TCase Cases[] = {
+        {Hex("C5A1"), u"š"_s},
+        {Hex("9A8A80"), u"šŠ€"_s},
+        {Hex("C5A1 0D0A 9A 0D0A C5A1"), u"š\r\nš\r\nš"_s},
+        {Hex("9A 0A C5A1 0A 9A"), u"š\nš\nš"_s},
+        {Hex("C5A1 0D C5A1 9A 0D C5A1"), u"š\rĹˇš\rš"_s}, // a lone CR ends a line too
+        {"a\xC5\xA1" + Long.toLatin1() + "\x9A\n" + Long.toLatin1() + "\xC5\xA1", u"aĹˇ"_s + Long + u"š\n"_s + Long + u"š"_s},
+        {Hex("E282"), u"â‚"_s},              // cut short at the end
+        {QByteArray("a\0\x9A\nb\0", 6), QStringView(u"a\0š\nb\0", 6).toString()},
+        {Hex("81"), QString(QChar(0xFFFD))}, // undefined in windows-1250
+    };
+    for (const TCase& Case : Cases)
+        EXPECT_EQ(AnsiToString(Case.Bytes), Case.Text) << Case.Bytes.toHex(' ').constData();
     EXPECT_EQ(StringToAnsi(QStringLiteral(u"š")), Hex("C5A1"));
 }
 

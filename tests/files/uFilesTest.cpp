@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 namespace {
+using namespace Qt::StringLiterals;
 
 class FilesTest : public FileTestFixture {
 protected:
@@ -157,6 +158,37 @@ TEST_F(FilesTest, WholeFileTextAndBuffers)
     EXPECT_EQ(Read, Bytes.mid(3));
     EXPECT_FALSE(ReadStringFromFile(Folder.File(QStringLiteral("none")), Text));
     EXPECT_EQ(Answers.Shown().size(), 1u);
+}
+
+TEST_F(FilesTest, WholeFileTextKeepsEveryByte)
+{
+    struct TCase {
+        const char* Content;
+        QString Text;
+    };
+    const TCase Cases[] = {
+        {"61 00 62 0D0A 63", QStringView(u"a\0b\r\nc", 6).toString()},
+        {"EFBBBF 61 00 C5A1", QStringView(u"a\0š", 3).toString()},
+        {"C5A1 0D0A 9A 0D0A 61", u"š\r\nš\r\na"_s},
+        {"FFFE 5B00 6100 5D00 0D00 0A00 6100 3D00 6101", u"[a]\r\na=š"_s},
+        {"FFFE 6100 62", u"a"_s}, // the odd last byte is left out
+    };
+    for (const TCase& Case : Cases) {
+        Folder.Write(QStringLiteral("t.txt"), QByteArray::fromHex(Case.Content));
+        QString Text;
+        EXPECT_TRUE(ReadStringFromFile(Folder.File(QStringLiteral("t.txt")), Text)) << Case.Content;
+        EXPECT_EQ(Text, Case.Text) << Case.Content;
+    }
+    EXPECT_TRUE(Answers.Shown().empty());
+}
+
+TEST_F(FilesTest, WholeFileTextOfAnUnsupportedCharsetFails)
+{
+    Folder.Write(QStringLiteral("be.txt"), QByteArray::fromHex("FEFF 0061"));
+    QString Text;
+    EXPECT_FALSE(ReadStringFromFile(Folder.File(QStringLiteral("be.txt")), Text));
+    EXPECT_EQ(Text, QString());
+    EXPECT_EQ(ShownTexts(), QStringList{"Unsupported charset in file %1"});
 }
 
 TEST_F(FilesTest, UnsupportedCharsetLeavesTheFileAlone)

@@ -1,0 +1,73 @@
+#pragma once
+// Makes file calls fail as a disk or a folder would: the Nth write and
+// those after it fail with ENOSPC, and no new file can be made in one
+// folder. The system's calls come back when it goes.
+
+#include "platform/uFileCalls.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <cerrno>
+#include <climits>
+
+class TFailingFileCalls {
+public:
+    TFailingFileCalls()
+    {
+        State() = TState();
+        FileCalls.PWrite = CountedWrite;
+        FileCalls.MkOsTemp = RefusingMkOsTemp;
+    }
+    ~TFailingFileCalls() { FileCalls = SystemFileCalls; }
+    TFailingFileCalls(const TFailingFileCalls&) = delete;
+    TFailingFileCalls& operator=(const TFailingFileCalls&) = delete;
+
+    // Count writes from N on (1 = the next one) fail with ENOSPC.
+    void FailWrites(int N, int Count = INT_MAX)
+    {
+        State().Writes = 0;
+        State().FailFrom = N;
+        State().FailTo = Count == INT_MAX ? INT_MAX : N + Count - 1;
+    }
+    // mkostemp fails with EACCES for new files in Folder (ending with "/").
+    void RefuseNewFilesIn(const QString& Folder) { State().Refused = QFile::encodeName(Folder); }
+    void RefuseNoNewFiles() { State().Refused.clear(); }
+    int Writes() const { return State().Writes; }
+
+private:
+    struct TState {
+        int Writes = 0;
+        int FailFrom = 0;
+        int FailTo = 0;
+        QByteArray Refused;
+    };
+    static TState& State()
+    {
+        static TState Armed;
+        return Armed;
+    }
+
+    static ssize_t CountedWrite(int Handle, const void* Buffer, size_t Count, off_t Offset)
+    {
+        TState& Armed = State();
+        ++Armed.Writes;
+        if (Armed.Writes >= Armed.FailFrom && Armed.Writes <= Armed.FailTo) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return SystemFileCalls.PWrite(Handle, Buffer, Count, Offset);
+    }
+
+    static int RefusingMkOsTemp(char* Template, int Flags)
+    {
+        const QByteArray Name(Template);
+        const QByteArray& Refused = State().Refused;
+        if (!Refused.isEmpty() && Name.startsWith(Refused) && !Name.mid(Refused.size()).contains('/')) {
+            errno = EACCES;
+            return -1;
+        }
+        return SystemFileCalls.MkOsTemp(Template, Flags);
+    }
+};
