@@ -1,9 +1,19 @@
 #include "config/uDFile.h"
 
+#include "files/uFiles.h"
 #include "files/uWatch.h"
 #include "messages/uMsg.h"
 
+#include <QThread>
 #include <QTimer>
+
+namespace {
+// A modification time no file has: the next check of the record sees a change.
+constexpr int64_t UnseenChange = -1;
+
+// The main loop is the first level; a modal window runs its own above it.
+bool InModalLoop() { return QThread::currentThread()->loopLevel() > 1; }
+} // namespace
 
 TDFile::TDFile() : FTimer(std::make_unique<QTimer>())
 {
@@ -26,6 +36,14 @@ void TDFile::SetSaveInterval(uint32_t Milliseconds)
 
 void TDFile::PeriodicSave()
 {
+    // The timer ticks on in the modal loop of a save's own question.
+    if (FSaving || Refused())
+        return;
+    // The modal window may be the question whether to reload another
+    // program's change: the file is left alone until it is answered.
+    if (InModalLoop() && OutsideEditsPending())
+        return;
+    const bool Outside = ChangedOutside();
     // Our own write must not look like another program's change, so the file
     // is out of the watch while it is written and taken in again with its new
     // time, whatever the save did.
@@ -37,7 +55,15 @@ void TDFile::PeriodicSave()
         // The tick runs from the event loop, which an exception must not leave.
         LogException(E);
     }
+    if (Refused())
+        return;
     WatchAddFile(FFileName, OnChange);
+    // The save merged another program's change into the file; the data have
+    // not read it, so the next activation still offers the reload.
+    if (Outside)
+        for (TWatchedFile& Record : WatchedFiles)
+            if (Record.OnChangeEx == OnChange && SameFileName(Record.FileName, FFileName))
+                Record.LastWriteTime = UnseenChange;
 }
 
 void TDFile::FileChanged(const QString& /*FileName*/) { RWData(false); }

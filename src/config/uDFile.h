@@ -22,6 +22,20 @@ public:
     // The timer's tick: writes the data and watches the file from then on.
     void PeriodicSave();
 
+    // The file could not be loaded: it is neither saved nor watched.
+    virtual bool Refused() const { return false; }
+
+protected:
+    // Another program changed the file since the data were last read or
+    // written.
+    virtual bool ChangedOutside() { return false; }
+    // The file holds changes of another program that the data have not
+    // taken in: a new change, or one a save merged without a reload.
+    virtual bool OutsideEditsPending() { return false; }
+
+    // A save runs, or a question it asked is open: no other save starts.
+    bool FSaving = false;
+
 private:
     void FileChanged(const QString& FileName);
 
