@@ -15,6 +15,8 @@ constexpr int64_t UnseenChange = -1;
 bool InModalLoop() { return QThread::currentThread()->loopLevel() > 1; }
 } // namespace
 
+int64_t FileStamp(const QString& FileName) { return FileExistsEx(FileName) ? GetFileModified(FileName) : 0; }
+
 TDFile::TDFile() : FTimer(std::make_unique<QTimer>())
 {
     FTimer->setInterval(int(FSaveInterval));
@@ -39,15 +41,19 @@ void TDFile::PeriodicSave()
     // The timer ticks on in the modal loop of a save's own question.
     if (FSaving || Refused())
         return;
+    const bool Outside = OutsideEditsPending();
     // The modal window may be the question whether to reload another
     // program's change: the file is left alone until it is answered.
-    if (InModalLoop() && OutsideEditsPending())
+    if (Outside && InModalLoop())
         return;
-    const bool Outside = ChangedOutside();
     // Our own write must not look like another program's change, so the file
     // is out of the watch while it is written and taken in again with its new
-    // time, whatever the save did.
+    // time, whatever the save did. A change of another program that the watch
+    // has not seen yet stays unseen: the save merged it into the file without
+    // reading it, and the next activation still offers the reload.
     const TWatchFileChangedEx OnChange(this, &TDFile::FileChanged);
+    const TWatchedFile* Watched = FindWatch(OnChange);
+    const bool Unseen = Outside && (Watched ? Watched->LastWriteTime != FileStamp(FFileName) : ChangedOutside());
     WatchRemoveFile(FFileName, OnChange);
     try {
         RWData(true);
@@ -58,12 +64,16 @@ void TDFile::PeriodicSave()
     if (Refused())
         return;
     WatchAddFile(FFileName, OnChange);
-    // The save merged another program's change into the file; the data have
-    // not read it, so the next activation still offers the reload.
-    if (Outside)
-        for (TWatchedFile& Record : WatchedFiles)
-            if (Record.OnChangeEx == OnChange && SameFileName(Record.FileName, FFileName))
-                Record.LastWriteTime = UnseenChange;
+    if (TWatchedFile* Added = FindWatch(OnChange); Added && Unseen)
+        Added->LastWriteTime = UnseenChange;
+}
+
+TWatchedFile* TDFile::FindWatch(const TWatchFileChangedEx& OnChange) const
+{
+    for (TWatchedFile& Record : WatchedFiles)
+        if (Record.OnChangeEx == OnChange && SameFileName(Record.FileName, FFileName))
+            return &Record;
+    return nullptr;
 }
 
 void TDFile::FileChanged(const QString& /*FileName*/) { RWData(false); }

@@ -3,6 +3,7 @@
 // another program changes it.
 
 #include "config/uRWFile.h"
+#include "files/uWatch.h"
 
 #include <QString>
 
@@ -10,6 +11,9 @@
 #include <memory>
 
 class QTimer;
+
+// The file's modification time, 0 when there is no such file.
+int64_t FileStamp(const QString& FileName);
 
 class TDFile : public TRWFile {
 public:
@@ -38,6 +42,7 @@ protected:
 
 private:
     void FileChanged(const QString& FileName);
+    TWatchedFile* FindWatch(const TWatchFileChangedEx& OnChange) const;
 
     uint32_t FSaveInterval = 60000;
     std::unique_ptr<QTimer> FTimer;

@@ -153,7 +153,7 @@ void TDIniFile::LoadFromFile(const QString& FileName)
         FInMemory = true; // the defaults, without asking again
         return;
     }
-    const int64_t Stamp = DiskStamp();
+    const int64_t Stamp = FileStamp(FFileName);
     QString Text;
     if (Stamp != 0 && !ReadStringFromFile(FFileName, Text)) {
         Refuse();
@@ -179,9 +179,7 @@ void TDIniFile::Refuse()
                mlWarning);
 }
 
-int64_t TDIniFile::DiskStamp() const { return FileExistsEx(FFileName) ? GetFileModified(FFileName) : 0; }
-
-bool TDIniFile::ChangedOutside() { return FInMemory && !Refused() && DiskStamp() != FDiskStamp; }
+bool TDIniFile::ChangedOutside() { return FInMemory && !Refused() && FileStamp(FFileName) != FDiskStamp; }
 
 bool TDIniFile::OutsideEditsPending() { return FOutsideKept || ChangedOutside(); }
 
@@ -248,7 +246,7 @@ void TDIniFile::SaveToFile(const QString& FileName)
 
 void TDIniFile::SaveMerged()
 {
-    const int64_t Stamp = DiskStamp();
+    const int64_t Stamp = FileStamp(FFileName);
     QString Text;
     if (Stamp != 0 && !ReadStringFromFile(FFileName, Text)) {
         Refuse();
@@ -278,7 +276,7 @@ void TDIniFile::WriteText(const QString& Text)
     FFileSaved = WriteStringToFile(FFileName, Text, false, fcUTF8);
     if (!FFileSaved)
         return;
-    FDiskStamp = DiskStamp();
+    FDiskStamp = FileStamp(FFileName);
     ClearChanges();
 }
 

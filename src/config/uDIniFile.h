@@ -208,7 +208,6 @@ private:
     void SaveMerged();
     void WriteText(const QString& Text);
     void Refuse();
-    int64_t DiskStamp() const;
     bool HasChanges() const;
     void ClearChanges();
     void ApplyChanges(const std::vector<TIniSection>& Own, int32_t OwnCount);
