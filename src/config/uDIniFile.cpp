@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QTreeWidget>
+#include <QScopedValueRollback>
 #include <QWidget>
 
 #include <algorithm>
@@ -122,13 +123,18 @@ TDIniFile::~TDIniFile()
 
 void TDIniFile::RWData(bool Save)
 {
+    if (Save && FSaving)
+        return;
     if (!Save) {
         FreeData();
         FInMemory = false;
     }
-    // By index: a procedure may register or unregister others meanwhile.
-    for (size_t i = 0; i < FRWList.size(); ++i)
-        FRWList[i](Save);
+    {
+        const QScopedValueRollback<bool> Saving(FSaving, FSaving || Save);
+        // By index: a procedure may register or unregister others meanwhile.
+        for (size_t i = 0; i < FRWList.size(); ++i)
+            FRWList[i](Save);
+    }
     if (Save)
         SaveToFile(FFileName);
 }
@@ -143,17 +149,39 @@ void TDIniFile::LoadFromFile(const QString& FileName)
 {
     if (!FileName.isEmpty())
         FFileName = FileName;
-    if (!FileExistsEx(FFileName)) {
-        FInMemory = true;
-        FFileSaved = true;
+    if (Refused()) {
+        FInMemory = true; // the defaults, without asking again
         return;
     }
-    FFileSaved = true;
+    const int64_t Stamp = FileStamp(FFileName);
     QString Text;
-    if (!ReadStringFromFile(FFileName, Text))
-        return; // stays not loaded: the next access tries again
+    if (Stamp != 0 && !ReadStringFromFile(FFileName, Text)) {
+        Refuse();
+        return;
+    }
     LoadFromText(Text);
+    FDiskStamp = Stamp;
+    FOutsideKept = false;
+    // Only a model holding nothing but the file's content is saved.
+    FFileSaved = !HasChanges();
 }
+
+bool TDIniFile::Refused() const { return !FUnreadableName.isEmpty() && FUnreadableName == FFileName; }
+
+void TDIniFile::Refuse()
+{
+    // The read has told the user; writing the model over the file would
+    // replace the settings it could not read.
+    FUnreadableName = FFileName;
+    FInMemory = true;
+    MainLogAdd(QStringLiteral("Configuration file ") + FFileName
+                   + QStringLiteral(" could not be read: the run goes on with the default settings and does not save them."),
+               mlWarning);
+}
+
+bool TDIniFile::ChangedOutside() { return FInMemory && !Refused() && FileStamp(FFileName) != FDiskStamp; }
+
+bool TDIniFile::OutsideEditsPending() { return FOutsideKept || ChangedOutside(); }
 
 void TDIniFile::LoadFromText(QStringView Text)
 {
@@ -201,11 +229,121 @@ QString TDIniFile::SaveToText() const
 
 void TDIniFile::SaveToFile(const QString& FileName)
 {
+    if (FSaving)
+        return;
+    const QScopedValueRollback<bool> Saving(FSaving, true);
     if (!FInMemory)
         LoadFromFile(FileName); // a save never drops the file's other settings
     if (!FileName.isEmpty())
         FFileName = FileName;
-    FFileSaved = WriteStringToFile(FFileName, SaveToText(), false, fcUTF8);
+    if (Refused())
+        return;
+    if (OutsideEditsPending())
+        SaveMerged();
+    else
+        WriteText(SaveToText());
+}
+
+void TDIniFile::SaveMerged()
+{
+    const int64_t Stamp = FileStamp(FFileName);
+    QString Text;
+    if (Stamp != 0 && !ReadStringFromFile(FFileName, Text)) {
+        Refuse();
+        return;
+    }
+    FOutsideKept = true;
+    if (!HasChanges()) {
+        // Nothing of ours to add: the other program's file stays as it is.
+        FDiskStamp = Stamp;
+        FFileSaved = true;
+        return;
+    }
+    // The file's content with our changes over it; the model stays what the
+    // program holds until it reloads.
+    std::vector<TIniSection> Own = std::exchange(FSections, {});
+    const int32_t OwnCount = std::exchange(FSectionCount, 0);
+    LoadFromText(Text);
+    ApplyChanges(Own, OwnCount);
+    const QString Merged = SaveToText();
+    FSections = std::move(Own);
+    FSectionCount = OwnCount;
+    WriteText(Merged);
+}
+
+void TDIniFile::WriteText(const QString& Text)
+{
+    FFileSaved = WriteStringToFile(FFileName, Text, false, fcUTF8);
+    if (!FFileSaved)
+        return;
+    FDiskStamp = FileStamp(FFileName);
+    ClearChanges();
+}
+
+bool TDIniFile::HasChanges() const
+{
+    if (!FDeletedKeys.empty() || !FDeletedSections.isEmpty())
+        return true;
+    for (int32_t s = 0; s < FSectionCount; ++s) {
+        const TIniSection& Section = FSections[size_t(s)];
+        if (Section.Added || Section.Emptied
+            || std::any_of(Section.Keys.begin(), Section.Keys.begin() + Section.KeyCount,
+                           [](const TIniKey& Key) { return Key.Dirty; }))
+            return true;
+    }
+    return false;
+}
+
+void TDIniFile::ClearChanges()
+{
+    FDeletedKeys.clear();
+    FDeletedSections.clear();
+    for (TIniSection& Section : FSections) {
+        Section.Added = false;
+        Section.Emptied = false;
+        for (TIniKey& Key : Section.Keys)
+            Key.Dirty = false;
+    }
+}
+
+void TDIniFile::ApplyChanges(const std::vector<TIniSection>& Own, int32_t OwnCount)
+{
+    // Removals first: whatever the program wrote after a removal is among
+    // the marked keys below and comes back with them.
+    for (const QString& Section : FDeletedSections) {
+        const int32_t Index = GetSectionIndex(Section);
+        if (Index >= 0)
+            RemoveAt(FSections, FSectionCount, Index);
+    }
+    for (int32_t s = 0; s < OwnCount; ++s)
+        if (const PIniSection Found = Own[size_t(s)].Emptied ? GetSection(Own[size_t(s)].Name) : nullptr) {
+            Found->Keys = TKeys();
+            Found->KeyCount = 0;
+        }
+    for (const TStringPair& Key : FDeletedKeys) {
+        const PIniSection Found = GetSection(Key.Name);
+        const int32_t Index = GetValueIndex(Found, Key.Value);
+        if (Index >= 0)
+            RemoveAt(Found->Keys, Found->KeyCount, Index);
+    }
+    for (int32_t s = 0; s < OwnCount; ++s) {
+        const TIniSection& Section = Own[size_t(s)];
+        int32_t Target = GetSectionIndex(Section.Name);
+        for (int32_t k = 0; k < Section.KeyCount; ++k) {
+            const TIniKey& Key = Section.Keys[size_t(k)];
+            if (!Key.Dirty)
+                continue;
+            if (Target < 0)
+                Target = AppendSection(Section.Name);
+            TIniSection& Into = FSections[size_t(Target)];
+            int32_t Index = GetValueIndex(&Into, Key.Name);
+            if (Index < 0)
+                Index = AppendKey(Into, Key.Name);
+            Into.Keys[size_t(Index)].Value = Key.Value;
+        }
+        if (Target < 0 && Section.Added)
+            AppendSection(Section.Name);
+    }
 }
 
 // --- Model -----------------------------------------------------------------
@@ -229,6 +367,8 @@ void TDIniFile::FreeData()
 {
     FSections.clear();
     FSectionCount = 0;
+    FDeletedKeys.clear();
+    FDeletedSections.clear();
     FInMemory = true;
     FFileSaved = false;
 }
@@ -236,7 +376,7 @@ void TDIniFile::FreeData()
 void TDIniFile::AddSection(const QString& Section)
 {
     EnsureLoaded();
-    AppendSection(Section);
+    FSections[size_t(AppendSection(Section))].Added = true;
 }
 
 void TDIniFile::EmptySection(const QString& Section)
@@ -244,27 +384,33 @@ void TDIniFile::EmptySection(const QString& Section)
     if (const PIniSection Found = GetSection(Section)) {
         Found->Keys = TKeys();
         Found->KeyCount = 0;
+        Found->Emptied = true;
     }
 }
 
 void TDIniFile::DeleteSection(const QString& Section)
 {
     const int32_t Index = GetSectionIndex(Section);
-    if (Index >= 0)
-        RemoveAt(FSections, FSectionCount, Index);
+    if (Index < 0)
+        return;
+    RemoveAt(FSections, FSectionCount, Index);
+    FDeletedSections += Section;
 }
 
 void TDIniFile::DeleteValue(const QString& Section, const QString& Ident)
 {
     const PIniSection Found = GetSection(Section);
     const int32_t Index = GetValueIndex(Found, Ident);
-    if (Index >= 0)
-        RemoveAt(Found->Keys, Found->KeyCount, Index);
+    if (Index < 0)
+        return;
+    RemoveAt(Found->Keys, Found->KeyCount, Index);
+    FDeletedKeys.push_back({Section, Ident});
 }
 
 void TDIniFile::AddValue(int32_t SectionIndex, const QString& Ident)
 {
-    AppendKey(FSections[size_t(SectionIndex)], Ident);
+    TIniSection& Section = FSections[size_t(SectionIndex)];
+    Section.Keys[size_t(AppendKey(Section, Ident))].Dirty = true;
 }
 
 int32_t TDIniFile::SectionCount()
@@ -344,13 +490,23 @@ void TDIniFile::WriteString(const QString& Section, const QString& Ident, const 
     EnsureLoaded();
     FFileSaved = false;
     int32_t SectionIndex = GetSectionIndex(Section);
-    if (SectionIndex < 0)
+    if (SectionIndex < 0) {
         SectionIndex = AppendSection(Section);
+        FSections[size_t(SectionIndex)].Added = true;
+    }
     TIniSection& Found = FSections[size_t(SectionIndex)];
     int32_t KeyIndex = GetValueIndex(&Found, Ident);
-    if (KeyIndex < 0)
+    if (KeyIndex < 0) {
         KeyIndex = AppendKey(Found, Ident);
-    Found.Keys[size_t(KeyIndex)].Value = Value;
+        Found.Keys[size_t(KeyIndex)].Dirty = true;
+    }
+    // Writing back the value the model holds changes nothing: another
+    // program's edit of that key survives the save.
+    TIniKey& Key = Found.Keys[size_t(KeyIndex)];
+    if (Key.Value != Value) {
+        Key.Value = Value;
+        Key.Dirty = true;
+    }
 }
 
 bool TDIniFile::ReadBool(const QString& Section, const QString& Ident, bool Default)

@@ -37,12 +37,20 @@ Q_ENUM_NS(TWindowState)
 } // namespace TFormStates
 using TFormStates::TWindowState;
 
-using TKeys = std::vector<TStringPair>;
+// The marks below say what the program itself changed since the file was
+// last loaded or saved: a save over a file that another program changed
+// meanwhile writes only those changes over the file's new content.
+struct TIniKey : TStringPair {
+    bool Dirty = false; // added or given another value
+};
+using TKeys = std::vector<TIniKey>;
 
 struct TIniSection {
     int32_t KeyCount = 0;
     QString Name;
     TKeys Keys; // its size is the capacity; KeyCount entries are in use
+    bool Added = false;   // made by the program
+    bool Emptied = false; // its keys removed by the program
 };
 using PIniSection = TIniSection*;
 
@@ -98,6 +106,9 @@ public:
 
     bool InMemory() const { return FInMemory; }
     bool FileSaved() const { return FFileSaved; }
+    // The file exists but could not be loaded: the run goes on with the
+    // defaults and the file is never written.
+    bool Refused() const override;
 
     // Model
     void FreeData();
@@ -187,9 +198,19 @@ public:
     void RWButton(const QString& Section, QAbstractButton* Button, bool Save);
     void RWCheckBox(const QString& Section, QCheckBox* CheckBox, bool Save);
 
+protected:
+    bool ChangedOutside() override;
+    bool OutsideEditsPending() override;
+
 private:
     void EnsureLoaded();
     void SaveToFile(const QString& FileName);
+    void SaveMerged();
+    void WriteText(const QString& Text);
+    void Refuse();
+    bool HasChanges() const;
+    void ClearChanges();
+    void ApplyChanges(const std::vector<TIniSection>& Own, int32_t OwnCount);
     int32_t AppendSection(const QString& Section);
     int32_t AppendKey(TIniSection& Section, const QString& Ident);
     static void CheckSubItem(QAction* MenuItem, int64_t Position);
@@ -199,6 +220,13 @@ private:
     int32_t FSectionCount = 0;
     std::vector<TIniSection> FSections; // its size is the capacity
     std::vector<TRWOptions> FRWList;
+    // Removed by the program since the last load or save: keys (Name is the
+    // section, Value the key) and sections, in order.
+    std::vector<TStringPair> FDeletedKeys;
+    QStringList FDeletedSections;
+    int64_t FDiskStamp = 0;     // the file's modification time when last loaded or written
+    bool FOutsideKept = false;  // the file holds outside edits the model has not taken in
+    QString FUnreadableName;    // the file that could not be loaded in this run
 };
 
 // The program's configuration, from start to end of the run.

@@ -6,37 +6,14 @@
 #include "messages/uMsgDlg.h"
 
 #include "support/TestSupport.h"
+#include "OutsideFiles.h"
 #include "TempFolderGuard.h"
 
-#include <QGuiApplication>
 #include <QtTest>
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 namespace {
-// The offscreen platform never changes the application's state by itself, so
-// the tests send the activation the desktop would.
-void Activate() { emit qApp->applicationStateChanged(Qt::ApplicationActive); }
-
-// Gives the file a later modification time than it has, however fast the
-// writes follow each other.
-void Touch(const QString& FileName, const QByteArray& Content)
-{
-    struct stat Before;
-    const QByteArray Path = QFile::encodeName(FileName);
-    const bool Existed = stat(Path.constData(), &Before) == 0;
-    QFile File(FileName);
-    ASSERT_TRUE(File.open(QIODevice::WriteOnly) && File.write(Content) == Content.size());
-    File.close();
-    if (Existed) {
-        const timespec Times[2] = {Before.st_atim, {Before.st_mtim.tv_sec + 5, Before.st_mtim.tv_nsec}};
-        ASSERT_EQ(utimensat(AT_FDCWD, Path.constData(), Times, 0), 0);
-    }
-}
-
 // Counts the reloads of one file.
 class TReloads {
 public:
