@@ -551,6 +551,11 @@ void TDIniFile::WriteNum(const QString& Section, const QString& Ident, long doub
     WriteString(Section, Ident, RealToText(Value, ofIO));
 }
 
+void TDIniFile::WriteNum(const QString& Section, const QString& Ident, double Value)
+{
+    WriteString(Section, Ident, RealToText(Value, ofIO));
+}
+
 double TDIniFile::ReadDate(const QString& Section, const QString& Ident, double Default)
 {
     const QString Text = ReadString(Section, Ident, QString());

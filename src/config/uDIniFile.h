@@ -139,6 +139,7 @@ public:
     void WriteNum(const QString& Section, const QString& Ident, int32_t Value);
     void WriteNum(const QString& Section, const QString& Ident, int64_t Value);
     void WriteNum(const QString& Section, const QString& Ident, long double Value);
+    void WriteNum(const QString& Section, const QString& Ident, double Value);
     double ReadDate(const QString& Section, const QString& Ident, double Default);
     void WriteDate(const QString& Section, const QString& Ident, double Value);
     double ReadTime(const QString& Section, const QString& Ident, double Default);
@@ -238,8 +239,11 @@ void TDIniFile::RWNum(const QString& Section, const QString& Ident, T& Value, bo
 {
     using TStored = std::conditional_t<std::is_floating_point_v<T>, long double,
                                        std::conditional_t<(sizeof(T) < 4 || std::is_same_v<T, int32_t>), int32_t, int64_t>>;
+    // A float is written as the shortest text of its own type, so 0.7 stays
+    // "0.7" and does not show the binary error of its widening.
+    using TWritten = std::conditional_t<std::is_floating_point_v<T> && !std::is_same_v<T, long double>, double, TStored>;
     if (Save)
-        WriteNum(Section, Ident, TStored(Value));
+        WriteNum(Section, Ident, TWritten(Value));
     else
         Value = T(ReadNum(Section, Ident, TStored(Value)));
 }

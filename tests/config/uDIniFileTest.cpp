@@ -208,6 +208,13 @@ TEST_F(IniFile, RealsRoundTripAndBadTextRaises)
     EXPECT_EQ(Ini().ReadString(QStringLiteral("R"), QStringLiteral("v"), QString()), QStringLiteral("1234.5"));
     Ini().WriteNum(QStringLiteral("R"), QStringLiteral("v"), 1000.0L);
     EXPECT_EQ(Ini().ReadString(QStringLiteral("R"), QStringLiteral("v"), QString()), QStringLiteral("1000"));
+    // A double setting is stored as its own shortest text, not its widened binary error.
+    double Setting = 0.7;
+    Ini().RWNum(QStringLiteral("R"), QStringLiteral("v"), Setting, true);
+    EXPECT_EQ(Ini().ReadString(QStringLiteral("R"), QStringLiteral("v"), QString()), QStringLiteral("0.7"));
+    Setting = 0;
+    Ini().RWNum(QStringLiteral("R"), QStringLiteral("v"), Setting, false);
+    EXPECT_EQ(Setting, 0.7);
 
     Ini().WriteString(QStringLiteral("R"), QStringLiteral("grouped"), QStringLiteral("1,234.5"));
     Ini().WriteString(QStringLiteral("R"), QStringLiteral("empty"), QString());
