@@ -15,8 +15,8 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
