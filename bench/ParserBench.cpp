@@ -1,11 +1,18 @@
 // Parse and evaluate typical field inputs: one new parser per text, as every
 // numeric input does. The arithmetic inputs also run through muparser (parse
 // to bytecode and evaluate with one reused parser object) for comparison.
+// The one-time cost of readying the function library, as a starting program
+// pays it, is measured once in the fresh process and shown in the context
+// lines above the table; run the program a few times for its spread.
 
 #include "values/uDParser.h"
 #include "values/uFunctionLibrary.h"
+#include "values/uNamespace.h"
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
 
 #ifdef TARVIN_WITH_MUPARSER
 #include <muParser.h>
@@ -52,6 +59,24 @@ void MuParser(benchmark::State& State, const char* Text)
 }
 #endif
 
+std::string Microseconds(std::chrono::steady_clock::duration Duration)
+{
+    return std::to_string(std::chrono::duration<double, std::micro>(Duration).count()) + " us";
+}
+
+// Start-up registration, then the first name lookup, which a table built on
+// demand pays for.
+void MeasureFunctionLibraryStart()
+{
+    const auto Start = std::chrono::steady_clock::now();
+    RegisterFunctionLibrary();
+    const auto Registered = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(FindFunction(QStringView(u"sqrt"), 1));
+    const auto Found = std::chrono::steady_clock::now();
+    benchmark::AddCustomContext("function library registration", Microseconds(Registered - Start));
+    benchmark::AddCustomContext("function library first lookup", Microseconds(Found - Registered));
+}
+
 void RegisterBenchmarks()
 {
     for (const TBenchInput& Input : Inputs) {
@@ -66,7 +91,7 @@ void RegisterBenchmarks()
 
 int main(int argc, char** argv)
 {
-    RegisterFunctionLibrary();
+    MeasureFunctionLibraryStart();
     RegisterBenchmarks();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

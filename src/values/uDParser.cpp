@@ -7,8 +7,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -40,8 +38,6 @@ const std::array<const char*, ParserMessageCount> ParserMessageTexts = {
     "Could not compile used unit '%1'", "Could not compile program '%1'", "File not found: '%1'",
     "Compilation terminated; too many errors", "Compile terminated by user"};
 
-PNode CurrentTree = nullptr;
-
 namespace {
 enum : int32_t {
     meRange = 11, meParameterCount = 14, meNumber = 15, meUnterminatedString = 16, meIllegalCharacter = 17,
@@ -59,11 +55,6 @@ constexpr int32_t MaxNodes = 4096;
 constexpr int32_t TooManyMessages = 100;
 constexpr int32_t MaxDurationParts = 32;
 
-// Frees the last tree at program end.
-struct TCurrentTreeOwner {
-    ~TCurrentTreeOwner() { FreeTree(CurrentTree); }
-} CurrentTreeOwner;
-
 bool IsOpenBracket(TInput I) { return I == itLeftParenthesis || I == itLeftSquareBracket || I == itLeftCurlyBracket; }
 
 bool IsCloseBracket(TInput I)
@@ -77,18 +68,6 @@ bool IsOperandStart(TInput I)
 }
 
 bool IsNoBreakSpace(const QString& S) { return S == QChar(0x00A0) || S == QChar(0x202F); }
-
-int DigitValue(QChar C, int Base)
-{
-    const char16_t Code = C.unicode();
-    if (Code >= u'0' && Code <= u'9')
-        return Code - u'0';
-    if (Base == 16 && Code >= u'a' && Code <= u'f')
-        return Code - u'a' + 10;
-    if (Base == 16 && Code >= u'A' && Code <= u'F')
-        return Code - u'A' + 10;
-    return -1;
-}
 
 // The nearest extended value of a decimal text; none when it is not one or
 // lies beyond the extended range.
@@ -149,17 +128,6 @@ private:
 
 bool TNode::IsNumber() const { return Operation.View() == QLatin1String("Number"); }
 
-void FreeTree(PNode& Node)
-{
-    if (!Node)
-        return;
-    if (!Node->IsNumber())
-        for (int32_t i = 0; i < Node->ArgCount; ++i)
-            FreeTree(Node->Args()[i]);
-    std::free(Node);
-    Node = nullptr;
-}
-
 TVector EvaluateNode(const TNode* Node)
 {
     if (!Node)
@@ -169,16 +137,16 @@ TVector EvaluateNode(const TNode* Node)
     TVector Result;
     const auto Call = [&](std::span<TVector> Args) {
         for (size_t i = 0; i < Args.size(); ++i)
-            Args[i] = EvaluateNode(Node->Args()[i]);
+            Args[i] = EvaluateNode(Node->Args[i]);
         CallFunction(Node->Operation.View(), Args, Result);
     };
     // Operators and most functions take few arguments: no heap list for them.
     constexpr int32_t FewArgs = 4;
-    if (Node->ArgCount <= FewArgs) {
+    if (Node->ArgCount() <= FewArgs) {
         TVector Args[FewArgs];
-        Call(std::span<TVector>(Args, size_t(Node->ArgCount)));
+        Call(std::span<TVector>(Args, Node->Args.size()));
     } else {
-        std::vector<TVector> Args(size_t(Node->ArgCount));
+        std::vector<TVector> Args(Node->Args.size());
         Call(Args);
     }
     return Result;
@@ -189,14 +157,12 @@ TVector EvaluateNode(const TNode* Node)
 TDParser::TDParser(const QChar* Buffer, int32_t Size)
     : BufR(Buffer), BufRC(std::max(Size, 0)), CharTable(StandardCharTable)
 {
-    FreeTree(CurrentTree);
 }
 
 TDParser::TDParser(const QString& Line) : BufString(Line), CharTable(StandardCharTable)
 {
     BufR = BufString.constData();
     BufRC = int32_t(std::min<qsizetype>(BufString.size(), std::numeric_limits<int32_t>::max()));
-    FreeTree(CurrentTree);
 }
 
 std::unique_ptr<TDParser> TDParser::CreateFromFile(const QString& FileName)
@@ -567,7 +533,8 @@ TDParser::TMantissa TDParser::ReadMantissa(int Base)
             BufRI = After;
             continue;
         }
-        const int Digit = DigitValue(C, Base);
+        // Decimal digits are not tested against a smaller base: «#2» is 2.
+        const int Digit = DigitValue(C, std::max(Base, 10));
         if (Digit >= 0) {
             Decimal += char('0' + Digit);
             if (Fraction) {
@@ -768,18 +735,13 @@ PNode TDParser::NewNode(QStringView Name, int32_t ArgCount)
 {
     if (++FNodeCount > MaxNodes && !FGaveUp)
         GiveUp(QStringLiteral("Expression too long."));
-    void* Memory = std::malloc(sizeof(TNode) + size_t(ArgCount) * sizeof(PNode));
-    if (!Memory)
-        throw std::bad_alloc();
-    PNode Node = new (Memory) TNode();
+    TNode& Node = FNodes.emplace_back();
     const qsizetype Length = std::min<qsizetype>(Name.size(), TFunctionName::MaxLength);
-    Node->Operation.Length = uint8_t(Length);
+    Node.Operation.Length = uint8_t(Length);
     for (qsizetype i = 0; i < Length; ++i)
-        Node->Operation.Chars[i] = Name[i].toLatin1();
-    Node->ArgCount = ArgCount;
-    for (int32_t i = 0; i < ArgCount; ++i)
-        Node->Args()[i] = nullptr;
-    return Node;
+        Node.Operation.Chars[i] = Name[i].toLatin1();
+    Node.Args.resize(size_t(ArgCount));
+    return &Node;
 }
 
 PNode TDParser::NewNumber(long double Value)
@@ -792,27 +754,16 @@ PNode TDParser::NewNumber(long double Value)
 PNode TDParser::NewOperation(QStringView Name, PNode Left, PNode Right)
 {
     PNode Node = NewNode(Name, 2);
-    Node->Args()[0] = Left;
-    Node->Args()[1] = Right;
+    Node->Args[0] = Left;
+    Node->Args[1] = Right;
     return Node;
 }
 
 PNode TDParser::NewUnary(QStringView Name, PNode Argument)
 {
     PNode Node = NewNode(Name, 1);
-    Node->Args()[0] = Argument;
+    Node->Args[0] = Argument;
     return Node;
-}
-
-void TDParser::AddArgument(PNode& Node, PNode Argument)
-{
-    void* Memory = std::realloc(Node, sizeof(TNode) + size_t(Node->ArgCount + 1) * sizeof(PNode));
-    if (!Memory) {
-        FreeTree(Argument);
-        throw std::bad_alloc();
-    }
-    Node = static_cast<PNode>(Memory);
-    Node->Args()[Node->ArgCount++] = Argument;
 }
 
 PNode TDParser::NodeE(PNode Node)
@@ -871,8 +822,8 @@ PNode TDParser::NodeTerm()
         else
             return Node;
         ReadInput();
-        Operation->Args()[0] = Node;
-        Operation->Args()[1] = NodeFactor();
+        Operation->Args[0] = Node;
+        Operation->Args[1] = NodeFactor();
         Node = Operation;
     }
 }
@@ -940,12 +891,12 @@ PNode TDParser::NodeFunction(const TFunction& Function)
     ReadInput();
     if (IsOpenBracket(InputType))
         ReadArguments(Node);
-    if (Function.ArgCount != VariableArgCount && Function.ArgCount != Node->ArgCount)
-        AddMes(meParameterCount, {NumberToText(Node->ArgCount)});
+    if (Function.ArgCount != VariableArgCount && Function.ArgCount != Node->ArgCount())
+        AddMes(meParameterCount, {NumberToText(Node->ArgCount())});
     return Node;
 }
 
-void TDParser::ReadArguments(PNode& Node)
+void TDParser::ReadArguments(PNode Node)
 {
     ReadInput();
     for (;;) {
@@ -972,7 +923,7 @@ void TDParser::ReadArguments(PNode& Node)
                 AddMes(meExpressionExpected, {Id});
                 ReadInput();
             }
-            AddArgument(Node, Argument);
+            Node->Args.push_back(Argument);
         }
         }
     }
@@ -1013,7 +964,8 @@ bool TDParser::ArgumentListFollows() const
 long double TDParser::ReadFA(long double MinVal, long double DefVal, long double MaxVal)
 {
     ReadInput();
-    FreeTree(CurrentTree);
+    FTree = nullptr;
+    FNodes.clear();
     // «max» alone is the bound, «max(1;2)» the function of that name.
     if (InputType == itIdent && !ArgumentListFollows()) {
         if (Id.compare(QLatin1String("MIN"), Qt::CaseInsensitive) == 0) {
@@ -1025,11 +977,11 @@ long double TDParser::ReadFA(long double MinVal, long double DefVal, long double
             return MaxVal;
         }
     }
-    CurrentTree = NodeE(nullptr);
+    FTree = NodeE(nullptr);
     long double Result = DefVal;
     // A tree cut off at a limit is only part of what was typed.
-    if (CurrentTree && !FGaveUp) {
-        const TVector Value = EvaluateNode(CurrentTree);
+    if (FTree && !FGaveUp) {
+        const TVector Value = EvaluateNode(FTree);
         if (!Value.empty())
             Result = Value.front();
     }

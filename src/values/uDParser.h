@@ -15,8 +15,10 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 enum TCommentMark : uint8_t { maNone, maString, maLocal, maGlobalP, maGlobalA };
 
@@ -43,31 +45,22 @@ struct TFunctionName {
     QLatin1String View() const { return QLatin1String(Chars, Length); }
 };
 
-// A node of an expression tree, sized to its argument count: a number node
-// holds Num, a function node ArgCount pointers right behind the record.
+// A node of an expression tree: a number node holds Num, a function node its
+// arguments, of which any may be absent (unary minus has no left operand).
 struct TNode;
 using PNode = TNode*;
 struct TNode {
     TFunctionName UnitName;
     TFunctionName Operation;
-    union {
-        long double Num;
-        int32_t ArgCount;
-    };
+    long double Num = 0;
+    std::vector<PNode> Args;
 
     bool IsNumber() const;
-    PNode* Args() { return reinterpret_cast<PNode*>(this + 1); }
-    const PNode* Args() const { return reinterpret_cast<const PNode*>(this + 1); }
+    int32_t ArgCount() const { return int32_t(Args.size()); }
 };
 
-// Frees a tree and every node below it.
-void FreeTree(PNode& Node);
 // Absent nodes give the empty vector.
 TVector EvaluateNode(const TNode* Node);
-
-// The root of the last parsed expression; freed when a new parser is created
-// or the next expression is read.
-extern PNode CurrentTree;
 
 struct TFunction;
 
@@ -114,8 +107,12 @@ public:
     void LetterCharTable();
 
     // Expressions.
+    // The nodes it builds belong to this parser and live until the next
+    // ReadFA or the parser's end.
     PNode NodeE(PNode Node);
     long double ReadFA(long double MinVal, long double DefVal, long double MaxVal);
+    // The root of the expression the last ReadFA read, if it built one.
+    const TNode* Tree() const { return FTree; }
     int32_t ReadSG(int32_t MinVal, int32_t DefVal, int32_t MaxVal);
     // A plain signed decimal integer, without expressions or messages.
     int32_t ReadSGFast(int32_t MinVal, int32_t DefVal, int32_t MaxVal);
@@ -191,13 +188,12 @@ private:
     PNode NodePrimary();
     PNode NodeFunction(const TFunction& Function);
     PNode NodeBracket();
-    void ReadArguments(PNode& Node);
+    void ReadArguments(PNode Node);
     static bool IsInfixOperator(QStringView Name);
     PNode NewNode(QStringView Name, int32_t ArgCount);
     PNode NewNumber(long double Value);
     PNode NewOperation(QStringView Name, PNode Left, PNode Right);
     PNode NewUnary(QStringView Name, PNode Argument);
-    void AddArgument(PNode& Node, PNode Argument);
     // Ends parsing of hostile input: the rest of the text is skipped and no
     // further message is added.
     void GiveUp(const QString& Reason);
@@ -207,5 +203,9 @@ private:
     int32_t FMarkLine = 0; // the line where the open string or comment began
     int32_t FNesting = 0;
     int32_t FNodeCount = 0;
+    // Every node of this parser, so that nothing is left behind when an
+    // exception passes; a deque keeps their addresses as it grows.
+    std::deque<TNode> FNodes;
+    PNode FTree = nullptr;
     bool FGaveUp = false;
 };

@@ -5,8 +5,6 @@
 #include <cmath>
 
 namespace {
-const QString Chess = QStringLiteral("Chess");
-
 // Rating differences for the score fractions 1.00, 0.99, ..., 0.50.
 constexpr int16_t Differences[51] = {765, 677, 589, 538, 501, 470, 444, 422, 401, 383, 368, 351, 336,
                                      322, 309, 296, 284, 273, 262, 251, 240, 230, 220, 211, 202, 193,
@@ -100,19 +98,23 @@ long double EloScore(long double D)
     return Best;
 }
 
-void RegisterEloFunctions()
-{
-    AddFunction(Chess, QStringLiteral("Elo"), Elo, QStringLiteral("Probably Elo difference for result <0..1>."));
-    AddFunction(Chess, QStringLiteral("ArcElo"), ArcElo, QStringLiteral("Probably result <0..1> for Elo difference."));
-    AddFunction(Chess, QStringLiteral("EloC"), EloChange,
-                QStringLiteral("([Coef.]; Your elo; 1st opponent elo; 1st opponent result; 2nd opponent elo; "
-                               "2nd opponent result...)"));
-    AddFunction(Chess, QStringLiteral("EloDif"), EloChange,
-                QStringLiteral("Return elo difference (Coef.; Your elo; 1st opponent elo; 1st opponent result; "
-                               "2nd opponent elo; 2nd opponent result...) ")
-                    + ArticleLink("Elo_rating_system"));
-    AddFunction(Chess, QStringLiteral("EloPerfo"), EloChange,
-                QStringLiteral("Return Elo performance (Your elo; 1st opponent elo; 1st opponent result; "
-                               "2nd opponent elo; 2nd opponent result...) ")
-                    + ArticleLink("Performance_rating_(chess)"));
-}
+namespace {
+constexpr const char* Chess = "Chess";
+
+constexpr TFunction Functions[] = {
+    {Chess, "Elo", Elo, {"Probably Elo difference for result <0..1>."}},
+    {Chess, "ArcElo", ArcElo, {"Probably result <0..1> for Elo difference."}},
+    {Chess, "EloC", EloChange,
+     {"([Coef.]; Your elo; 1st opponent elo; 1st opponent result; 2nd opponent elo; 2nd opponent result...)"}},
+    {Chess, "EloDif", EloChange,
+     {"Return elo difference (Coef.; Your elo; 1st opponent elo; 1st opponent result; 2nd opponent elo; "
+      "2nd opponent result...) ",
+      "Elo_rating_system"}},
+    {Chess, "EloPerfo", EloChange,
+     {"Return Elo performance (Your elo; 1st opponent elo; 1st opponent result; 2nd opponent elo; "
+      "2nd opponent result...) ",
+      "Performance_rating_(chess)"}},
+};
+} // namespace
+
+std::span<const TFunction> EloFunctions() { return Functions; }

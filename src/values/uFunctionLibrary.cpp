@@ -7,12 +7,10 @@
 #include "values/uPhysicsFunctions.h"
 #include "values/uStatisticsFunctions.h"
 
-void RegisterFunctionLibrary()
+std::array<std::span<const TFunction>, 6> FunctionLibrary()
 {
-    RegisterMathFunctions();
-    RegisterPhysicsFunctions();
-    RegisterLogicFunctions();
-    RegisterGoniometricFunctions();
-    RegisterStatisticsFunctions();
-    RegisterEloFunctions();
+    return {MathFunctions(), PhysicsFunctions(), LogicFunctions(), GoniometricFunctions(), StatisticsFunctions(),
+            EloFunctions()};
 }
+
+void RegisterFunctionLibrary() {}

@@ -7,8 +7,6 @@
 uint8_t AngleUnit = 0;
 
 namespace {
-const QString Goniometic = QStringLiteral("Goniometic");
-
 template <long double (*Function)(long double)>
 void Scaled(const TVector& A, TVector& Result)
 {
@@ -49,23 +47,27 @@ long double AngleFactor()
     }
 }
 
-void RegisterGoniometricFunctions()
-{
-    AddFunction(Goniometic, QStringLiteral("PI"), [](TVector& Result) { Result.assign(1, 3.1415926535897932385L); },
-                ArticleLink("Pi"));
-    const QString Trigonometric = ArticleLink("Trigonometric_functions");
-    AddFunction(Goniometic, QStringLiteral("Sin"), Scaled<Sin>, Trigonometric);
-    AddFunction(Goniometic, QStringLiteral("Cos"), Scaled<Cos>, Trigonometric);
-    AddFunction(Goniometic, QStringLiteral("Tan"), Scaled<Tan>, Trigonometric);
-    const QString InverseTrigonometric = ArticleLink("Inverse_trigonometric_functions");
-    AddFunction(Goniometic, QStringLiteral("ArcSin"), Inverse<ArcSin>, InverseTrigonometric);
-    AddFunction(Goniometic, QStringLiteral("ArcCos"), Inverse<ArcCos>, InverseTrigonometric);
-    const QString Hyperbolic = ArticleLink("Hyperbolic_functions");
-    AddFunction(Goniometic, QStringLiteral("Sinh"), Scaled<Sinh>, Hyperbolic);
-    AddFunction(Goniometic, QStringLiteral("Cosh"), Scaled<Cosh>, Hyperbolic);
-    AddFunction(Goniometic, QStringLiteral("Tanh"), Scaled<Tanh>, Hyperbolic);
-    const QString InverseHyperbolic = ArticleLink("Inverse_hyperbolic_functions");
-    AddFunction(Goniometic, QStringLiteral("ArcSinh"), Scaled<ArcSinh>, InverseHyperbolic);
-    AddFunction(Goniometic, QStringLiteral("ArcCosh"), Scaled<ArcCosh>, InverseHyperbolic);
-    AddFunction(Goniometic, QStringLiteral("ArcTanh"), Scaled<ArcTanh>, InverseHyperbolic);
-}
+namespace {
+constexpr const char* Goniometic = "Goniometic";
+constexpr TFunctionHelp Trigonometric = SeeArticle("Trigonometric_functions");
+constexpr TFunctionHelp InverseTrigonometric = SeeArticle("Inverse_trigonometric_functions");
+constexpr TFunctionHelp Hyperbolic = SeeArticle("Hyperbolic_functions");
+constexpr TFunctionHelp InverseHyperbolic = SeeArticle("Inverse_hyperbolic_functions");
+
+constexpr TFunction Functions[] = {
+    {Goniometic, "PI", [](TVector& Result) { Result.assign(1, 3.1415926535897932385L); }, SeeArticle("Pi")},
+    {Goniometic, "Sin", Scaled<Sin>, Trigonometric},
+    {Goniometic, "Cos", Scaled<Cos>, Trigonometric},
+    {Goniometic, "Tan", Scaled<Tan>, Trigonometric},
+    {Goniometic, "ArcSin", Inverse<ArcSin>, InverseTrigonometric},
+    {Goniometic, "ArcCos", Inverse<ArcCos>, InverseTrigonometric},
+    {Goniometic, "Sinh", Scaled<Sinh>, Hyperbolic},
+    {Goniometic, "Cosh", Scaled<Cosh>, Hyperbolic},
+    {Goniometic, "Tanh", Scaled<Tanh>, Hyperbolic},
+    {Goniometic, "ArcSinh", Scaled<ArcSinh>, InverseHyperbolic},
+    {Goniometic, "ArcCosh", Scaled<ArcCosh>, InverseHyperbolic},
+    {Goniometic, "ArcTanh", Scaled<ArcTanh>, InverseHyperbolic},
+};
+} // namespace
+
+std::span<const TFunction> GoniometricFunctions() { return Functions; }

@@ -2,6 +2,9 @@
 // Trigonometric and hyperbolic functions and their inverses.
 
 #include <cstdint>
+#include <span>
+
+struct TFunction;
 
 // 0 radians, 1 grads, 2 turns, 3 degrees.
 extern uint8_t AngleUnit;
@@ -9,4 +12,4 @@ extern uint8_t AngleUnit;
 // The size of one AngleUnit in radians.
 long double AngleFactor();
 
-void RegisterGoniometricFunctions();
+std::span<const TFunction> GoniometricFunctions();

@@ -230,6 +230,19 @@ bool RegionalDateTime(const QString& Line, double& Result)
 }
 } // namespace
 
+int DigitValue(QChar C, int Base)
+{
+    const char16_t Code = C.unicode();
+    int Value = -1;
+    if (Code >= u'0' && Code <= u'9')
+        Value = Code - u'0';
+    else if (Code >= u'A' && Code <= u'F')
+        Value = Code - u'A' + 10;
+    else if (Code >= u'a' && Code <= u'f')
+        Value = Code - u'a' + 10;
+    return Value < Base ? Value : -1;
+}
+
 long double TextToReal(const QString& Line, TInputFormat InputFormat, TParserMessages* Messages,
                        long double MinVal, long double DefVal, long double MaxVal)
 {

@@ -13,6 +13,9 @@ class TParserMessages;
 
 enum TInputFormat : uint8_t { ifIO, ifDisplay };
 
+// The value of C as a digit of Base (up to 16, letters in either case), or -1.
+int DigitValue(QChar C, int Base);
+
 // With Messages given, the value is always returned (clamped into range, or
 // DefVal for empty or unusable text) and the problems land in the list.
 // Without it, any problem raises EConvertError listing the messages.

@@ -3,8 +3,6 @@
 #include "values/uNamespace.h"
 
 namespace {
-const QString Logic = QStringLiteral("Logic");
-
 // Shifts take the low 8 bits of the count; 64 and more shift everything out.
 uint64_t ShiftCount(int64_t B) { return uint64_t(B) & 0xFF; }
 
@@ -32,17 +30,19 @@ void Fold(std::span<const TVector> Args, TVector& Result)
     }
 }
 
+constexpr const char* Logic = "Logic";
+
+constexpr TFunction Functions[] = {
+    {Logic, "false", [](TVector& Result) { Result.assign(1, 0.0L); }},
+    {Logic, "true", [](TVector& Result) { Result.assign(1, 1.0L); }},
+    {Logic, "shl", Fold<Shl>, SeeArticle("Logical_shift")},
+    {Logic, "shr", Fold<Shr>, SeeArticle("Logical_shift")},
+    {Logic, "and", Fold<And>, SeeArticle("Bitwise_operation#AND")},
+    {Logic, "or", Fold<Or>, SeeArticle("Bitwise_operation#OR")},
+    {Logic, "nor", Fold<Nor>, SeeArticle("NOR_gate")},
+    {Logic, "xor", Fold<Xor>, SeeArticle("Bitwise_operation#XOR")},
+    {Logic, "xnor", Fold<Xnor>, SeeArticle("XNOR_gate")},
+};
 } // namespace
 
-void RegisterLogicFunctions()
-{
-    AddFunction(Logic, QStringLiteral("false"), [](TVector& Result) { Result.assign(1, 0.0L); });
-    AddFunction(Logic, QStringLiteral("true"), [](TVector& Result) { Result.assign(1, 1.0L); });
-    AddFunction(Logic, QStringLiteral("shl"), Fold<Shl>, ArticleLink("Logical_shift"));
-    AddFunction(Logic, QStringLiteral("shr"), Fold<Shr>, ArticleLink("Logical_shift"));
-    AddFunction(Logic, QStringLiteral("and"), Fold<And>, ArticleLink("Bitwise_operation#AND"));
-    AddFunction(Logic, QStringLiteral("or"), Fold<Or>, ArticleLink("Bitwise_operation#OR"));
-    AddFunction(Logic, QStringLiteral("nor"), Fold<Nor>, ArticleLink("NOR_gate"));
-    AddFunction(Logic, QStringLiteral("xor"), Fold<Xor>, ArticleLink("Bitwise_operation#XOR"));
-    AddFunction(Logic, QStringLiteral("xnor"), Fold<Xnor>, ArticleLink("XNOR_gate"));
-}
+std::span<const TFunction> LogicFunctions() { return Functions; }

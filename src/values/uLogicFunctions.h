@@ -1,4 +1,8 @@
 #pragma once
 // Boolean constants and bitwise folds over 64-bit integers.
 
-void RegisterLogicFunctions();
+#include <span>
+
+struct TFunction;
+
+std::span<const TFunction> LogicFunctions();

@@ -10,9 +10,6 @@
 TVector VariableX;
 
 namespace {
-const QString Arithmetic = QStringLiteral("Arithmetic");
-
-
 void One(TVector& Result, long double Value) { Result.assign(1, Value); }
 
 template <long double (*Function)(long double)>
@@ -42,60 +39,6 @@ long double Abs(long double X) { return std::fabs(X); }
 long double Exp(long double X) { return std::exp(X); }
 long double Ln(long double X) { return std::log(X); }
 long double Not(long double X) { return static_cast<long double>(~RoundToInt64(X)); }
-
-void RegisterComparisons()
-{
-    AddFunction(Arithmetic, QStringLiteral("Equal"), Comparison<std::equal_to<long double>>);
-    AddFunction(Arithmetic, QStringLiteral("Greater"), Comparison<std::greater<long double>>);
-    AddFunction(Arithmetic, QStringLiteral("Less"), Comparison<std::less<long double>>);
-    AddFunction(Arithmetic, QStringLiteral("GreaterOrEqual"), Comparison<std::greater_equal<long double>>);
-    AddFunction(Arithmetic, QStringLiteral("LessOrEqual"), Comparison<std::less_equal<long double>>);
-}
-
-void RegisterOperators()
-{
-    AddFunction(Arithmetic, QStringLiteral("neg"), [](const TVector& A, TVector& Result) { Result = VectorNeg(A); },
-                ArticleLink("Additive_inverse"));
-    AddFunction(Arithmetic, QStringLiteral("inv"), [](const TVector& A, TVector& Result) {
-        Result = VectorDiv({1.0L}, A);
-    }, ArticleLink("Multiplicative_inverse"));
-    AddFunction(Arithmetic, QStringLiteral("plus"), Binary<VectorAdd>, ArticleLink("Addition"));
-    AddFunction(Arithmetic, QStringLiteral("minus"), Binary<VectorSub>, ArticleLink("Subtraction"));
-    AddFunction(Arithmetic, QStringLiteral("mul"), Binary<VectorMul>, ArticleLink("Multiplication"));
-    AddFunction(Arithmetic, QStringLiteral("div"), Binary<VectorDiv>, QStringLiteral("(Dividend;Divisor)"));
-    AddFunction(Arithmetic, QStringLiteral("mod"), Binary<VectorMod>, QStringLiteral("(Dividend;Divisor)"));
-    AddFunction(Arithmetic, QStringLiteral("power"), [](const TVector& A, const TVector& B, TVector& Result) {
-        One(Result, std::pow(FirstValue(A), FirstValue(B)));
-    }, QStringLiteral("(Base;Exponent)"));
-    AddFunction(Arithmetic, QStringLiteral("log"), [](const TVector& A, const TVector& B, TVector& Result) {
-        One(Result, std::log(FirstValue(B)) / std::log(FirstValue(A)));
-    }, QStringLiteral("(Base;Exponent)"));
-    AddFunction(Arithmetic, QStringLiteral("ln"), Unary<Ln>, ArticleLink("Natural_logarithm"));
-    AddFunction(Arithmetic, QStringLiteral("sqr"), [](const TVector& A, TVector& Result) { Result = VectorSqr(A); },
-                ArticleLink("Square_(algebra)"));
-    AddFunction(Arithmetic, QStringLiteral("sqrt"), [](const TVector& A, TVector& Result) { Result = VectorSqrt(A); },
-                ArticleLink("Square_root"));
-}
-
-void RegisterRounding()
-{
-    AddFunction(Arithmetic, QStringLiteral("trunc"), Unary<Trunc>, ArticleLink("Truncation"));
-    AddFunction(Arithmetic, QStringLiteral("floor"), Unary<Floor>, ArticleLink("Floor_and_ceiling_functions"));
-    AddFunction(Arithmetic, QStringLiteral("round"), Unary<RoundEven>, ArticleLink("Rounding"));
-    AddFunction(Arithmetic, QStringLiteral("ceil"), Unary<Ceil>, ArticleLink("Floor_and_ceiling_functions"));
-    AddFunction(Arithmetic, QStringLiteral("frac"), Unary<Frac>, ArticleLink("Fractional_part"));
-    AddFunction(Arithmetic, QStringLiteral("abs"), Unary<Abs>, ArticleLink("Absolute_value"));
-    AddFunction(Arithmetic, QStringLiteral("not"), Unary<Not>, ArticleLink("Bitwise_operation#NOT"));
-    AddFunction(Arithmetic, QStringLiteral("inc"), [](const TVector& A, TVector& Result) {
-        Result = VectorAdd(A, {1.0L});
-    }, ArticleLink("Increment_and_decrement_operators"));
-    AddFunction(Arithmetic, QStringLiteral("dec"), [](const TVector& A, TVector& Result) {
-        Result = VectorAdd(A, {-1.0L});
-    }, ArticleLink("Increment_and_decrement_operators"));
-    AddFunction(Arithmetic, QStringLiteral("exp"), Unary<Exp>, ArticleLink("Exponential_function"));
-    AddFunction(Arithmetic, QStringLiteral("fact"), Unary<Factorial>, ArticleLink("Factorial"));
-    AddFunction(Arithmetic, QStringLiteral("gamma"), Unary<GammaF>, ArticleLink("Gamma_function"));
-}
 } // namespace
 
 long double Factorial(long double X)
@@ -115,17 +58,59 @@ long double Factorial(long double X)
     return Result;
 }
 
-void RegisterMathFunctions()
-{
-    AddFunction(QStringLiteral("Variable"), QStringLiteral("x"), [](TVector& Result) { Result = VariableX; },
-                QStringLiteral("Variable X."));
-    AddFunction(QStringLiteral("Conditional Tests"), QStringLiteral("IfElse"),
-                [](const TVector& Condition, const TVector& Then, const TVector& Else, TVector& Result) {
-                    Result = FirstValue(Condition) != 0 ? Then : Else;
-                });
-    RegisterComparisons();
-    AddFunction(Arithmetic, QStringLiteral("E"), [](TVector& Result) { One(Result, 2.7182818284590452354L); },
-                ArticleLink("E_(mathematical_constant)"));
-    RegisterOperators();
-    RegisterRounding();
-}
+namespace {
+constexpr const char* Arithmetic = "Arithmetic";
+
+constexpr TFunction Functions[] = {
+    {"Variable", "x", [](TVector& Result) { Result = VariableX; }, {"Variable X."}},
+    {"Conditional Tests", "IfElse",
+     [](const TVector& Condition, const TVector& Then, const TVector& Else, TVector& Result) {
+         Result = FirstValue(Condition) != 0 ? Then : Else;
+     }},
+    {Arithmetic, "Equal", Comparison<std::equal_to<long double>>},
+    {Arithmetic, "Greater", Comparison<std::greater<long double>>},
+    {Arithmetic, "Less", Comparison<std::less<long double>>},
+    {Arithmetic, "GreaterOrEqual", Comparison<std::greater_equal<long double>>},
+    {Arithmetic, "LessOrEqual", Comparison<std::less_equal<long double>>},
+    {Arithmetic, "E", [](TVector& Result) { One(Result, 2.7182818284590452354L); },
+     SeeArticle("E_(mathematical_constant)")},
+    {Arithmetic, "neg", [](const TVector& A, TVector& Result) { Result = VectorNeg(A); },
+     SeeArticle("Additive_inverse")},
+    {Arithmetic, "inv", [](const TVector& A, TVector& Result) { Result = VectorDiv({1.0L}, A); },
+     SeeArticle("Multiplicative_inverse")},
+    {Arithmetic, "plus", Binary<VectorAdd>, SeeArticle("Addition")},
+    {Arithmetic, "minus", Binary<VectorSub>, SeeArticle("Subtraction")},
+    {Arithmetic, "mul", Binary<VectorMul>, SeeArticle("Multiplication")},
+    {Arithmetic, "div", Binary<VectorDiv>, {"(Dividend;Divisor)"}},
+    {Arithmetic, "mod", Binary<VectorMod>, {"(Dividend;Divisor)"}},
+    {Arithmetic, "power",
+     [](const TVector& A, const TVector& B, TVector& Result) { One(Result, std::pow(FirstValue(A), FirstValue(B))); },
+     {"(Base;Exponent)"}},
+    {Arithmetic, "log",
+     [](const TVector& A, const TVector& B, TVector& Result) {
+         One(Result, std::log(FirstValue(B)) / std::log(FirstValue(A)));
+     },
+     {"(Base;Exponent)"}},
+    {Arithmetic, "ln", Unary<Ln>, SeeArticle("Natural_logarithm")},
+    {Arithmetic, "sqr", [](const TVector& A, TVector& Result) { Result = VectorSqr(A); },
+     SeeArticle("Square_(algebra)")},
+    {Arithmetic, "sqrt", [](const TVector& A, TVector& Result) { Result = VectorSqrt(A); },
+     SeeArticle("Square_root")},
+    {Arithmetic, "trunc", Unary<Trunc>, SeeArticle("Truncation")},
+    {Arithmetic, "floor", Unary<Floor>, SeeArticle("Floor_and_ceiling_functions")},
+    {Arithmetic, "round", Unary<RoundEven>, SeeArticle("Rounding")},
+    {Arithmetic, "ceil", Unary<Ceil>, SeeArticle("Floor_and_ceiling_functions")},
+    {Arithmetic, "frac", Unary<Frac>, SeeArticle("Fractional_part")},
+    {Arithmetic, "abs", Unary<Abs>, SeeArticle("Absolute_value")},
+    {Arithmetic, "not", Unary<Not>, SeeArticle("Bitwise_operation#NOT")},
+    {Arithmetic, "inc", [](const TVector& A, TVector& Result) { Result = VectorAdd(A, {1.0L}); },
+     SeeArticle("Increment_and_decrement_operators")},
+    {Arithmetic, "dec", [](const TVector& A, TVector& Result) { Result = VectorAdd(A, {-1.0L}); },
+     SeeArticle("Increment_and_decrement_operators")},
+    {Arithmetic, "exp", Unary<Exp>, SeeArticle("Exponential_function")},
+    {Arithmetic, "fact", Unary<Factorial>, SeeArticle("Factorial")},
+    {Arithmetic, "gamma", Unary<GammaF>, SeeArticle("Gamma_function")},
+};
+} // namespace
+
+std::span<const TFunction> MathFunctions() { return Functions; }

@@ -3,6 +3,10 @@
 
 #include "values/uVector.h"
 
+#include <span>
+
+struct TFunction;
+
 // The value of the identifier x; empty unless a caller sets it.
 extern TVector VariableX;
 
@@ -10,4 +14,4 @@ extern TVector VariableX;
 // for the others.
 long double Factorial(long double X);
 
-void RegisterMathFunctions();
+std::span<const TFunction> MathFunctions();

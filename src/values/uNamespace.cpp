@@ -1,16 +1,11 @@
 #include "values/uNamespace.h"
 
 #include "messages/uTypes.h"
-#include "values/uHashTable.h"
+#include "values/uFunctionLibrary.h"
 
-#include <memory>
+#include <array>
 
 namespace {
-// Large enough that the library's names fall into distinct slots.
-constexpr uint32_t FunctionTableCapacity = 10240;
-
-std::unique_ptr<THashTable<TFunction>> FunctionTable;
-
 template <typename TChars>
 uint32_t KeyOf(const TChars& Name)
 {
@@ -24,25 +19,68 @@ uint32_t KeyOf(const TChars& Name)
     return Key;
 }
 
-void Register(const QString& Group, const QString& Name, int32_t ArgCount, const QString& Description,
-              const auto& SetAddress)
+// The library's entries by name key, with linear probing. Built once, at the
+// first lookup of any thread, in place: no allocation per entry.
+class TFunctionIndex {
+public:
+    TFunctionIndex()
+    {
+        uint32_t Count = 0;
+        for (const std::span<const TFunction> Part : FunctionLibrary())
+            for (const TFunction& Function : Part) {
+                Add(Function);
+                ++Count;
+            }
+        Q_ASSERT(Count <= Capacity / 2);
+    }
+
+    // Names that differ can share a key («SQS5» and «SQRT»), so the name must
+    // match too.
+    template <typename TName>
+    const TFunction* Find(const TName& Name) const
+    {
+        const uint32_t Key = NameKey(Name);
+        for (uint32_t i = Home(Key); FSlots[i].Function; i = (i + 1) % Capacity)
+            if (FSlots[i].Key == Key && FSlots[i].Function->Name.compare(Name, Qt::CaseInsensitive) == 0)
+                return FSlots[i].Function;
+        return nullptr;
+    }
+
+private:
+    // A power of two, so that probes stay short while the library fills at
+    // most half of it.
+    static constexpr uint32_t Capacity = 256;
+    struct TSlot {
+        uint32_t Key = 0;
+        const TFunction* Function = nullptr;
+    };
+    std::array<TSlot, Capacity> FSlots{};
+
+    // The key's top bits after a multiplicative mix.
+    static uint32_t Home(uint32_t Key) { return (Key * 2654435769u) >> 24; }
+
+    void Add(const TFunction& Function)
+    {
+        const uint32_t Key = NameKey(Function.Name);
+        uint32_t i = Home(Key);
+        while (FSlots[i].Function)
+            i = (i + 1) % Capacity;
+        FSlots[i] = {Key, &Function};
+    }
+};
+
+const TFunctionIndex& FunctionIndex()
 {
-    if (!FunctionTable)
-        FunctionTable = std::make_unique<THashTable<TFunction>>(FunctionTableCapacity);
-    TFunction Function{Name, Group, ArgCount, {nullptr}, Description};
-    SetAddress(Function);
-    FunctionTable->Add(NameKey(QStringView(Name)), Function);
+    static const TFunctionIndex Index;
+    return Index;
 }
 
-// Names that differ can share a key («SQS5» and «SQRT»), so the slot's name
-// must match too.
 template <typename TName>
 const TFunction* Lookup(const TName& Name, int32_t ArgCount)
 {
-    const TFunction* Function = FunctionTable ? FunctionTable->Find(NameKey(Name)) : nullptr;
-    if (!Function || QStringView(Function->Name).compare(Name, Qt::CaseInsensitive) != 0)
-        return nullptr;
-    if (ArgCount == VariableArgCount || Function->ArgCount == VariableArgCount || Function->ArgCount == ArgCount)
+    const TFunction* Function = FunctionIndex().Find(Name);
+    if (Function
+        && (ArgCount == VariableArgCount || Function->ArgCount == VariableArgCount || Function->ArgCount == ArgCount))
         return Function;
     return nullptr;
 }
@@ -82,29 +120,12 @@ void Call(const TFunction* Function, std::span<const TVector> Args, TVector& Res
 uint32_t NameKey(QStringView Name) { return KeyOf(Name); }
 uint32_t NameKey(QLatin1String Name) { return KeyOf(Name); }
 
-void AddFunction(const QString& Group, const QString& Name, TFunction0 Address, const QString& Description)
+QString TFunction::Description() const
 {
-    Register(Group, Name, 0, Description, [Address](TFunction& F) { F.Address.F0 = Address; });
-}
-
-void AddFunction(const QString& Group, const QString& Name, TFunction1 Address, const QString& Description)
-{
-    Register(Group, Name, 1, Description, [Address](TFunction& F) { F.Address.F1 = Address; });
-}
-
-void AddFunction(const QString& Group, const QString& Name, TFunction2 Address, const QString& Description)
-{
-    Register(Group, Name, 2, Description, [Address](TFunction& F) { F.Address.F2 = Address; });
-}
-
-void AddFunction(const QString& Group, const QString& Name, TFunction3 Address, const QString& Description)
-{
-    Register(Group, Name, 3, Description, [Address](TFunction& F) { F.Address.F3 = Address; });
-}
-
-void AddFunction(const QString& Group, const QString& Name, TFunctionN Address, const QString& Description)
-{
-    Register(Group, Name, VariableArgCount, Description, [Address](TFunction& F) { F.Address.FN = Address; });
+    QString Result = QLatin1String(Help.Text);
+    if (Help.Article)
+        Result += ArticleLink(Help.Article);
+    return Result;
 }
 
 const TFunction* FindFunction(QStringView Name, int32_t ArgCount) { return Lookup(Name, ArgCount); }
@@ -127,5 +148,3 @@ QString ArticleLink(const char* Title)
 {
     return QStringLiteral("https://en.wikipedia.org/wiki/") + QLatin1String(Title);
 }
-
-uint32_t FunctionCount() { return FunctionTable ? uint32_t(FunctionTable->GetUsedKeyIndexes().size()) : 0; }

@@ -20,30 +20,56 @@ using TFunctionN = void (*)(std::span<const TVector> Args, TVector& Result);
 // Any number of arguments.
 constexpr int32_t VariableArgCount = -1;
 
+// What a function's help shows: a text, then the link to a reference article.
+struct TFunctionHelp {
+    const char* Text = "";
+    const char* Article = nullptr;
+};
+
+constexpr TFunctionHelp SeeArticle(const char* Title) { return {"", Title}; }
+
+// An entry of the library: constant data, so the library costs nothing at
+// start. The argument count follows from the type of the address.
 struct TFunction {
-    QString Name;
-    QString Group;
-    int32_t ArgCount = 0;
+    QLatin1String Name;
+    const char* Group;
+    int32_t ArgCount;
     union {
         TFunction0 F0;
         TFunction1 F1;
         TFunction2 F2;
         TFunction3 F3;
         TFunctionN FN;
-    } Address = {nullptr};
-    QString Description;
+    } Address;
+    TFunctionHelp Help;
+
+    constexpr TFunction(const char* Group, const char* Name, TFunction0 F, TFunctionHelp Help = {})
+        : Name(Name), Group(Group), ArgCount(0), Address{.F0 = F}, Help(Help)
+    {
+    }
+    constexpr TFunction(const char* Group, const char* Name, TFunction1 F, TFunctionHelp Help = {})
+        : Name(Name), Group(Group), ArgCount(1), Address{.F1 = F}, Help(Help)
+    {
+    }
+    constexpr TFunction(const char* Group, const char* Name, TFunction2 F, TFunctionHelp Help = {})
+        : Name(Name), Group(Group), ArgCount(2), Address{.F2 = F}, Help(Help)
+    {
+    }
+    constexpr TFunction(const char* Group, const char* Name, TFunction3 F, TFunctionHelp Help = {})
+        : Name(Name), Group(Group), ArgCount(3), Address{.F3 = F}, Help(Help)
+    {
+    }
+    constexpr TFunction(const char* Group, const char* Name, TFunctionN F, TFunctionHelp Help = {})
+        : Name(Name), Group(Group), ArgCount(VariableArgCount), Address{.FN = F}, Help(Help)
+    {
+    }
+
+    QString Description() const;
 };
 
 // h := h * 31 + code over the upper-cased name, wrapping at 32 bits.
 uint32_t NameKey(QStringView Name);
 uint32_t NameKey(QLatin1String Name);
-
-// Registering a name again replaces the first entry, whatever its count.
-void AddFunction(const QString& Group, const QString& Name, TFunction0 Address, const QString& Description = {});
-void AddFunction(const QString& Group, const QString& Name, TFunction1 Address, const QString& Description = {});
-void AddFunction(const QString& Group, const QString& Name, TFunction2 Address, const QString& Description = {});
-void AddFunction(const QString& Group, const QString& Name, TFunction3 Address, const QString& Description = {});
-void AddFunction(const QString& Group, const QString& Name, TFunctionN Address, const QString& Description = {});
 
 // The entry of Name when it takes ArgCount arguments (VariableArgCount: any
 // entry); a variable-count entry takes every count.
@@ -58,6 +84,3 @@ void CallFunction(QStringView Name, std::span<const TVector> Args, TVector& Resu
 
 // A reference link for the description of a function.
 QString ArticleLink(const char* Title);
-
-// The slots in use, for checking that registered names do not share one.
-uint32_t FunctionCount();

@@ -3,7 +3,6 @@
 #include "values/uNamespace.h"
 
 namespace {
-const QString Physics = QStringLiteral("Physics");
 constexpr long double StandardGravity = 9.80665L;
 constexpr long double EarthRadius = 6378000; // metres
 
@@ -18,11 +17,13 @@ void Gravity(std::span<const TVector> Args, TVector& Result)
     if (Distance > 0)
         Result.assign(1, StandardGravity / (Distance / EarthRadius));
 }
+
+constexpr const char* Physics = "Physics";
+
+constexpr TFunction Functions[] = {
+    {Physics, "C", [](TVector& Result) { Result.assign(1, 299792458.0L); }, SeeArticle("Speed_of_light")},
+    {Physics, "Gravity", Gravity, SeeArticle("Standard_gravity")},
+};
 } // namespace
 
-void RegisterPhysicsFunctions()
-{
-    AddFunction(Physics, QStringLiteral("C"), [](TVector& Result) { Result.assign(1, 299792458.0L); },
-                ArticleLink("Speed_of_light"));
-    AddFunction(Physics, QStringLiteral("Gravity"), Gravity, ArticleLink("Standard_gravity"));
-}
+std::span<const TFunction> PhysicsFunctions() { return Functions; }

@@ -1,4 +1,8 @@
 #pragma once
 // Physical constants.
 
-void RegisterPhysicsFunctions();
+#include <span>
+
+struct TFunction;
+
+std::span<const TFunction> PhysicsFunctions();

@@ -7,8 +7,6 @@
 #include <cmath>
 
 namespace {
-const QString Statistics = QStringLiteral("Statistics");
-
 TVector Count(std::span<const TVector> Args) { return {static_cast<long double>(Args.size())}; }
 
 void GeometricMean(std::span<const TVector> Args, TVector& Result)
@@ -115,30 +113,31 @@ TVector Variance0(std::span<const TVector> Args)
     return VectorDiv(Squares, Count(Args));
 }
 
-void RegisterStatisticsFunctions()
-{
-    AddFunction(Statistics, QStringLiteral("Avg"),
-                [](std::span<const TVector> Args, TVector& Result) { Result = StatisticsAvg(Args); },
-                ArticleLink("Arithmetic_mean"));
-    AddFunction(Statistics, QStringLiteral("AvgG"), GeometricMean, ArticleLink("Geometric_mean"));
-    AddFunction(Statistics, QStringLiteral("AvgH"), HarmonicMean, ArticleLink("Harmonic_mean"));
-    AddFunction(Statistics, QStringLiteral("Count"),
-                [](std::span<const TVector> Args, TVector& Result) { Result = Count(Args); });
-    AddFunction(Statistics, QStringLiteral("Min"), Extreme<std::less<long double>>, ArticleLink("Maxima_and_minima"));
-    AddFunction(Statistics, QStringLiteral("Max"), Extreme<std::greater<long double>>, ArticleLink("Maxima_and_minima"));
-    AddFunction(Statistics, QStringLiteral("Skew"), Skew, ArticleLink("Skewness"));
-    AddFunction(Statistics, QStringLiteral("Sum"),
-                [](std::span<const TVector> Args, TVector& Result) { Result = StatisticsSum(Args); },
-                ArticleLink("Summation"));
-    AddFunction(Statistics, QStringLiteral("dx"), MeanDeviation, ArticleLink("Average_absolute_deviation"));
-    AddFunction(Statistics, QStringLiteral("Variance0"),
-                [](std::span<const TVector> Args, TVector& Result) { Result = Variance0(Args); },
-                ArticleLink("Variance"));
-    AddFunction(Statistics, QStringLiteral("ex"), [](std::span<const TVector> Args, TVector& Result) {
-        Result = VectorSqrt(Variance0(Args));
-    }, ArticleLink("Standard_deviation"));
-    AddFunction(Statistics, QStringLiteral("VarianceCoef"), [](std::span<const TVector> Args, TVector& Result) {
-        Result = VectorSqrt(VectorDiv(Variance0(Args), StatisticsAvg(Args)));
-    });
-    AddFunction(Statistics, QStringLiteral("Random"), Random, ArticleLink("Pseudorandom_number_generator"));
-}
+namespace {
+constexpr const char* Statistics = "Statistics";
+
+constexpr TFunction Functions[] = {
+    {Statistics, "Avg", [](std::span<const TVector> Args, TVector& Result) { Result = StatisticsAvg(Args); },
+     SeeArticle("Arithmetic_mean")},
+    {Statistics, "AvgG", GeometricMean, SeeArticle("Geometric_mean")},
+    {Statistics, "AvgH", HarmonicMean, SeeArticle("Harmonic_mean")},
+    {Statistics, "Count", [](std::span<const TVector> Args, TVector& Result) { Result = Count(Args); }},
+    {Statistics, "Min", Extreme<std::less<long double>>, SeeArticle("Maxima_and_minima")},
+    {Statistics, "Max", Extreme<std::greater<long double>>, SeeArticle("Maxima_and_minima")},
+    {Statistics, "Skew", Skew, SeeArticle("Skewness")},
+    {Statistics, "Sum", [](std::span<const TVector> Args, TVector& Result) { Result = StatisticsSum(Args); },
+     SeeArticle("Summation")},
+    {Statistics, "dx", MeanDeviation, SeeArticle("Average_absolute_deviation")},
+    {Statistics, "Variance0", [](std::span<const TVector> Args, TVector& Result) { Result = Variance0(Args); },
+     SeeArticle("Variance")},
+    {Statistics, "ex", [](std::span<const TVector> Args, TVector& Result) { Result = VectorSqrt(Variance0(Args)); },
+     SeeArticle("Standard_deviation")},
+    {Statistics, "VarianceCoef",
+     [](std::span<const TVector> Args, TVector& Result) {
+         Result = VectorSqrt(VectorDiv(Variance0(Args), StatisticsAvg(Args)));
+     }},
+    {Statistics, "Random", Random, SeeArticle("Pseudorandom_number_generator")},
+};
+} // namespace
+
+std::span<const TFunction> StatisticsFunctions() { return Functions; }

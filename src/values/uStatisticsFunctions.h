@@ -5,6 +5,8 @@
 
 #include <span>
 
+struct TFunction;
+
 // Element-wise sum of all arguments; empty for none.
 TVector StatisticsSum(std::span<const TVector> Args);
 // The sum divided by the argument count; empty for none.
@@ -12,4 +14,4 @@ TVector StatisticsAvg(std::span<const TVector> Args);
 // Population variance, element-wise; empty for fewer than 2 arguments.
 TVector Variance0(std::span<const TVector> Args);
 
-void RegisterStatisticsFunctions();
+std::span<const TFunction> StatisticsFunctions();

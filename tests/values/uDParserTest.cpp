@@ -9,6 +9,38 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <new>
+#include <thread>
+
+namespace {
+// Failure on demand for this test program: when AllocationsBeforeFailure is
+// set, that many more allocations of the thread succeed and the next one
+// throws. LiveAllocations counts what the thread holds.
+thread_local int64_t AllocationsBeforeFailure = -1;
+thread_local int64_t LiveAllocations = 0;
+} // namespace
+
+void* operator new(std::size_t Size)
+{
+    if (AllocationsBeforeFailure >= 0 && AllocationsBeforeFailure-- == 0)
+        throw std::bad_alloc();
+    void* Memory = std::malloc(Size ? Size : 1);
+    if (!Memory)
+        throw std::bad_alloc();
+    ++LiveAllocations;
+    return Memory;
+}
+
+void operator delete(void* Memory) noexcept
+{
+    if (Memory)
+        --LiveAllocations;
+    std::free(Memory);
+}
+
+void operator delete(void* Memory, std::size_t) noexcept { operator delete(Memory); }
 
 namespace {
 struct TGrammarCase {
@@ -358,19 +390,64 @@ TEST(TDParser, TooManyErrorsIsSaidOnce)
 
 TEST(TDParser, TreeOfTheLastExpressionIsKept)
 {
-    {
-        TDParser Parser(QStringLiteral("1+max(2;3)"));
-        Parser.TokenFloat();
-    }
-    ASSERT_NE(CurrentTree, nullptr);
-    EXPECT_EQ(CurrentTree->Operation.View(), QLatin1String("Plus"));
-    ASSERT_EQ(CurrentTree->ArgCount, 2);
-    const TNode* Max = CurrentTree->Args()[1];
+    TDParser Parser(QStringLiteral("1+max(2;3);5"));
+    Parser.TokenFloat();
+    const TNode* Tree = Parser.Tree();
+    ASSERT_NE(Tree, nullptr);
+    EXPECT_EQ(Tree->Operation.View(), QLatin1String("Plus"));
+    ASSERT_EQ(Tree->ArgCount(), 2);
+    const TNode* Max = Tree->Args[1];
     EXPECT_EQ(Max->Operation.View(), QLatin1String("max")); // the letters as typed
-    EXPECT_EQ(Max->ArgCount, 2);
-    EXPECT_EQ(FirstValue(EvaluateNode(CurrentTree)), 4);
-    TDParser Next(QStringLiteral("1"));
-    EXPECT_EQ(CurrentTree, nullptr);
+    EXPECT_EQ(Max->ArgCount(), 2);
+    EXPECT_EQ(FirstValue(EvaluateNode(Tree)), 4);
+    // The next expression replaces it.
+    Parser.TokenFloat();
+    ASSERT_NE(Parser.Tree(), nullptr);
+    EXPECT_TRUE(Parser.Tree()->IsNumber());
+    EXPECT_EQ(Parser.Tree()->Num, 5);
+}
+
+TEST(TDParser, ParsersOnTwoThreadsKeepTheirOwnTrees)
+{
+    struct TWork {
+        QString Text;
+        long double Expected;
+        int Wrong = 0;
+    };
+    TWork Works[] = {{QStringLiteral("sqrt(16)+max(1;2;3)*2"), 10}, {QStringLiteral("(1+2)*(3+4)-sum(1;2;3)"), 15}};
+    const auto Run = [](TWork& Work) {
+        for (int i = 0; i < 2000; ++i) {
+            const TEvaluation Result = Evaluate(Work.Text);
+            Work.Wrong += Result.Value != Work.Expected || Result.Messages.Count() != 0;
+        }
+    };
+    std::thread First(Run, std::ref(Works[0]));
+    std::thread Second(Run, std::ref(Works[1]));
+    First.join();
+    Second.join();
+    EXPECT_EQ(Works[0].Wrong, 0);
+    EXPECT_EQ(Works[1].Wrong, 0);
+}
+
+TEST(TDParser, AllocationFailureAnywhereLeavesNothingBehind)
+{
+    const QString Text = QStringLiteral("1+max(2;3;sqrt(16))*(4-5)/2+1e3+50%+sum(1;2;3;4;5;6)");
+    ASSERT_EQ(Evaluate(Text).Value, 1020.5L);
+    int Failures = 0;
+    bool Completed = false;
+    for (int64_t FailAt = 0; !Completed; ++FailAt) {
+        const int64_t LiveBefore = LiveAllocations;
+        AllocationsBeforeFailure = FailAt;
+        try {
+            Completed = Evaluate(Text).Value == 1020.5L;
+        } catch (const std::bad_alloc&) {
+            ++Failures;
+        }
+        AllocationsBeforeFailure = -1;
+        ASSERT_EQ(LiveAllocations, LiveBefore) << "failing allocation " << FailAt;
+    }
+    // Node storage, argument lists and values all failed somewhere on the way.
+    EXPECT_GT(Failures, 20);
 }
 
 TEST(TDParser, HostileNestingAndLengthEndWithAMessage)

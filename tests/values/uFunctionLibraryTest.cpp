@@ -3,6 +3,7 @@
 #include "messages/uTypes.h"
 #include "values/GammaF.h"
 #include "values/uEloFunctions.h"
+#include "values/uFunctionLibrary.h"
 #include "values/uGoniometricFunctions.h"
 #include "values/uInputFormat.h"
 #include "values/uMathFunctions.h"
@@ -246,9 +247,17 @@ TEST(FunctionLibrary, EloTableEnds)
     EXPECT_EQ(EloScore(5000), 1);
 }
 
-TEST(Namespace, EveryNameHasItsOwnSlot)
+TEST(Namespace, EveryEntryIsFoundByItsNameInAnyCase)
 {
-    EXPECT_EQ(FunctionCount(), 73u);
+    int Count = 0;
+    for (const std::span<const TFunction> Part : FunctionLibrary())
+        for (const TFunction& Function : Part) {
+            ++Count;
+            const QString Name = Function.Name;
+            EXPECT_EQ(FindFunction(QStringView(Name.toUpper()), Function.ArgCount), &Function) << Function.Name.data();
+            EXPECT_EQ(FindFunction(QStringView(Name.toLower()), VariableArgCount), &Function) << Function.Name.data();
+        }
+    EXPECT_EQ(Count, 73);
 }
 
 TEST(Namespace, LookupIgnoresCaseAndChecksTheCount)
@@ -260,9 +269,12 @@ TEST(Namespace, LookupIgnoresCaseAndChecksTheCount)
     EXPECT_FALSE(FunctionExists(u"nosuchname"));
     const TFunction* Div = FindFunction(QStringView(u"DIV"), 2);
     ASSERT_NE(Div, nullptr);
-    EXPECT_EQ(Div->Name, QStringLiteral("div"));
-    EXPECT_EQ(Div->Group, QStringLiteral("Arithmetic"));
-    EXPECT_EQ(Div->Description, QStringLiteral("(Dividend;Divisor)"));
+    EXPECT_EQ(Div->Name, QLatin1String("div"));
+    EXPECT_EQ(QLatin1String(Div->Group), QLatin1String("Arithmetic"));
+    EXPECT_EQ(Div->Description(), QStringLiteral("(Dividend;Divisor)"));
+    EXPECT_EQ(FindFunction(QStringView(u"EloDif"), 5)->Description(),
+              QStringLiteral("Return elo difference (Coef.; Your elo; 1st opponent elo; 1st opponent result; "
+                             "2nd opponent elo; 2nd opponent result...) https://en.wikipedia.org/wiki/Elo_rating_system"));
     TVector Result{1};
     CallFunction(QStringView(u"sqrt"), {}, Result);
     EXPECT_TRUE(Result.empty());
