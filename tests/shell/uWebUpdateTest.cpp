@@ -1,6 +1,8 @@
 // The version check against a local web server scripted per case.
 
 #include "config/TempFolderGuard.h"
+#include "lang/LangTestSupport.h"
+#include "lang/uDictionary.h"
 #include "messages/uMsgDlg.h"
 #include "messages/uNewThread.h"
 #include "shell/uCommon.h"
@@ -257,6 +259,24 @@ TEST_F(WebUpdateTest, QuietCheckRunsWhenItsPeriodHasPassed)
     EXPECT_FALSE(CheckForUpdateWhenDue(Now + 1, Source()));
     EXPECT_EQ(LastUpdate, Now);
     EXPECT_EQ(Server.Paths().size(), 1);
+}
+
+TEST(WebUpdateTexts, AreInTheShippedDictionaries)
+{
+    TWorkFolderAt At(QDir::cleanPath(QStringLiteral(TARVIN_TEST_DATA_DIR "/../../assets")) + u'/');
+    TDictionary Dict;
+    const char* const Texts[] = {"%1, can not receive project version from %2!",
+                                 "You are using newer version %1 that version %2 on the web!",
+                                 "New version %1 is available. Your version is %2. Do you want to download it?",
+                                 "You are using the latest version %1.", "The download did not end in time.",
+                                 "The answer is larger than 64 KiB.", "Too many redirections.",
+                                 "Redirection to %1 refused.", "The server answered with status %1.",
+                                 "The answer holds no version number.", "The desktop can not open it."};
+    for (const char* Language : {"Czech", "German"}) {
+        ASSERT_EQ(Dict.ChooseLanguage(QString::fromLatin1(Language)), Language);
+        for (const char* Text : Texts)
+            EXPECT_NE(Dict.Translate(QString::fromUtf8(Text)), QString::fromUtf8(Text)) << Language << ": " << Text;
+    }
 }
 
 } // namespace
