@@ -10,7 +10,11 @@ install(CODE "
     file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
     file(CREATE_LINK \"../${TARVIN_INSTALL_DIR}/Tarvin\"
          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/tarvin\" SYMBOLIC)")
-configure_file(${CMAKE_SOURCE_DIR}/packaging/tarvin.desktop.in ${CMAKE_BINARY_DIR}/tarvin.desktop @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/tarvin.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(CODE "
+    set(TARVIN_INSTALL_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+    set(TARVIN_INSTALL_DATADIR \"${CMAKE_INSTALL_DATADIR}\")
+    set(TARVIN_DESKTOP_TEMPLATE \"${CMAKE_SOURCE_DIR}/packaging/tarvin.desktop.in\")
+    set(TARVIN_DESKTOP_FILE \"${CMAKE_BINARY_DIR}/packaging/tarvin.desktop\")")
+install(SCRIPT ${CMAKE_SOURCE_DIR}/packaging/InstallDesktopEntry.cmake)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/tarvin.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

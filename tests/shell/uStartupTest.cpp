@@ -1,0 +1,153 @@
+// The desktop entries, launcher and autostart entry, written into a home of
+// the test's own.
+
+#include "files/uFiles.h"
+#include "shell/uCommon.h"
+#include "shell/uStartup.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+// Points the desktop's folders and the program's identity into a test home.
+class StartupTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* Name : EnvironmentNames)
+            Saved.push_back(qgetenv(Name));
+        qputenv("HOME", Home.Path().toUtf8());
+        qputenv("XDG_DATA_HOME", (Home.Path() + QStringLiteral("data")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", (Home.Path() + QStringLiteral("config")).toUtf8());
+        std::copy(std::begin(CommonParams), std::end(CommonParams), SavedParams);
+    }
+    void TearDown() override
+    {
+        for (size_t i = 0; i < std::size(EnvironmentNames); ++i)
+            qputenv(EnvironmentNames[i], Saved[i]);
+        std::copy(std::begin(SavedParams), std::end(SavedParams), CommonParams);
+        ExeFileName = SavedExe;
+    }
+
+    // desktop-file-validate's complaints; empty when the file is valid.
+    static QString Validate(const QString& FileName)
+    {
+        QProcess Validator;
+        Validator.start(QStringLiteral("desktop-file-validate"), {FileName});
+        EXPECT_TRUE(Validator.waitForFinished());
+        const QString Output = QString::fromUtf8(Validator.readAll());
+        return Validator.exitCode() == 0 && !Output.contains(QStringLiteral("error")) ? QString() : Output;
+    }
+
+    static QString ExecLine(const QString& FileName)
+    {
+        QFile File(FileName);
+        EXPECT_TRUE(File.open(QIODevice::ReadOnly));
+        for (const QByteArray& Line : File.readAll().split('\n'))
+            if (Line.startsWith("Exec="))
+                return QString::fromUtf8(Line.mid(5));
+        return {};
+    }
+
+    static constexpr const char* EnvironmentNames[] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"};
+    TTestFolder Home;
+    std::vector<QByteArray> Saved;
+    int32_t SavedParams[GlobalOptionCount];
+    QString SavedExe = ExeFileName;
+};
+
+TEST_F(StartupTest, EachOptionCreatesAndDeletesItsEntry)
+{
+    const struct {
+        TGlobalOption Option;
+        QString FileName;
+    } Cases[] = {
+        {goStartMenuIcon, Home.Path() + QStringLiteral("data/applications/tarvin.desktop")},
+        {goDesktopIcon, Home.Path() + QStringLiteral("Desktop/Tarvin.desktop")},
+        {goQuickLaunchIcon, Home.Path() + QStringLiteral(".local/bin/tarvin")},
+        {goRunAfterStartUp, Home.Path() + QStringLiteral("config/autostart/Tarvin.desktop")},
+    };
+    ReadDesktopStates();
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.FileName.toStdString());
+        EXPECT_EQ(CommonParams[Case.Option], 0);
+        CommonParams[Case.Option] = 1;
+        ApplyDesktopOption(Case.Option);
+        ASSERT_TRUE(QFileInfo::exists(Case.FileName));
+        if (Case.Option == goQuickLaunchIcon) {
+            EXPECT_EQ(QFileInfo(Case.FileName).symLinkTarget(), ExeFileName);
+        } else {
+            EXPECT_EQ(Validate(Case.FileName), QString());
+        }
+        EXPECT_EQ(QFileInfo(Case.FileName).isExecutable(), Case.Option != goStartMenuIcon && Case.Option != goRunAfterStartUp);
+    }
+    ReadDesktopStates();
+    for (const auto& Case : Cases)
+        EXPECT_EQ(CommonParams[Case.Option], -1);
+    EXPECT_TRUE(ExecLine(Cases[3].FileName).endsWith(QStringLiteral(" -Minimized")));
+
+    for (const auto& Case : Cases) {
+        CommonParams[Case.Option] = 0;
+        ApplyDesktopOption(Case.Option);
+        EXPECT_FALSE(QFileInfo::exists(Case.FileName)) << Case.FileName.toStdString();
+    }
+    ReadDesktopStates();
+    for (const auto& Case : Cases)
+        EXPECT_EQ(CommonParams[Case.Option], 0);
+}
+
+// A program moved away leaves a dangling link: it reads as absent and a new
+// one takes its place.
+TEST_F(StartupTest, ADanglingLauncherIsReplaced)
+{
+    const QString Link = ShortcutFileName(skQuickLaunch);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(Link).path()));
+    ASSERT_TRUE(QFile::link(Home.Path() + QStringLiteral("gone/Tarvin"), Link));
+    EXPECT_FALSE(ProgramShortcut(skQuickLaunch, saTest));
+    EXPECT_TRUE(ProgramShortcut(skQuickLaunch, saCreate));
+    EXPECT_EQ(QFileInfo(Link).symLinkTarget(), ExeFileName);
+}
+
+TEST(DesktopExec, QuotesWhatTheDesktopWouldSplitOrExpand)
+{
+    const struct {
+        const char* Argument;
+        const char* Exec;
+    } Cases[] = {
+        {"/usr/lib/tarvin/Tarvin", "/usr/lib/tarvin/Tarvin"},
+        {"/opt/my apps/Tarvin", "\"/opt/my apps/Tarvin\""},
+        {"/opt/100%/Tarvin", "/opt/100%%/Tarvin"},
+        {"/a/$HOME/\"q\"/`x`/b\\c", "\"/a/\\$HOME/\\\"q\\\"/\\`x\\`/b\\\\c\""},
+        {"/a/it's;(x)", "\"/a/it's;(x)\""},
+        {"", "\"\""},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(DesktopExecArgument(QString::fromUtf8(Case.Argument)), QString::fromUtf8(Case.Exec))
+            << Case.Argument;
+}
+
+// Odd characters in the program's path still give valid entries, with
+// backslashes doubled once more for the file's own escaping.
+TEST_F(StartupTest, AnyProgramPathGivesAValidEntry)
+{
+    const QString Paths[] = {QStringLiteral("/opt/my apps/Tarvin"), QStringLiteral("/opt/a$b \"c\" `d`/Tarvin"),
+                             QStringLiteral("/opt/100%/Tarvin"), QStringLiteral("/opt/Příliš žluťoučký/Tarvin"),
+                             QStringLiteral("/opt/back\\slash/Tarvin")};
+    for (const QString& Path : Paths) {
+        SCOPED_TRACE(Path.toStdString());
+        ExeFileName = Path;
+        ASSERT_TRUE(StartupEntry(saCreate));
+        EXPECT_EQ(Validate(StartupEntryFileName()), QString());
+    }
+    EXPECT_EQ(ExecLine(StartupEntryFileName()), QStringLiteral("\"/opt/back\\\\\\\\slash/Tarvin\" -Minimized"));
+}
+
+} // namespace
