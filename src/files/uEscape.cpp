@@ -1,5 +1,7 @@
 #include "files/uEscape.h"
 
+#include "values/uInputFormat.h"
+
 namespace {
 
 // The letter of a control character's short escape, or 0 when it has none.
@@ -34,20 +36,6 @@ int ControlOf(char16_t Letter)
     case u'e': return 27;
     default: return -1;
     }
-}
-
-// Value of a digit in the base, or -1.
-int DigitValue(QChar Digit, int Base)
-{
-    const char16_t C = Digit.unicode();
-    int Value = -1;
-    if (C >= u'0' && C <= u'9')
-        Value = C - u'0';
-    else if (C >= u'A' && C <= u'F')
-        Value = C - u'A' + 10;
-    else if (C >= u'a' && C <= u'f')
-        Value = C - u'a' + 10;
-    return Value < Base ? Value : -1;
 }
 
 // Reads up to MaxDigits digits of the base from Index on, moving Index past them.
