@@ -3,6 +3,7 @@
 #include "core/uMain.h"
 #include "core/uWords.h"
 #include "shell/uCommon.h"
+#include "shell/uMultiIns.h"
 #include "shell/uUnits.h"
 
 #include <QApplication>
@@ -11,8 +12,15 @@
 
 int main(int argc, char* argv[])
 {
+    // A second start hands its command line over before anything needs a
+    // display, so that "Tarvin -Exit" works from a script or an ssh session.
+    {
+        QCoreApplication Console(argc, argv);
+        if (!ClaimSingleInstance())
+            return 1;
+    }
     // Qt needs its application object before any unit creates a widget or
-    // reads the desktop's settings, so it comes first.
+    // reads the desktop's settings, so it comes next.
     QApplication Application(argc, argv);
     InitializeUnits();
     // The title; not the display name, which X11 would append to every caption.
@@ -24,7 +32,8 @@ int main(int argc, char* argv[])
     fMain = new TfMain;
     fMain->show();
     CommonForm(fMain);
-    QApplication::exec();
+    if (!ProgramEndRequested())
+        QApplication::exec();
     FreePhraseLists();
     // The framework frees the main window; the program's reference goes first.
     fMain = nullptr;

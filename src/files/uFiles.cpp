@@ -56,15 +56,19 @@ qsizetype ExtensionStart(const QString& FileName)
     return Dot > NameStart ? Dot : FileName.size();
 }
 
+} // namespace
+
 void InitTempFolder()
 {
-    QString Refused;
+    TRefusedFolder Refused;
     TempFolder = WithSlash(PrivateTempFolder(QLatin1Char('_') + InternalName(), Refused));
-    if (!Refused.isEmpty())
-        Warning(QStringLiteral("Temporary folder %1 refused, using %2 instead."), {Refused, TempFolder});
+    if (!Refused.Folder.isEmpty())
+        Warning(QStringLiteral("Temporary folder %1 refused: %2. Using %3 instead."),
+                {Refused.Folder, Refused.Reason, TempFolder});
     RemoveStaleProtectedCopies(TempFolder);
 }
 
+namespace {
 void InitAppDataFolder()
 {
     AppDataRootFolder = WithSlash(ConfigHome());

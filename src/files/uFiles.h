@@ -33,6 +33,8 @@ extern std::vector<TStringPair> EnvironmentVariables;
 
 // Sets the variables above; a second call does nothing.
 void InitFolders();
+// Sets TempFolder, reporting a refused folder; part of InitFolders.
+void InitTempFolder();
 void ReadEnvironmentVariables();
 
 QString ExpandPath(const QString& FileName);

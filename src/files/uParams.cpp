@@ -84,19 +84,9 @@ void ReadUnnamedParam(const QString& Param, bool IsSwitch)
         Warning(QStringLiteral("Illegal %1 command line parameter."), {Param});
 }
 
-// Asked through the event loop so that the loop ends normally, also when the
-// parameter is read before the loop runs.
-void ExitApplication(const QString&)
-{
-    QMetaObject::invokeMethod(
-        qApp,
-        [] {
-            TDForm* MainForm = ApplicationMainForm();
-            if (!MainForm || MainForm->close())
-                QCoreApplication::quit();
-        },
-        Qt::QueuedConnection);
-}
+// Asked through the event loop: the parameters are read inside handlers that
+// should finish first.
+void ExitApplication(const QString&) { QMetaObject::invokeMethod(qApp, RequestProgramEnd, Qt::QueuedConnection); }
 
 void MinimizeApplication(const QString&)
 {

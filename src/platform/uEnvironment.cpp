@@ -16,12 +16,6 @@ extern char** environ;
 namespace {
 QString EnvironmentValue(const char* Name) { return QFile::decodeName(qgetenv(Name)); }
 
-QString TempRoot()
-{
-    const QString Root = EnvironmentValue("TMPDIR");
-    return Root.isEmpty() ? QStringLiteral("/tmp") : Root;
-}
-
 QString Stripped(QString Folder)
 {
     while (Folder.size() > 1 && Folder.endsWith(u'/'))
@@ -71,26 +65,52 @@ QString ConfigHome()
     return Stripped(QDir::homePath()) + QStringLiteral("/.config");
 }
 
-QString PrivateTempFolder(const QString& Name, QString& Refused)
+QString TempRoot()
 {
-    Refused.clear();
-    const QString Runtime = EnvironmentValue("XDG_RUNTIME_DIR");
-    const QString Folder = Runtime.isEmpty()
-        ? Stripped(TempRoot()) + u'/' + Name + u'-' + QString::number(geteuid())
-        : Stripped(Runtime) + u'/' + Name;
+    const QString Root = EnvironmentValue("TMPDIR");
+    return Root.startsWith(u'/') ? Stripped(Root) + u'/' : QStringLiteral("/tmp/");
+}
+
+namespace {
+bool IsPrivateFolder(const QString& Folder)
+{
+    struct stat Status;
+    return WhyNotPrivate(Folder).isEmpty() && lstat(QFile::encodeName(Folder).constData(), &Status) == 0
+        && (Status.st_mode & 077) == 0;
+}
+
+// A folder that an earlier start made in place of a refused one, else a new one.
+QString SubstituteFolder(const QString& Root, const QString& Prefix)
+{
+    const QDir Folder(Root);
+    for (const QString& Entry : Folder.entryList({Prefix + QStringLiteral("??????")}, QDir::Dirs | QDir::Hidden, QDir::Name))
+        if (IsPrivateFolder(Root + Entry))
+            return Root + Entry;
+    QByteArray Template = QFile::encodeName(Root + Prefix + QStringLiteral("XXXXXX"));
+    return mkdtemp(Template.data()) ? QFile::decodeName(Template) : QString();
+}
+} // namespace
+
+QString PrivateTempFolder(const QString& Name, TRefusedFolder& Refused, const QString& Sessions)
+{
+    Refused = {};
+    const QString Owner = QString::number(geteuid());
+    const QString Session = SessionRuntimeFolder(Sessions).Path;
+    const QString Folder = Session.isEmpty() ? TempRoot() + Name + u'-' + Owner : Session + Name;
     const QByteArray Encoded = QFile::encodeName(Folder);
     if (mkdir(Encoded.constData(), 0700) == 0 || errno == EEXIST) {
-        Refused = WhyNotPrivate(Folder);
-        if (Refused.isEmpty())
+        const QString Reason = WhyNotPrivate(Folder);
+        if (Reason.isEmpty())
             return Folder;
-        Refused = Folder + QStringLiteral(": ") + Refused;
+        Refused = {Folder, Reason};
     } else
-        Refused = Folder + QStringLiteral(": ") + QString::fromLocal8Bit(strerror(errno));
+        Refused = {Folder, QString::fromLocal8Bit(strerror(errno))};
     // A TMPDIR that cannot take the folder falls back to /tmp.
-    for (const QString& Root : {Stripped(TempRoot()), QStringLiteral("/tmp")}) {
-        QByteArray Template = QFile::encodeName(Root + u'/' + Name + QStringLiteral("-XXXXXX"));
-        if (mkdtemp(Template.data()))
-            return QFile::decodeName(Template);
+    const QString Prefix = Name + u'-' + Owner + u'-';
+    for (const QString& Root : {TempRoot(), QStringLiteral("/tmp/")}) {
+        const QString Substitute = SubstituteFolder(Root, Prefix);
+        if (!Substitute.isEmpty())
+            return Substitute;
     }
     return QString();
 }

@@ -2,6 +2,8 @@
 // The process's surroundings on Linux: executable, environment and the
 // user's standard folders.
 
+#include "platform/uRuntimeFolder.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -26,9 +28,14 @@ bool ProcessRuns(int64_t Pid);
 // it cannot be trusted with private files.
 QString WhyNotPrivate(const QString& Folder);
 
-// A private temporary folder named Name: $XDG_RUNTIME_DIR/Name when that
-// variable is set, else ${TMPDIR:-/tmp}/Name-<uid>, created with mode 0700.
-// A folder of that name that is a symlink, no folder, or not the user's own
-// is refused: Refused then tells why and the result is a fresh folder from
-// mkdtemp. Empty when even that fails.
-QString PrivateTempFolder(const QString& Name, QString& Refused);
+// ${TMPDIR} when it is an absolute path, else "/tmp/"; ends with "/".
+QString TempRoot();
+
+// A private temporary folder named Name: <session runtime folder>/Name (see
+// uRuntimeFolder) when there is one, else <TempRoot>Name-<uid>, created with
+// mode 0700. A folder of that name that is a symlink, no folder, or not the
+// user's own is refused: Refused then names it and tells why, and the result
+// is a private folder <TempRoot>Name-<uid>-XXXXXX, the one an earlier start
+// made when there is one (so refused starts do not pile up folders), else a
+// fresh one from mkdtemp. Empty when even that fails.
+QString PrivateTempFolder(const QString& Name, TRefusedFolder& Refused, const QString& Sessions = SessionsRoot);

@@ -17,24 +17,35 @@ bool Accept(const QString& Folder, TRuntimeFolder& Result)
         Result.Path = WithSlash(Folder);
         return true;
     }
-    Result.Refused += Folder + QStringLiteral(": ") + Reason;
+    Result.Refused += TRefusedFolder{Folder, Reason};
     return false;
 }
 
-QString TemporaryRoot()
+bool Exists(const QString& Path)
 {
-    const QString Root = qEnvironmentVariable("TMPDIR");
-    return Root.startsWith(u'/') ? WithSlash(Root) : QStringLiteral("/tmp/");
+    struct stat Status;
+    return lstat(QFile::encodeName(Path).constData(), &Status) == 0;
 }
 } // namespace
 
-TRuntimeFolder UserRuntimeFolder(const QString& Name)
+TRuntimeFolder SessionRuntimeFolder(const QString& Sessions)
 {
     TRuntimeFolder Result;
     const QString Runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (Runtime.startsWith(u'/') && Accept(Runtime, Result))
         return Result;
-    const QString Private = TemporaryRoot() + Name + u'-' + QString::number(geteuid());
+    const QString Standard = WithSlash(Sessions) + QString::number(geteuid());
+    if (WithSlash(Standard) != WithSlash(Runtime) && Exists(Standard))
+        Accept(Standard, Result);
+    return Result;
+}
+
+TRuntimeFolder UserRuntimeFolder(const QString& Name, const QString& Sessions)
+{
+    TRuntimeFolder Result = SessionRuntimeFolder(Sessions);
+    if (!Result.Path.isEmpty())
+        return Result;
+    const QString Private = TempRoot() + Name + u'-' + QString::number(geteuid());
     // An existing folder is checked as it is; mkdir never follows a link.
     mkdir(QFile::encodeName(Private).constData(), 0700);
     Accept(Private, Result);

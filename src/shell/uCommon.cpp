@@ -7,8 +7,10 @@
 #include "lang/uDictionary.h"
 #include "shell/uDForm.h"
 #include "shell/uMultiIns.h"
+#include "platform/uEndSignals.h"
 #include "shell/uStart.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 #include <algorithm>
@@ -38,6 +40,7 @@ const QString ViewSplashScreenKey = QStringLiteral("ViewSplashScreen");
 const QString AutomaticallyCheckForUpdateKey = QStringLiteral("AutomaticallyCheckForUpdate");
 
 QPointer<TDForm> MainWindow;
+bool EndRequested = false;
 
 TRWOptions RWCommonOptions() { return TRWOptions(CommonMenu, &TCommonMenu::RWCommon); }
 TRWOptions RWLanguageOptions() { return TRWOptions(Dictionary, &TDictionary::RWLanguage); }
@@ -124,6 +127,7 @@ void CommonCreate(bool ReducedStart)
             std::fflush(nullptr);
             std::_Exit(1);
         }
+        HandleEndSignals(RequestProgramEnd);
         CreateMainLog();
     }
     MainIni = new TDIniFile(MainIniFileName);
@@ -168,5 +172,18 @@ void CommonFree()
     // Last, so that everything freed before can still be logged.
     FreeMainLog();
 }
+
+void RequestProgramEnd()
+{
+    EndRequested = true;
+    // Its own close handling runs, but a refusal does not keep the program.
+    if (MainWindow)
+        MainWindow->close();
+    // Unlike quit(), also ends the modal loops of a start that has not reached
+    // the main loop yet; loops started from now on return at once.
+    QCoreApplication::exit(0);
+}
+
+bool ProgramEndRequested() { return EndRequested; }
 
 TDForm* ApplicationMainForm() { return MainWindow.data(); }

@@ -49,5 +49,12 @@ void CommonCreate(bool ReducedStart);
 void CommonForm(TDForm* MainForm);
 void CommonFree();
 
+// Ends the program as "Exit" does, whatever is open: the main window is
+// closed, every event loop (modal windows and questions included) returns,
+// and the main loop does not start when it has not yet. The end then runs
+// CommonFree as usual (final save, "Finished" in the log).
+void RequestProgramEnd();
+bool ProgramEndRequested();
+
 // The main window handed to CommonForm; null before and after.
 TDForm* ApplicationMainForm();

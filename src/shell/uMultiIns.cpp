@@ -18,6 +18,8 @@
 #include <QThread>
 #include <QtEndian>
 
+#include <utility>
+
 // The hand-over: the second start sends the length of its command line as four
 // bytes (big-endian) and the command line in UTF-8; the instance answers with
 // one acknowledgement byte once it has the whole text, then acts on it.
@@ -40,13 +42,13 @@ QString InstanceFileBase(const QString& Folder)
     return Folder + GetProjectInfo(piInternalName) + u'-' + QString::fromLatin1(Digest.toHex().left(32));
 }
 
-QString InstanceFolder()
-{
-    const TRuntimeFolder Folder = UserRuntimeFolder(GetProjectInfo(piInternalName));
-    for (const QString& Refused : Folder.Refused)
-        ErrorMsg(QStringLiteral("Folder %1 can't be used for the single-instance check."), {Refused});
-    return Folder.Path;
-}
+enum TClaim { clNone, clInstance, clUnguarded, clHandedOver, clNoAnswer };
+
+TClaim Claim = clNone;
+QString SocketName;
+// Found while claiming, reported once messages can be shown.
+QList<TRefusedFolder> RefusedFolders;
+int LockErrorCode = 0;
 
 void ActOnHandOver(const QString& CommandLine)
 {
@@ -93,7 +95,7 @@ void StopServing()
     Server = nullptr;
 }
 
-void ServeHandOvers(const QString& SocketName)
+void ServeHandOvers()
 {
     // Only the lock holder gets here, so a socket file is what a crashed
     // instance left behind.
@@ -111,10 +113,10 @@ void ServeHandOvers(const QString& SocketName)
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, Server, &QLocalServer::close);
 }
 
-bool HandOver(const QString& SocketName, const QByteArray& CommandLine, const QDeadlineTimer& Deadline)
+bool HandOver(const QString& Name, const QByteArray& CommandLine, const QDeadlineTimer& Deadline)
 {
     QLocalSocket Socket;
-    Socket.connectToServer(SocketName);
+    Socket.connectToServer(Name);
     if (!Socket.waitForConnected(int(Deadline.remainingTime())))
         return false;
     QByteArray Header(HeaderSize, '\0');
@@ -133,14 +135,15 @@ bool HandOver(const QString& SocketName, const QByteArray& CommandLine, const QD
 
 QString InstanceName() { return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(); }
 
-bool InitSingleInstance()
+bool ClaimSingleInstance()
 {
-    const QString Folder = InstanceFolder();
-    if (Folder.isEmpty())
-        return true;
-    const QString Base = InstanceFileBase(Folder);
+    const TRuntimeFolder Folder = UserRuntimeFolder(GetProjectInfo(piInternalName));
+    RefusedFolders = Folder.Refused;
+    if (Folder.Path.isEmpty())
+        return (Claim = clUnguarded), true;
+    const QString Base = InstanceFileBase(Folder.Path);
     const QString LockName = Base + QStringLiteral(".lock");
-    const QString SocketName = Base + QStringLiteral(".socket");
+    SocketName = Base + QStringLiteral(".socket");
     const QByteArray CommandLine = ProgramCommandLine().toUtf8();
     const QDeadlineTimer Deadline(HandOverDeadlineMs);
     // The lock decides between simultaneous starts; the loser hands over. A
@@ -149,21 +152,42 @@ bool InitSingleInstance()
     for (;;) {
         switch (Lock.TryAcquire(LockName)) {
         case TInstanceLock::lrAcquired:
-            ServeHandOvers(SocketName);
-            return true;
+            return (Claim = clInstance), true;
         case TInstanceLock::lrFailed:
-            ErrorMsg(Lock.ErrorCode());
-            return true;
+            LockErrorCode = Lock.ErrorCode();
+            return (Claim = clUnguarded), true;
         case TInstanceLock::lrHeldElsewhere:
             break;
         }
         if (HandOver(SocketName, CommandLine, Deadline))
-            return false;
-        if (Deadline.hasExpired()) {
-            ErrorMsg(QStringLiteral("The running instance %1 does not answer."), {InstanceName()});
-            return false;
-        }
+            return (Claim = clHandedOver), false;
+        if (Deadline.hasExpired())
+            return (Claim = clNoAnswer), true;
         QThread::msleep(RetryPauseMs);
+    }
+}
+
+bool InitSingleInstance()
+{
+    if (Claim == clNone)
+        ClaimSingleInstance();
+    for (const TRefusedFolder& Refused : RefusedFolders)
+        ErrorMsg(QStringLiteral("Folder %1 can't be used for the single-instance check: %2."),
+                 {Refused.Folder, Refused.Reason});
+    RefusedFolders.clear();
+    if (LockErrorCode != 0)
+        ErrorMsg(std::exchange(LockErrorCode, 0));
+    switch (Claim) {
+    case clInstance:
+        ServeHandOvers();
+        return true;
+    case clNoAnswer:
+        ErrorMsg(QStringLiteral("The running instance %1 does not answer."), {InstanceName()});
+        return false;
+    case clHandedOver:
+        return false;
+    default:
+        return true;
     }
 }
 
@@ -181,4 +205,5 @@ void FinalizeSingleInstance()
 {
     StopServing();
     Lock.Release();
+    Claim = clNone;
 }

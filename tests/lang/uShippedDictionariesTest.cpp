@@ -6,12 +6,18 @@
 
 #include "LangTestSupport.h"
 
+#include "messages/uMsg.h"
+
+#include <QDirIterator>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -26,6 +32,145 @@ QString AtLineStart(const TDictEntry& Entry)
     if (Expected[0] != First && !(First >= u'a' && First <= u'z'))
         Expected[0] = Expected[0].toUpper();
     return Expected;
+}
+
+// The texts the program shows, taken from its sources: every string literal in
+// the argument that carries the text of a translation or message call, also
+// inside a helper of the same file that builds that argument. Texts are
+// written as QStringLiteral or u"" (plain literals there are names, such as
+// property names); dictionary entries hold no line breaks, so each line of a
+// literal is a text of its own; pieces without a letter ("<", "%1") are none.
+struct TTextArgument {
+    const char* Function;
+    int Argument;
+};
+const TTextArgument TextArguments[] = {
+    {"TranslateText", 0}, {"Information", 0}, {"Warning", 0},   {"ErrorMsg", 0},       {"ErrorMsgRetry", 0},
+    {"Confirmation", 0},  {"MsgDlg", 0},      {"setText", 0},   {"addMenu", 0},        {"SetCaption", 0},
+    {"setTitle", 0},      {"setToolTip", 0},  {"setWindowTitle", 0}, {"RegisterParam", 1},
+};
+
+QString WithoutComments(const QString& Source)
+{
+    QString Result;
+    for (qsizetype i = 0; i < Source.size(); ++i) {
+        const QChar C = Source[i];
+        if (C == u'"' || C == u'\'') {
+            const qsizetype End = [&] {
+                qsizetype j = i + 1;
+                while (j < Source.size() && Source[j] != C)
+                    j += Source[j] == u'\\' ? 2 : 1;
+                return j;
+            }();
+            Result += Source.mid(i, End - i + 1);
+            i = End;
+        } else if (Source.mid(i, 2) == QLatin1String("//"))
+            i = Source.indexOf(u'\n', i) - 1;
+        else if (Source.mid(i, 2) == QLatin1String("/*"))
+            i = Source.indexOf(QLatin1String("*/"), i) + 1;
+        else
+            Result += C;
+        if (i < 0)
+            break;
+    }
+    return Result;
+}
+
+// The end of the bracketed span that opens at Source[Open], past strings.
+qsizetype SpanEnd(const QString& Source, qsizetype Open)
+{
+    const QChar OpenChar = Source[Open];
+    const QChar CloseChar = OpenChar == u'(' ? u')' : u'}';
+    int Depth = 0;
+    for (qsizetype i = Open; i < Source.size(); ++i) {
+        const QChar C = Source[i];
+        if (C == u'"') {
+            for (++i; i < Source.size() && Source[i] != u'"'; ++i)
+                if (Source[i] == u'\\')
+                    ++i;
+        } else if (C == OpenChar)
+            ++Depth;
+        else if (C == CloseChar && --Depth == 0)
+            return i;
+    }
+    return Source.size();
+}
+
+// The Index-th top-level argument of the call whose "(" is at Open.
+QString ArgumentOf(const QString& Source, qsizetype Open, int Index)
+{
+    const qsizetype Close = SpanEnd(Source, Open);
+    int Depth = 0;
+    int Current = 0;
+    qsizetype Start = Open + 1;
+    for (qsizetype i = Open + 1; i < Close; ++i) {
+        const QChar C = Source[i];
+        if (C == u'"')
+            for (++i; i < Close && Source[i] != u'"'; ++i)
+                i += Source[i] == u'\\' ? 1 : 0;
+        else if (C == u'(' || C == u'{' || C == u'[')
+            ++Depth;
+        else if (C == u')' || C == u'}' || C == u']')
+            --Depth;
+        else if (C == u',' && Depth == 0) {
+            if (Current == Index)
+                return Source.mid(Start, i - Start);
+            ++Current;
+            Start = i + 1;
+        }
+    }
+    return Current == Index ? Source.mid(Start, Close - Start) : QString();
+}
+
+QStringList LiteralsIn(const QString& Code)
+{
+    static const QRegularExpression Literal(QStringLiteral(R"re((?:QStringLiteral\(|\bu)"((?:[^"\\]|\\.)*)")re"));
+    QStringList Pieces;
+    for (const QRegularExpressionMatch& Match : Literal.globalMatch(Code)) {
+        QString Text = Match.captured(1);
+        Text.replace(QLatin1String("\\\""), QLatin1String("\"")).replace(QLatin1String("\\t"), QLatin1String(" "));
+        for (const QString& Piece : Text.split(QLatin1String("\\n")))
+            if (std::any_of(Piece.begin(), Piece.end(), [](QChar C) { return C.isLetter(); }))
+                Pieces += Piece;
+    }
+    return Pieces;
+}
+
+// The body of a function of the file that yields a string, or nothing.
+QString HelperBody(const QString& Source, const QString& Name)
+{
+    const QRegularExpression Definition(QStringLiteral(R"(\bQString\s+%1\s*\([^;{]*\)\s*\{)").arg(Name));
+    const QRegularExpressionMatch Match = Definition.match(Source);
+    if (!Match.hasMatch())
+        return QString();
+    const qsizetype Open = Match.capturedEnd() - 1;
+    return Source.mid(Open, SpanEnd(Source, Open) - Open);
+}
+
+QStringList ShownTexts()
+{
+    const QString SourceFolder = QDir::cleanPath(QStringLiteral(TARVIN_TEST_DATA_DIR "/../../src"));
+    static const QRegularExpression Call(QStringLiteral(R"(\b(\w+)\s*\()"));
+    QStringList Texts;
+    QDirIterator Files(SourceFolder, {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+    while (Files.hasNext()) {
+        QFile File(Files.next());
+        EXPECT_TRUE(File.open(QIODevice::ReadOnly));
+        const QString Source = WithoutComments(QString::fromUtf8(File.readAll()));
+        for (const QRegularExpressionMatch& Match : Call.globalMatch(Source)) {
+            const QString Name = Match.captured(1);
+            for (const TTextArgument& Text : TextArguments) {
+                if (Name != QLatin1String(Text.Function))
+                    continue;
+                const QString Argument = ArgumentOf(Source, Match.capturedEnd() - 1, Text.Argument);
+                Texts += LiteralsIn(Argument);
+                for (const QRegularExpressionMatch& Inner : Call.globalMatch(Argument))
+                    Texts += LiteralsIn(HelperBody(Source, Inner.captured(1)));
+            }
+        }
+    }
+    Texts.removeDuplicates();
+    return Texts;
 }
 
 class ShippedDictionaryTest : public testing::TestWithParam<const char*> {
@@ -62,21 +207,25 @@ TEST_P(ShippedDictionaryTest, TranslatesEveryEntryToItsOwnTranslation)
     EXPECT_EQ(Dict.EntryCount(), int32_t(All.size()));
 }
 
-TEST_P(ShippedDictionaryTest, CoversTheInterfaceTexts)
+TEST_P(ShippedDictionaryTest, CoversEveryTextTheProgramShows)
 {
     Dict.ChooseLanguage(GetParam());
-    const char* const Texts[] = {"Question", " Answer", "File", "Options", "Help", "&Generate", "Language",
-                                 "Default", "&Yes", "Yes to &All", "&Retry", "&Ignore", "&Abort", "&Delete",
-                                 "Delete All", "&No", "N&o to All", "Cancel", "Confirmation", "Debug",
-                                 "Warning", "Error", "Fatal Error", "None", "Message", "&Close Program",
-                                 "&Use Answer for All", "Never Show", "Terminate", "Time to Close:", "Created:",
-                                 "No message found.", "Displays this help dialog", "Exits program",
-                                 "Minimizes application", "Illegal %1 command line parameter.",
-                                 "Unsupported charset in file %1", "Undeclared identifier '%1'",
-                                 "Invalid date %1."};
-    for (const char* Text : Texts) {
-        const QString English = QString::fromUtf8(Text);
-        EXPECT_NE(Dict.Translate(English), QString(English).remove(u'&')) << Text;
+    QStringList Texts = ShownTexts();
+    ASSERT_GT(Texts.size(), 30) << "the sources were found and read";
+    // Built from tables at run time rather than written out at a call.
+    for (const QString& Name : MsgTypeNames)
+        Texts += Name;
+    for (const QString& Caption : DlgBtnNames)
+        Texts += Caption;
+    // A text is covered when the dictionary has it as an entry (its
+    // translation may be the same word, as "OK") or translates it.
+    QStringList Known;
+    for (const TDictEntry& Entry : Entries())
+        Known += Entry.En;
+    for (const QString& Text : Texts) {
+        const QString Plain = QString(Text).remove(u'&');
+        EXPECT_TRUE(Known.contains(Plain.trimmed(), Qt::CaseInsensitive) || Dict.Translate(Text) != Plain)
+            << Text.toStdString();
     }
 }
 

@@ -8,6 +8,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <csignal>
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -20,23 +23,32 @@ QString FileText(const QString& FileName)
 
 class WholeRunTest : public ProgramTest {
 protected:
+    // A start that has read its command line (once the main window exists).
+    QProcess* StartUntilCommandLineRead(const QStringList& Arguments = {})
+    {
+        const qsizetype StartsBefore = FileText(LogFileName()).count(QStringLiteral("Started Version"));
+        QProcess* Instance = Start(Arguments);
+        EXPECT_TRUE(WaitUntil([&] {
+            const QString Log = FileText(LogFileName());
+            return Log.count(QStringLiteral("Started Version")) > StartsBefore
+                && Log.contains(QStringLiteral("Reading command line: ") + ProgramPath());
+        }));
+        return Instance;
+    }
+
     // One run from start to "-Exit"; returns how long it lasted in ms.
     qint64 RunOnce()
     {
         QElapsedTimer Clock;
         Clock.start();
-        const qsizetype StartsBefore = FileText(LogFileName()).count(QStringLiteral("Started Version"));
-        QProcess* Instance = Start();
-        // The command line is read once the main window exists.
-        EXPECT_TRUE(WaitUntil([&] {
-            const QString Log = FileText(LogFileName());
-            return Log.count(QStringLiteral("Started Version")) > StartsBefore
-                && Log.endsWith(QStringLiteral("Reading command line: ") + ProgramPath() + QStringLiteral("\r\n"));
-        }));
+        QProcess* Instance = StartUntilCommandLineRead();
         EXPECT_EQ(Run({QStringLiteral("-Exit")}), 1);
         EXPECT_TRUE(EndsNormally(Instance));
         return Clock.elapsed();
     }
+
+    bool LogEndsWithFinished() const { return FileText(LogFileName()).endsWith(QStringLiteral("\tI\tFinished\r\n")); }
+    int64_t RunCount() const { return TDIniFile(IniFileName()).ReadNum("Statistics", "RunCount", int64_t(0)); }
 };
 
 TEST_F(WholeRunTest, FirstRunWritesConfigurationLogAndStatistics)
@@ -128,6 +140,39 @@ TEST(CommonSettingsTest, CheckValuesKeepTheirLowestBitAndOthersTheirRange)
     MainIni = Saved;
     FreeCommon();
     InitCommon();
+}
+
+// Logout, kill, Ctrl+C and a closed terminal end the program as "Exit" does.
+TEST_F(WholeRunTest, EndSignalsSaveAndFinishLikeExit)
+{
+    int64_t Runs = 0;
+    for (const int Signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(Signal);
+        QProcess* Instance = StartUntilCommandLineRead();
+        ASSERT_EQ(kill(pid_t(Instance->processId()), Signal), 0);
+        EXPECT_TRUE(EndsNormally(Instance));
+        EXPECT_TRUE(LogEndsWithFinished());
+        EXPECT_EQ(RunCount(), ++Runs) << "the final save was made";
+    }
+}
+
+// An unknown parameter's warning is open, before the main loop has started,
+// when the request comes; it ends the program all the same.
+TEST_F(WholeRunTest, EndRequestsEndTheProgramWhileAMessageIsOpen)
+{
+    const std::function<void(QProcess*)> Requests[] = {
+        [](QProcess* Instance) { Instance->terminate(); },
+        [this](QProcess*) { EXPECT_EQ(Run({QStringLiteral("-Exit")}), 1); },
+    };
+    int64_t Runs = 0;
+    for (const auto& Request : Requests) {
+        QProcess* Instance = StartUntilCommandLineRead({QStringLiteral("-Unknown")});
+        ASSERT_TRUE(WaitUntil([&] { return FileText(LogFileName()).contains(QStringLiteral("command line parameter")); }));
+        Request(Instance);
+        EXPECT_TRUE(EndsNormally(Instance));
+        EXPECT_TRUE(LogEndsWithFinished());
+        EXPECT_EQ(RunCount(), ++Runs);
+    }
 }
 
 } // namespace

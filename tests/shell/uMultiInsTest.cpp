@@ -4,9 +4,12 @@
 #include "shell/uMultiIns.h"
 #include "support/ProgramTest.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLocalSocket>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +20,15 @@ bool Accepts(const QString& SocketName)
     QLocalSocket Socket;
     Socket.connectToServer(SocketName);
     return Socket.waitForConnected(1000);
+}
+
+// The socket of the program's instance in a runtime folder.
+QString InstanceSocket(const QString& Folder)
+{
+    const QByteArray Digest = QCryptographicHash::hash(QFileInfo(ProgramPath()).canonicalFilePath().toUtf8(),
+                                                       QCryptographicHash::Sha256);
+    return Folder + QStringLiteral("/Tarvin-") + QString::fromLatin1(Digest.toHex().left(32))
+        + QStringLiteral(".socket");
 }
 
 class SingleInstanceTest : public ProgramTest {
@@ -49,6 +61,49 @@ TEST_F(SingleInstanceTest, SecondStartHandsOverItsWholeCommandLineAndEnds)
     EXPECT_EQ(Run({QStringLiteral("-Minimized") + QString(20000, u'x'), QStringLiteral("-Exit")}), 1);
     EXPECT_TRUE(EndsNormally(First));
     EXPECT_TRUE(Sockets().isEmpty()); // a clean end leaves no socket behind
+}
+
+// A script, a cron job or an ssh session has no display.
+TEST_F(SingleInstanceTest, HandsOverFromAStartWithoutADisplay)
+{
+    QProcess* First = Start();
+    ASSERT_TRUE(WaitUntil([&] { return Serving() == 1; }));
+    for (const char* Name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        Environment.remove(QString::fromLatin1(Name));
+    EXPECT_EQ(Run({QStringLiteral("-Exit")}), 1);
+    EXPECT_TRUE(EndsNormally(First));
+}
+
+// The desktop session sets XDG_RUNTIME_DIR; a script or cron job often does
+// not. Either start finds the other.
+TEST_F(SingleInstanceTest, FindsTheInstanceWhetherXdgRuntimeDirIsSetOrNot)
+{
+    // Where a start without the variable looks: the login manager's folder
+    // for the user, else a private folder under TMPDIR.
+    const QString Uid = QString::number(geteuid());
+    const QString Standard = QStringLiteral("/run/user/") + Uid;
+    const QFileInfo StandardInfo(Standard);
+    const bool HasStandard = StandardInfo.isDir() && !StandardInfo.isSymLink() && StandardInfo.ownerId() == geteuid();
+    const QString Session = HasStandard ? Standard : Folder.File(QStringLiteral("Tarvin-") + Uid);
+    if (!HasStandard) {
+        ASSERT_TRUE(QDir().mkdir(Session, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    Environment.insert(QStringLiteral("TMPDIR"), Folder.Path());
+    const auto SetVariable = [&](bool Set) {
+        if (Set)
+            Environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), Session);
+        else
+            Environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    };
+    for (const bool FirstHasIt : {true, false}) {
+        SCOPED_TRACE(FirstHasIt);
+        SetVariable(FirstHasIt);
+        QProcess* First = Start();
+        ASSERT_TRUE(WaitUntil([&] { return Accepts(InstanceSocket(Session)); }));
+        SetVariable(!FirstHasIt);
+        EXPECT_EQ(Run({QStringLiteral("-Exit")}), 1);
+        EXPECT_TRUE(EndsNormally(First));
+    }
 }
 
 TEST_F(SingleInstanceTest, CopyInAnotherFolderRunsOnItsOwn)
