@@ -64,17 +64,13 @@ std::string Microseconds(std::chrono::steady_clock::duration Duration)
     return std::to_string(std::chrono::duration<double, std::micro>(Duration).count()) + " us";
 }
 
-// Start-up registration, then the first name lookup, which a table built on
-// demand pays for.
+// The library costs nothing at start; the first name lookup builds its index.
 void MeasureFunctionLibraryStart()
 {
     const auto Start = std::chrono::steady_clock::now();
-    RegisterFunctionLibrary();
-    const auto Registered = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(FindFunction(QStringView(u"sqrt"), 1));
     const auto Found = std::chrono::steady_clock::now();
-    benchmark::AddCustomContext("function library registration", Microseconds(Registered - Start));
-    benchmark::AddCustomContext("function library first lookup", Microseconds(Found - Registered));
+    benchmark::AddCustomContext("function library first lookup", Microseconds(Found - Start));
 }
 
 void RegisterBenchmarks()

@@ -11,7 +11,7 @@
 #include "shell/uMultiIns.h"
 #include "shell/uProjectInfo.h"
 #include "shell/uStart.h"
-#include "values/uFunctionLibrary.h"
+#include "sysinfo/ufSysInfo.h"
 #include "values/uOutputFormat.h"
 
 void InitializeUnits()
@@ -21,12 +21,13 @@ void InitializeUnits()
     InitFolders();
     InitFileModeNames();
     ReadNumberFormatSettings();
-    RegisterFunctionLibrary();
     InitCommon();
+    InitSysInfo();
 }
 
 void FinalizeUnits()
 {
+    FreeSysInfo();
     FreeCommon();
     FinalizeWatch();
     FreeMessageWindow();

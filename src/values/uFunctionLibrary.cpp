@@ -13,4 +13,3 @@ std::array<std::span<const TFunction>, 6> FunctionLibrary()
             EloFunctions()};
 }
 
-void RegisterFunctionLibrary() {}
