@@ -1,10 +1,10 @@
 #include "config/uDIniFile.h"
 
+#include "controls/uDForm.h"
 #include "files/uEscape.h"
 #include "files/uFiles.h"
 #include "files/uLog.h"
 #include "messages/uMsg.h"
-#include "shell/uDForm.h"
 #include "values/uInputFormat.h"
 #include "values/uOutputFormat.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The main window: two read-only lines and the button that draws a new pair.
 
-#include "shell/uDForm.h"
+#include "controls/uDForm.h"
 
 #include <random>
 

@@ -1,10 +1,10 @@
 #include "files/uParams.h"
 
+#include "controls/uDForm.h"
 #include "files/uFiles.h"
 #include "files/uLog.h"
 #include "messages/uMsg.h"
 #include "shell/uCommon.h"
-#include "shell/uDForm.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

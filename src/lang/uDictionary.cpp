@@ -1,11 +1,11 @@
 #include "lang/uDictionary.h"
 
 #include "config/uDIniFile.h"
+#include "controls/uDForm.h"
 #include "files/uCharTable.h"
 #include "files/uFiles.h"
 #include "lang/uCSVFile.h"
 #include "messages/uTypes.h"
-#include "shell/uDForm.h"
 
 #include <QAbstractButton>
 #include <QActionGroup>

@@ -3,8 +3,8 @@
 // shown in one window that can page through them, reuse answers and close
 // itself after a countdown.
 
+#include "controls/uDForm.h"
 #include "messages/uTypes.h"
-#include "shell/uDForm.h"
 
 #include <functional>
 #include <vector>

@@ -1,13 +1,13 @@
 #include "shell/uCommon.h"
 
 #include "config/uDIniFile.h"
+#include "controls/uDForm.h"
 #include "files/uFiles.h"
 #include "files/uLog.h"
 #include "files/uParams.h"
 #include "lang/uDictionary.h"
-#include "shell/uDForm.h"
-#include "shell/uMultiIns.h"
 #include "platform/uEndSignals.h"
+#include "shell/uMultiIns.h"
 #include "shell/uStart.h"
 
 #include <QCoreApplication>

@@ -1,12 +1,12 @@
 #include "shell/uMultiIns.h"
 
+#include "controls/uDForm.h"
 #include "files/uParams.h"
 #include "messages/uMsg.h"
 #include "platform/uInstanceLock.h"
 #include "platform/uPeerCredentials.h"
 #include "platform/uRuntimeFolder.h"
 #include "shell/uCommon.h"
-#include "shell/uDForm.h"
 #include "shell/uProjectInfo.h"
 
 #include <QCoreApplication>

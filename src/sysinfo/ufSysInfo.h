@@ -2,7 +2,7 @@
 // The "System Info" window: the machine's figures and the buffer size of the
 // clock measurement.
 
-#include "shell/uDForm.h"
+#include "controls/uDForm.h"
 #include "sysinfo/uSysInfo.h"
 
 class QComboBox;

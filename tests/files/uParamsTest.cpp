@@ -1,7 +1,7 @@
+#include "controls/uDForm.h"
 #include "files/uFiles.h"
 #include "files/uParams.h"
 #include "shell/uCommon.h"
-#include "shell/uDForm.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
+#include "controls/uDForm.h"
 #include "lang/uDictionary.h"
-#include "shell/uDForm.h"
 
 #include "LangTestSupport.h"
 

@@ -1,6 +1,6 @@
 // The single-instance guard, with real processes of the program.
 
-#include "shell/uDForm.h"
+#include "controls/uDForm.h"
 #include "shell/uMultiIns.h"
 #include "support/ProgramTest.h"
 

@@ -1,4 +1,4 @@
-#include "shell/uDForm.h"
+#include "controls/uDForm.h"
 
 #include <QApplication>
 #include <QScreen>
