@@ -88,7 +88,7 @@ TEST_F(TLogTest, FirstRunCreatesFolderAndFileAndFinishes)
 {
     CreateMainLog();
     ASSERT_NE(MainLog, nullptr);
-    EXPECT_EQ(MainLog->FileName(), MainLogFileName);
+    EXPECT_EQ(MainLog.load()->FileName(), MainLogFileName);
     EXPECT_TRUE(FileBytes(MainLogFileName).startsWith(Bom + Header));
     QStringList Lines = MainLogLines();
     ASSERT_EQ(Lines.size(), 2);
@@ -203,13 +203,13 @@ TEST_F(TLogTest, LevelFilterAndLogParameter)
     MainLogAdd(QStringLiteral("hidden debug"), mlDebug);
 
     ReadCommandLine(QStringLiteral("tarvin -Log=debug"));
-    EXPECT_EQ(MainLog->LoggingLevel(), mlDebug);
+    EXPECT_EQ(MainLog.load()->LoggingLevel(), mlDebug);
     EXPECT_TRUE(MainLogAccepts(mlDebug));
     MainLogAdd(QStringLiteral("shown debug"), mlDebug);
     MainLogAdd(QStringLiteral("second debug"), mlDebug);
 
     ReadCommandLine(QStringLiteral("tarvin /Log0"));
-    EXPECT_EQ(MainLog->LoggingLevel(), mlNone);
+    EXPECT_EQ(MainLog.load()->LoggingLevel(), mlNone);
     MainLogAdd(QStringLiteral("hidden error"), mlFatalError);
     FreeMainLog();
 
@@ -325,7 +325,8 @@ TEST_F(TLogTest, CollectedLinesWaitForFlush)
 {
     TLog Log(LogName(), mlInformation, false);
     Log.Add(SampleTime, QStringLiteral("collected"), mlInformation);
-    EXPECT_EQ(FileBytes(LogName()), Bom);
+    // The header goes in at once: another process may be appending too.
+    EXPECT_EQ(FileBytes(LogName()), Bom + Header);
     Log.Flush();
     const QStringList Lines = ReadLogLines(LogName());
     ASSERT_EQ(Lines.size(), 3);
