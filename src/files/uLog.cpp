@@ -213,6 +213,12 @@ TLog::~TLog()
     FFileName.clear();
 }
 
+void TLog::SetFollowInterval(std::chrono::steady_clock::duration Value)
+{
+    const std::lock_guard Lock(FWriteLock);
+    FFollowInterval = Value;
+}
+
 bool TLog::Opened() const
 {
     const std::lock_guard Lock(FWriteLock);
@@ -331,9 +337,14 @@ void TLog::WriteBytes(const QByteArray& Bytes)
             if (!FFile.Opened())
                 return;
             // Another process moved the file aside at its start: go on in
-            // the new one.
-            if (FFile.MovedAway(FFileName))
-                PrepareFile(false);
+            // the new one. Looked at now and then, as a look costs more than
+            // the write; entries made meanwhile end the archive, whole.
+            const auto Now = std::chrono::steady_clock::now();
+            if (Now - FLastFollow >= FFollowInterval) {
+                FLastFollow = Now;
+                if (FFile.MovedAway(FFileName))
+                    PrepareFile(false);
+            }
             size_t Written = 0;
             Error = FFile.Append(Bytes.constData() + Done, size_t(Bytes.size()) - Done, Written);
             Done += Written;

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 
 // A log file larger than this is moved aside when the log starts.
@@ -34,6 +35,9 @@ public:
     bool Opened() const;
     TMessageLevel LoggingLevel() const { return FLoggingLevel.load(std::memory_order_relaxed); }
     void SetLoggingLevel(TMessageLevel Value) { FLoggingLevel.store(Value, std::memory_order_relaxed); }
+    // How often an entry first looks whether another process has moved the
+    // file aside (a second by default; tests make it every entry).
+    void SetFollowInterval(std::chrono::steady_clock::duration Value);
 
 private:
     bool OpenWithFallbackNames();
@@ -50,6 +54,8 @@ private:
     // Guards FFile, FData and FFileName between threads; never held while a
     // question is asked (a worker's question waits for the GUI thread).
     mutable std::mutex FWriteLock;
+    std::chrono::steady_clock::duration FFollowInterval = std::chrono::seconds(1);
+    std::chrono::steady_clock::time_point FLastFollow = std::chrono::steady_clock::now();
 };
 
 // Written by the GUI thread at start and end, read by any thread.
