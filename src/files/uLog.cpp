@@ -281,6 +281,7 @@ void TLog::PrepareFile(bool Rotate)
     }
     FFile.Unlock();
 }
+
 void TLog::Add(const QString& Line, TMessageLevel MessageLevel)
 {
     if (MessageLevel >= LoggingLevel())

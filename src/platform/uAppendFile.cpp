@@ -93,7 +93,11 @@ int TAppendFile::LockExclusive()
     return Result == 0 ? 0 : LastError();
 }
 
-void TAppendFile::Unlock() { flock(FHandle, LOCK_UN); }
+void TAppendFile::Unlock()
+{
+    if (FHandle >= 0)
+        flock(FHandle, LOCK_UN);
+}
 
 bool TAppendFile::MovedAway(const QString& Name) const
 {
