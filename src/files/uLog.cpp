@@ -2,7 +2,6 @@
 
 #include "files/uCharset.h"
 #include "files/uEscape.h"
-#include "files/uFile.h"
 #include "files/uFiles.h"
 #include "files/uParams.h"
 #include "messages/uMsg.h"
@@ -10,16 +9,35 @@
 #include "shell/uProjectInfo.h"
 #include "values/uOutputFormat.h"
 
+#include <QCoreApplication>
+#include <QStringEncoder>
+
+#include <chrono>
 #include <cmath>
 #include <ctime>
+#include <thread>
 
-TLog* MainLog = nullptr;
+std::atomic<TLog*> MainLog = nullptr;
 
 const QString LogHeaderLine = QStringLiteral(";Local Date Time\tType\tMessage\r\n");
 
 namespace {
 constexpr int FileNameAttempts = 9;
 const QString LineEnd = QStringLiteral("\r\n");
+// What a new or empty log file starts with: byte order mark and header.
+const QByteArray FileHead = QByteArrayLiteral("\xEF\xBB\xBF") + EncodeUtf8(LogHeaderLine);
+
+// Calls of MainLogAdd and MainLogAccepts in progress on any thread: the log
+// is freed only when there are none.
+std::atomic<int> MainLogUsers = 0;
+
+class TMainLogUse {
+public:
+    TMainLogUse() { ++MainLogUsers; }
+    ~TMainLogUse() { --MainLogUsers; }
+    TMainLogUse(const TMainLogUse&) = delete;
+    TMainLogUse& operator=(const TMainLogUse&) = delete;
+};
 
 // Set while this thread writes a log entry: the file's own debug lines and
 // reports must not come back into the log (they would recurse, and the write
@@ -153,8 +171,8 @@ void TakeOverOldLog()
 
 void SetMainLogLevel(const QString& Value)
 {
-    if (MainLog)
-        MainLog->SetLoggingLevel(ParseMessageLevel(Value));
+    if (TLog* const Log = MainLog.load())
+        Log->SetLoggingLevel(ParseMessageLevel(Value));
 }
 } // namespace
 
@@ -178,33 +196,48 @@ QString ConvertOldLogText(const QString& OldText)
 }
 
 TLog::TLog(const QString& FileName, TMessageLevel LogLevel, bool DirectWrite)
-    : FFileName(FileName), FFile(std::make_unique<TFile>()), FDirectWrite(DirectWrite), FLoggingLevel(LogLevel)
+    : FFileName(FileName), FDirectWrite(DirectWrite), FLoggingLevel(LogLevel)
 {
     if (!OpenWithFallbackNames())
         return;
-    RotateWhenLarge();
-    if (FFile->Opened() && FFile->FileSize() == 0)
-        WriteLine(LogHeaderLine);
+    PrepareFile(true);
     Add(QStringLiteral("Started Version ") + GetProjectInfo(piFileVersion), mlInformation);
 }
 
 TLog::~TLog()
 {
     Add(QStringLiteral("Finished"), mlInformation);
-    if (Opened()) {
+    if (Opened())
         Flush();
-        const TWritingLog Writing;
-        FFile->Close(true, false);
-    }
+    FFile.Close();
     FFileName.clear();
 }
 
-bool TLog::Opened() const { return FFile->Opened(); }
+void TLog::SetFollowInterval(std::chrono::steady_clock::duration Value)
+{
+    const std::lock_guard Lock(FWriteLock);
+    FFollowInterval = Value;
+}
+
+bool TLog::Opened() const
+{
+    const std::lock_guard Lock(FWriteLock);
+    return FFile.Opened();
+}
+
+bool TLog::OpenAsking(const QString& Name)
+{
+    int Error;
+    while ((Error = FFile.Open(Name)) != 0)
+        if (!IOErrorRetry(Name, Error))
+            return false;
+    return true;
+}
 
 bool TLog::OpenWithFallbackNames()
 {
     for (int Attempt = 1; Attempt <= FileNameAttempts; ++Attempt) {
-        if (FFile->Open(FFileName, fmAppend, FILE_FLAG_SEQUENTIAL_SCAN))
+        if (OpenAsking(FFileName))
             return true;
         if (Attempt < FileNameAttempts)
             FFileName = AddAfterName(FFileName, QString::number(Attempt));
@@ -212,20 +245,41 @@ bool TLog::OpenWithFallbackNames()
     return false;
 }
 
-// A large log goes to a name with the date of its last change; when that
-// name is taken, the large file stays in use.
-void TLog::RotateWhenLarge()
+// Under the file's lock, as another process may be starting at the same time
+// or may have moved the file aside meanwhile: follows the name to the file
+// it names now, moves a large file to a name with the date of its last
+// change (unless that name is taken), and gives an empty file its byte order
+// mark and header. Asks nothing: the lock would hold other processes up.
+void TLog::PrepareFile(bool Rotate)
 {
-    if (FFile->FileSize() <= LogRotationSize)
-        return;
-    // Nothing was written: the archive takes the date of the last entry.
-    FFile->Close(false, false);
-    const QString ArchiveName = DelFileExt(FFileName) + u'_' +
-                                DateToText(FileTimeToLocal(GetFileModified(FFileName)), ofIO) +
-                                FileExtension(FFileName);
-    if (!PathIsFile(ArchiveName))
-        FileMove(FFileName, ArchiveName);
-    FFile->Open(FFileName, fmAppend, FILE_FLAG_SEQUENTIAL_SCAN);
+    constexpr int Rounds = 4; // a move aside, and others moving it meanwhile
+    for (int Round = 0; Round < Rounds && FFile.Opened(); ++Round) {
+        // Without a lock (a file system that has none) it goes on unlocked.
+        FFile.LockExclusive();
+        if (FFile.MovedAway(FFileName)) {
+            if (FFile.Reopen(FFileName) != 0)
+                break;
+            continue;
+        }
+        int64_t Size = 0, WriteTime = 0;
+        if (FFile.Status(Size, WriteTime) != 0)
+            break;
+        if (Rotate && Size > LogRotationSize) {
+            Rotate = false;
+            const QString ArchiveName = DelFileExt(FFileName) + u'_'
+                                        + DateToText(FileTimeToLocal(WriteTime), ofIO) + FileExtension(FFileName);
+            // Renamed under the lock and never over a file, so that no archive
+            // is lost when two copies start together.
+            if (RenameNoReplace(FFileName, ArchiveName) == 0)
+                continue;
+        }
+        // A failure here shows at the next entry, which asks.
+        size_t Done;
+        if (Size == 0)
+            FFile.Append(FileHead.constData(), size_t(FileHead.size()), Done);
+        break;
+    }
+    FFile.Unlock();
 }
 
 void TLog::Add(const QString& Line, TMessageLevel MessageLevel)
@@ -256,29 +310,69 @@ void TLog::WriteLine(const QString& Text)
 {
     if (Text.isEmpty())
         return;
-    const std::lock_guard Lock(FWriteLock);
-    if (!FFile->Opened())
-        return;
     if (!FDirectWrite) {
-        FData += Text;
+        const std::lock_guard Lock(FWriteLock);
+        if (FFile.Opened())
+            FData += Text;
         return;
     }
+    // The whole entry in one buffer, reused by the next entry of this thread.
+    thread_local QStringEncoder Encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    thread_local QByteArray Bytes;
+    Bytes.resize(Encoder.requiredSpace(Text.size()));
+    Bytes.truncate(Encoder.appendToBuffer(Bytes.data(), Text) - Bytes.data());
+    WriteBytes(Bytes);
+}
+
+void TLog::WriteBytes(const QByteArray& Bytes)
+{
+    // The file's own reports (the question below) must not come back into
+    // the log: they would recurse.
     const TWritingLog Writing;
-    const QByteArray Bytes = EncodeUtf8(Text);
-    FFile->BlockWrite(Bytes.constData(), uint32_t(Bytes.size()));
+    size_t Done = 0;
+    for (;;) {
+        QString Name;
+        int Error;
+        {
+            const std::lock_guard Lock(FWriteLock);
+            if (!FFile.Opened())
+                return;
+            // Another process moved the file aside at its start: go on in
+            // the new one. Looked at now and then, as a look costs more than
+            // the write; entries made meanwhile end the archive, whole.
+            const auto Now = std::chrono::steady_clock::now();
+            if (Now - FLastFollow >= FFollowInterval) {
+                FLastFollow = Now;
+                if (FFile.MovedAway(FFileName))
+                    PrepareFile(false);
+            }
+            size_t Written = 0;
+            Error = FFile.Append(Bytes.constData() + Done, size_t(Bytes.size()) - Done, Written);
+            Done += Written;
+            if (Error == 0)
+                return;
+            Name = FFileName;
+        }
+        // Asked without the lock: a worker's question waits for the GUI
+        // thread, which may be waiting for the lock with an entry of its own.
+        if (!IOErrorRetry(Name, Error))
+            return;
+    }
 }
 
 void TLog::Flush()
 {
-    const std::lock_guard Lock(FWriteLock);
-    if (!FFile->Opened())
-        return;
-    const TWritingLog Writing;
-    if (!FDirectWrite) {
-        FFile->Write(FData);
+    QByteArray Collected;
+    {
+        const std::lock_guard Lock(FWriteLock);
+        Collected = EncodeUtf8(FData);
         FData.clear();
     }
-    FFile->FlushFileBuffers();
+    if (!Collected.isEmpty())
+        WriteBytes(Collected);
+    const std::lock_guard Lock(FWriteLock);
+    if (FFile.Opened())
+        FFile.Sync();
 }
 
 void CreateMainLog()
@@ -291,18 +385,30 @@ void CreateMainLog()
 
 void FreeMainLog()
 {
-    TLog* const Log = MainLog;
-    MainLog = nullptr;
+    TLog* const Log = MainLog.exchange(nullptr);
+    // A worker still inside an entry may be waiting for this thread to show
+    // its question: events are served until every entry is done.
+    while (MainLogUsers.load() > 0) {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     delete Log;
 }
 
 void MainLogAdd(const QString& Line, TMessageLevel MessageLevel)
 {
-    if (MainLog && !WritingLog)
-        MainLog->Add(Line, MessageLevel);
+    if (WritingLog)
+        return;
+    const TMainLogUse Use;
+    if (TLog* const Log = MainLog.load())
+        Log->Add(Line, MessageLevel);
 }
 
 bool MainLogAccepts(TMessageLevel MessageLevel)
 {
-    return MainLog && !WritingLog && MessageLevel >= MainLog->LoggingLevel();
+    if (WritingLog)
+        return false;
+    const TMainLogUse Use;
+    const TLog* const Log = MainLog.load();
+    return Log && MessageLevel >= Log->LoggingLevel();
 }

@@ -4,18 +4,19 @@
 
 #include "files/uLogger.h"
 #include "messages/uTypes.h"
+#include "platform/uAppendFile.h"
 
 #include <QString>
 
 #include <atomic>
-#include <memory>
+#include <chrono>
 #include <mutex>
-
-class TFile;
 
 // A log file larger than this is moved aside when the log starts.
 constexpr int64_t LogRotationSize = 4194304;
 
+// Several processes may append to one log file: each entry is one write() at
+// the file's end, so lines never mix or overwrite each other.
 class TLog : public TLogger {
 public:
     // Opens FileName for appending; when it cannot be opened, the next of
@@ -34,27 +35,38 @@ public:
     bool Opened() const;
     TMessageLevel LoggingLevel() const { return FLoggingLevel.load(std::memory_order_relaxed); }
     void SetLoggingLevel(TMessageLevel Value) { FLoggingLevel.store(Value, std::memory_order_relaxed); }
+    // How often an entry first looks whether another process has moved the
+    // file aside (a second by default; tests make it every entry).
+    void SetFollowInterval(std::chrono::steady_clock::duration Value);
 
 private:
     bool OpenWithFallbackNames();
-    void RotateWhenLarge();
+    bool OpenAsking(const QString& Name);
+    void PrepareFile(bool Rotate);
     void WriteLine(const QString& Text);
+    void WriteBytes(const QByteArray& Bytes);
 
     QString FData;
     QString FFileName;
-    std::unique_ptr<TFile> FFile;
+    TAppendFile FFile;
     bool FDirectWrite;
     std::atomic<TMessageLevel> FLoggingLevel;
-    // One writer at a time, so that lines of several threads never mix.
-    std::mutex FWriteLock;
+    // Guards FFile, FData and FFileName between threads; never held while a
+    // question is asked (a worker's question waits for the GUI thread).
+    mutable std::mutex FWriteLock;
+    std::chrono::steady_clock::duration FFollowInterval = std::chrono::seconds(1);
+    std::chrono::steady_clock::time_point FLastFollow = std::chrono::steady_clock::now();
 };
 
-extern TLog* MainLog;
+// Written by the GUI thread at start and end, read by any thread.
+extern std::atomic<TLog*> MainLog;
 
 // Moves or converts a log that an older release kept beside the executable,
 // creates MainLog and registers the "Log" command-line parameter.
 void CreateMainLog();
-// Clears MainLog, then frees the log (which writes "Finished").
+// Clears MainLog, waits until no thread is still inside an entry of it
+// (serving the questions they hand to this thread), then frees the log
+// (which writes "Finished").
 void FreeMainLog();
 
 void MainLogAdd(const QString& Line, TMessageLevel MessageLevel);

@@ -14,6 +14,7 @@ namespace {
 QMetaObject::Connection ActivationHook;
 // Checks asked for while one runs: at most one more pass follows.
 uint32_t CheckDepth = 0;
+uint64_t LastSerial = 0;
 
 QString ChangedQuestion(const QString& FileName, int64_t WriteTime)
 {
@@ -34,24 +35,53 @@ void Reload(const TWatchedFile& Watched)
     }
 }
 
+TWatchedFile* FindRecord(uint64_t Serial)
+{
+    const auto Found = std::find_if(WatchedFiles.begin(), WatchedFiles.end(),
+                                    [&](const TWatchedFile& Record) { return Record.Serial == Serial; });
+    return Found == WatchedFiles.end() ? nullptr : &*Found;
+}
+
+// The owner still watches the file: the same record, or one it added again
+// meanwhile (the INI engine does so around its own saves). Otherwise the
+// owner may be gone and must not be called.
+bool StillWatched(const TWatchedFile& Changed)
+{
+    return std::any_of(WatchedFiles.begin(), WatchedFiles.end(), [&](const TWatchedFile& Record) {
+        return Record.Serial == Changed.Serial
+               || (Record.OnChange == Changed.OnChange && Record.OnChangeEx == Changed.OnChangeEx
+                   && SameFileName(Record.FileName, Changed.FileName));
+    });
+}
+
 void CheckPass()
 {
     bool ReloadAll = false;
-    // By index and on copies: the question runs an event loop and a reload
-    // runs foreign code, and either may add or remove records meanwhile.
-    for (size_t i = 0; i < WatchedFiles.size(); ++i) {
-        TWatchedFile& Record = WatchedFiles[i];
-        if (!FileExistsEx(Record.FileName))
+    // Reading a time may report an error, the question runs an event loop
+    // and a reload runs foreign code: each may add or remove records. So the
+    // pass takes the records present at its start by serial number, finds
+    // each again after every such call and keeps no reference across one.
+    std::vector<uint64_t> Serials;
+    Serials.reserve(WatchedFiles.size());
+    for (const TWatchedFile& Record : WatchedFiles)
+        Serials.push_back(Record.Serial);
+    for (const uint64_t Serial : Serials) {
+        const TWatchedFile* Listed = FindRecord(Serial);
+        if (!Listed)
             continue;
-        const int64_t WriteTime = GetFileModified(Record.FileName);
-        if (WriteTime == 0 || WriteTime == Record.LastWriteTime)
+        const QString FileName = Listed->FileName;
+        if (!FileExistsEx(FileName))
             continue;
-        const bool FirstSeen = Record.LastWriteTime == 0;
+        const int64_t WriteTime = GetFileModified(FileName);
+        TWatchedFile* Record = FindRecord(Serial);
+        if (!Record || WriteTime == 0 || WriteTime == Record->LastWriteTime)
+            continue;
+        const bool FirstSeen = Record->LastWriteTime == 0;
         // Remembered before asking, so that No ignores this change for good.
-        Record.LastWriteTime = WriteTime;
+        Record->LastWriteTime = WriteTime;
         if (FirstSeen)
             continue;
-        const TWatchedFile Changed = Record;
+        const TWatchedFile Changed = *Record;
         if (!ReloadAll) {
             switch (Confirmation(ChangedQuestion(Changed.FileName, WriteTime), {mbYes, mbYesToAll, mbNo, mbNoToAll})) {
             case mbYes: break;
@@ -59,6 +89,8 @@ void CheckPass()
             case mbNoToAll: return;
             default: continue;
             }
+            if (!StillWatched(Changed))
+                continue;
         }
         Reload(Changed);
     }
@@ -104,6 +136,7 @@ void WatchAddFile(const QString& FileName, TWatchFileChangedEx OnChangeEx)
     TWatchedFile Record;
     Record.FileName = FileName;
     Record.OnChangeEx = OnChangeEx;
+    Record.Serial = ++LastSerial;
     if (FileExistsEx(FileName))
         Record.LastWriteTime = GetFileModified(FileName);
     WatchedFiles.push_back(std::move(Record));

@@ -76,6 +76,7 @@ struct TWatchedFile {
     bool Changed = false;      // the application itself changed the file too
     TWatchFileChanged OnChange = nullptr;
     TWatchFileChangedEx OnChangeEx;
+    uint64_t Serial = 0;       // tells records apart while a check runs
 };
 
 // The watched files in the order of adding.

@@ -91,19 +91,32 @@ void InitMessages()
         DlgBtnNames[Button] = QString::fromLatin1(ButtonCaptions[Button]);
 }
 
-// Each round continues after the text it inserted, so a parameter is never
-// searched for its own placeholder; later rounds do see it.
-QString ReplaceParam(const QString& Text, const QStringList& Params)
+QString ReplaceParam(const QString& Text, const QStringList& Params, std::vector<qsizetype>* Inserted)
 {
-    QString Result = Text;
-    for (qsizetype i = 0; i < Params.size(); ++i) {
-        const QString Placeholder = u'%' + QString::number(i + 1);
-        const QString Quoted = u'\'' + Params[i] + u'\'';
-        qsizetype From = 0;
-        while ((From = Result.indexOf(Placeholder, From)) >= 0) {
-            Result.replace(From, Placeholder.size(), Quoted);
-            From += Quoted.size();
+    if (Inserted)
+        Inserted->assign(size_t(Params.size()), -1);
+    QString Result;
+    Result.reserve(Text.size());
+    qsizetype i = 0;
+    while (i < Text.size()) {
+        if (Text[i] == u'%') {
+            qsizetype End = i + 1;
+            while (End < Text.size() && Text[End] >= u'0' && Text[End] <= u'9')
+                ++End;
+            bool Ok = false;
+            const qsizetype N = End > i + 1 ? Text.sliced(i + 1, End - i - 1).toLongLong(&Ok) : 0;
+            if (Ok && N >= 1 && N <= Params.size()) {
+                Result += u'\'';
+                if (Inserted)
+                    (*Inserted)[size_t(N - 1)] = Result.size();
+                Result += Params[N - 1];
+                Result += u'\'';
+                i = End;
+                continue;
+            }
         }
+        Result += Text[i];
+        ++i;
     }
     return Result;
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class QObject;
 
@@ -15,8 +16,13 @@ extern std::array<QString, MessageLevelCount> MsgTypeNames;
 extern std::array<QString, DlgBtnCount> DlgBtnNames;
 void InitMessages();
 
-// "%1", "%2", ... filled with the quoted parameters.
-QString ReplaceParam(const QString& Text, const QStringList& Params);
+// "%n" replaced by parameter n in single quotes, where n is the whole number
+// after the "%" ("%10" is never "%1" and a "0") and names a parameter; any
+// other "%" stays. One pass from left to right: the text of a parameter is
+// never searched. The log and the message window both fill texts this way.
+// Inserted, when given, gets the position of each parameter's last
+// insertion (inside its quotes), -1 for one not inserted.
+QString ReplaceParam(const QString& Text, const QStringList& Params, std::vector<qsizetype>* Inserted = nullptr);
 
 void Information(const QString& Text, const QStringList& Params = {});
 void Warning(const QString& Text, const QStringList& Params = {});

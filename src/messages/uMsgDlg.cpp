@@ -116,36 +116,6 @@ QColor ParamColor(int Index, const QColor& TextColor)
                   (TextColor.blue() + Hue.blue()) / 2);
 }
 
-// The text with "%n" replaced by the quoted parameter n; Inserted[i] gets the
-// position of the last insertion of parameter i (inside its quotes), or -1.
-QString FillParams(const QString& Text, const QStringList& Params, std::vector<qsizetype>& Inserted)
-{
-    Inserted.assign(size_t(Params.size()), -1);
-    QString Result;
-    Result.reserve(Text.size());
-    qsizetype i = 0;
-    while (i < Text.size()) {
-        if (Text[i] == u'%') {
-            qsizetype End = i + 1;
-            while (End < Text.size() && Text[End].isDigit() && Text[End].unicode() < 128)
-                ++End;
-            bool Ok = false;
-            const int N = End > i + 1 ? Text.mid(i + 1, End - i - 1).toInt(&Ok) : 0;
-            if (Ok && N >= 1 && N <= Params.size()) {
-                Result += u'\'';
-                Inserted[size_t(N - 1)] = Result.size();
-                Result += Params[N - 1];
-                Result += u'\'';
-                i = End;
-                continue;
-            }
-        }
-        Result += Text[i];
-        ++i;
-    }
-    return Result;
-}
-
 QString MessageText(const TIgnore& Message)
 {
     // System error texts come already in the user's language.
@@ -155,6 +125,9 @@ QString MessageText(const TIgnore& Message)
 QString PlainCaption(const QString& Caption) { return QString(Caption).remove(u'&'); }
 
 bool IsAnswered(const TIgnore& Message) { return Message.Res != -1; }
+
+// Unanswered and not given up: its caller waits, or it was never shown.
+bool IsOpen(const TIgnore& Message) { return !IsAnswered(Message) && !Message.Dismissed; }
 
 // Queues the message and shows it; runs on the GUI thread.
 int ShowMessage(const QString& Text, const QStringList& Params, bool Retry, TMessageLevel MsgType,
@@ -166,7 +139,7 @@ int ShowMessage(const QString& Text, const QStringList& Params, bool Retry, TMes
         for (auto Item = Queue.rbegin(); Item != Queue.rend(); ++Item)
             if (Item->Ignore != iaNone && Item->Retry == Retry && Item->MsgType == MsgType && Item->Text == Text)
                 return Item->Res;
-    Queue.push_back({MsgType, Retry, iaNone, Text, Params, -1, Buttons, NowAsDateTime(), TimeLeft});
+    Queue.push_back({MsgType, Retry, iaNone, Text, Params, -1, Buttons, NowAsDateTime(), TimeLeft, false});
     const size_t Own = Queue.size() - 1;
     if (RememberedMode == iaAll || (fMsgDlg && fMsgDlg->isVisible()))
         return -1;
@@ -315,6 +288,7 @@ void TfMsgDlg::ShowModal()
     LastInterest = GetTickCount32();
     LastTimerTick = LastInterest;
     FActItem = int(Queue.size()) - 1;
+    FDisplayed.assign(Queue.size(), false);
     DisplayItem();
     UpdateTimeLeft();
     Timer1->SetEnabled(true);
@@ -331,11 +305,19 @@ void TfMsgDlg::ShowModal()
     if (isVisible())
         Loop.exec(QEventLoop::DialogExec);
     FModalLoop = nullptr;
+    // Whatever was seen and left unanswered is over; answering a later
+    // message must not bring it back.
+    for (size_t i = 0; i < FDisplayed.size(); ++i)
+        if (FDisplayed[i] && !IsAnswered(Queue[i]))
+            Queue[i].Dismissed = true;
 }
 
 void TfMsgDlg::DisplayItem()
 {
     const TIgnore& Message = Queue[size_t(FActItem)];
+    if (FDisplayed.size() < Queue.size())
+        FDisplayed.resize(Queue.size(), false);
+    FDisplayed[size_t(FActItem)] = true;
     {
         const QSignalBlocker Quiet(EditIndex);
         EditIndex->setText(NumberToText(FActItem + 1));
@@ -395,7 +377,7 @@ void TfMsgDlg::UpdateButtons(const TIgnore& Message)
 void TfMsgDlg::FillMemo(const TIgnore& Message)
 {
     std::vector<qsizetype> Inserted;
-    MemoMsg->setPlainText(FillParams(MessageText(Message), Message.Param, Inserted));
+    MemoMsg->setPlainText(ReplaceParam(MessageText(Message), Message.Param, &Inserted));
     const QColor TextColor = MemoMsg->palette().color(QPalette::Text);
     QTextCursor Cursor(MemoMsg->document());
     for (size_t i = 0; i < Inserted.size(); ++i) {
@@ -483,7 +465,7 @@ void TfMsgDlg::AnswerClick(int Tag)
         Message.Ignore = iaNone;
     }
     Message.TimeLeft = 0;
-    const auto Open = std::find_if(Queue.begin(), Queue.end(), [](const TIgnore& Item) { return !IsAnswered(Item); });
+    const auto Open = std::find_if(Queue.begin(), Queue.end(), IsOpen);
     if (Open == Queue.end()) {
         close();
         return;

@@ -30,6 +30,9 @@ struct TIgnore {
     QStringList Buttons;
     double DateTime = 0;   // when it was queued (days since 1899-12-30)
     uint16_t TimeLeft = 0; // seconds until it closes by itself; 0 = never
+    // Shown, then closed without an answer (timed out, window closed): its
+    // caller has gone, so it is not offered again; it stays in the history.
+    bool Dismissed = false;
 };
 
 // Queues a message, shows it when needed and returns the position of the
@@ -117,6 +120,8 @@ private:
 
     int FActItem = 0;
     bool ShiftDown = false;
+    // The messages displayed during the current showing.
+    std::vector<bool> FDisplayed;
     std::vector<TDButton*> FButtons;
     // Running while the window is shown modally.
     QEventLoop* FModalLoop = nullptr;

@@ -199,6 +199,59 @@ TEST_F(Watch, ActivationsDuringAQuestionAddOnePassAndNeverNest)
     EXPECT_EQ(Reloads.Files, Asked);
 }
 
+// The question runs an event loop, in which handlers may add or remove
+// watches: every record present at the start is still examined once, and
+// an owner that stopped watching is not called.
+TEST_F(Watch, WatchesAddedOrRemovedDuringTheQuestion)
+{
+    struct TCase {
+        const char* Name;
+        std::function<void(TReloads& A)> During;
+        QStringList Asked;
+        QStringList Reloaded;
+    } const Cases[] = {
+        {"the asked one removed", [&](TReloads& A) { WatchRemoveFile(File("a.txt"), A.Procedure()); },
+         {"a.txt", "b.txt", "c.txt"}, {"b.txt", "c.txt"}},
+        {"a later one removed", [&](TReloads&) { WatchRemoveFile(File("b.txt")); }, {"a.txt", "c.txt"},
+         {"a.txt", "c.txt"}},
+        {"many added", [&](TReloads& A) {
+             for (int i = 0; i < 100; ++i)
+                 WatchAddFile(File("a.txt"), A.Procedure());
+         },
+         {"a.txt", "b.txt", "c.txt"}, {"a.txt", "b.txt", "c.txt"}},
+        // As the INI engine does around its own save.
+        {"the asked one removed and added again", [&](TReloads& A) {
+             WatchRemoveFile(File("a.txt"), A.Procedure());
+             WatchAddFile(File("a.txt"), A.Procedure());
+         },
+         {"a.txt", "b.txt", "c.txt"}, {"a.txt", "b.txt", "c.txt"}},
+    };
+    for (const TCase& Case : Cases) {
+        WatchedFiles.clear();
+        TReloads Reloads, A;
+        for (const char* Name : {"a.txt", "b.txt", "c.txt"}) {
+            Touch(File(Name), "1");
+            WatchAddFile(File(Name), Name == QLatin1String("a.txt") ? A.Procedure() : Reloads.Procedure());
+        }
+        for (const char* Name : {"a.txt", "b.txt", "c.txt"})
+            Touch(File(Name), "2");
+        QStringList Asked;
+        SetMsgDlgAnswerHook([&](const QString& Text, const QStringList&, TMessageLevel, const QStringList& Buttons) {
+            Asked += Text.section(u'\n', 0, 0).mid(Folder.Path().size());
+            if (Asked.size() == 1)
+                Case.During(A);
+            return int(Buttons.indexOf(QStringLiteral("&Yes")));
+        });
+        Activate();
+        SetMsgDlgAnswerHook(nullptr);
+        QStringList Reloaded;
+        for (const QString& Name : A.Files + Reloads.Files)
+            Reloaded += Name.mid(Folder.Path().size());
+        EXPECT_EQ(Asked, Case.Asked) << Case.Name;
+        EXPECT_EQ(Reloaded, Case.Reloaded) << Case.Name;
+    }
+}
+
 TEST_F(Watch, RemovingTakesTheFirstRecordOfTheSameFile)
 {
     TReloads First, Second;

@@ -3,17 +3,23 @@
 #include "files/uEscape.h"
 #include "files/uLog.h"
 #include "files/uParams.h"
+#include "messages/uMsgDlg.h"
 #include "shell/uProjectInfo.h"
 #include "support/TestSupport.h"
 #include "values/uOutputFormat.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -39,6 +45,55 @@ bool HasTimeStamp(const QString& Line)
 bool IsEntry(const QString& Line, QChar Type, const QString& Message)
 {
     return HasTimeStamp(Line) && Line.mid(24) == Type + u'\t' + Message;
+}
+
+// What the LogWriter helper writes after "<tag> <number> ".
+const QString WriterTail(200, u'ž');
+
+std::unique_ptr<QProcess> StartLogWriter(const QString& LogFile, const QString& Tag, int Count)
+{
+    auto Writer = std::make_unique<QProcess>();
+    Writer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    Writer->start(QStringLiteral(TARVIN_TEST_HELPERS_DIR "/LogWriter"), {LogFile, Tag, QString::number(Count)});
+    EXPECT_TRUE(Writer->waitForStarted(60000));
+    return Writer;
+}
+
+bool EndsWell(QProcess& Process)
+{
+    return Process.waitForFinished(180000) && Process.exitStatus() == QProcess::NormalExit && Process.exitCode() == 0;
+}
+
+// The numbers of the "<tag> <number> <tail>" entries per tag, in file order;
+// any other line must be whole as well: a start, an end or the header.
+std::map<QString, std::vector<int>> TaggedEntries(const QStringList& Lines)
+{
+    std::map<QString, std::vector<int>> Entries;
+    for (const QString& Line : Lines) {
+        if (Line == QString::fromLatin1(Header.chopped(2)))
+            continue;
+        const QString Message = Line.mid(26);
+        EXPECT_TRUE(HasTimeStamp(Line)) << Line.toStdString();
+        if (Line.mid(24, 2) == QStringLiteral("I\t")) {
+            EXPECT_TRUE(Message.startsWith(QStringLiteral("Started Version ")) || Message == QStringLiteral("Finished"))
+                << Line.toStdString();
+            continue;
+        }
+        const QStringList Parts = Message.split(u' ');
+        EXPECT_TRUE(Line.mid(24, 2) == QStringLiteral("W\t") && Parts.size() == 3 && Parts[2] == WriterTail)
+            << Line.toStdString();
+        if (Parts.size() == 3)
+            Entries[Parts[0]].push_back(Parts[1].toInt());
+    }
+    return Entries;
+}
+
+std::vector<int> Sequence(int Count)
+{
+    std::vector<int> Numbers(size_t(Count), 0);
+    for (int i = 0; i < Count; ++i)
+        Numbers[size_t(i)] = i;
+    return Numbers;
 }
 
 // The program's log folders inside a fresh folder; the parameter table
@@ -88,7 +143,7 @@ TEST_F(TLogTest, FirstRunCreatesFolderAndFileAndFinishes)
 {
     CreateMainLog();
     ASSERT_NE(MainLog, nullptr);
-    EXPECT_EQ(MainLog->FileName(), MainLogFileName);
+    EXPECT_EQ(MainLog.load()->FileName(), MainLogFileName);
     EXPECT_TRUE(FileBytes(MainLogFileName).startsWith(Bom + Header));
     QStringList Lines = MainLogLines();
     ASSERT_EQ(Lines.size(), 2);
@@ -203,13 +258,13 @@ TEST_F(TLogTest, LevelFilterAndLogParameter)
     MainLogAdd(QStringLiteral("hidden debug"), mlDebug);
 
     ReadCommandLine(QStringLiteral("tarvin -Log=debug"));
-    EXPECT_EQ(MainLog->LoggingLevel(), mlDebug);
+    EXPECT_EQ(MainLog.load()->LoggingLevel(), mlDebug);
     EXPECT_TRUE(MainLogAccepts(mlDebug));
     MainLogAdd(QStringLiteral("shown debug"), mlDebug);
     MainLogAdd(QStringLiteral("second debug"), mlDebug);
 
     ReadCommandLine(QStringLiteral("tarvin /Log0"));
-    EXPECT_EQ(MainLog->LoggingLevel(), mlNone);
+    EXPECT_EQ(MainLog.load()->LoggingLevel(), mlNone);
     MainLogAdd(QStringLiteral("hidden error"), mlFatalError);
     FreeMainLog();
 
@@ -325,11 +380,134 @@ TEST_F(TLogTest, CollectedLinesWaitForFlush)
 {
     TLog Log(LogName(), mlInformation, false);
     Log.Add(SampleTime, QStringLiteral("collected"), mlInformation);
-    EXPECT_EQ(FileBytes(LogName()), Bom);
+    // The header goes in at once: another process may be appending too.
+    EXPECT_EQ(FileBytes(LogName()), Bom + Header);
     Log.Flush();
     const QStringList Lines = ReadLogLines(LogName());
     ASSERT_EQ(Lines.size(), 3);
     EXPECT_EQ(Lines[2], QStringLiteral("2011-01-17 22:01:27.123\tI\tcollected"));
+}
+
+// Two copies of the program share one log file.
+TEST_F(TLogTest, TwoProcessesAppendOnlyWholeLines)
+{
+    constexpr int Count = 10000;
+    const auto First = StartLogWriter(LogName(), QStringLiteral("A"), Count);
+    const auto Second = StartLogWriter(LogName(), QStringLiteral("B"), Count);
+    ASSERT_TRUE(EndsWell(*First));
+    ASSERT_TRUE(EndsWell(*Second));
+
+    const QStringList Lines = ReadLogLines(LogName());
+    ASSERT_EQ(Lines.size(), 1 + 4 + 2 * Count);
+    EXPECT_EQ(Lines[0] + QStringLiteral("\r\n"), QString::fromLatin1(Header)) << "one header, at the start";
+    const auto Entries = TaggedEntries(Lines);
+    EXPECT_EQ(Entries.at(QStringLiteral("A")), Sequence(Count));
+    EXPECT_EQ(Entries.at(QStringLiteral("B")), Sequence(Count));
+    EXPECT_EQ(Lines.filter(QStringLiteral("\tI\tStarted Version ")).size(), 2);
+    EXPECT_EQ(Lines.filter(QStringLiteral("\tI\tFinished")).size(), 2);
+}
+
+// A second copy starts while the first one writes to a log above the limit:
+// it moves the log aside and the first one goes on in the new file, losing
+// nothing.
+TEST_F(TLogTest, RotationByAnotherProcessWhileThisOneWrites)
+{
+    TLog Log(LogName(), mlInformation, true);
+    Log.SetFollowInterval({});
+    {
+        QFile File(LogName());
+        ASSERT_TRUE(File.open(QIODevice::Append));
+        File.write(QByteArray(LogRotationSize, 'x') + "\r\n");
+    }
+    const QByteArray Before = FileBytes(LogName());
+    std::atomic<bool> Stop = false;
+    std::atomic<int> Written = 0;
+    std::thread Writer([&] {
+        while (!Stop)
+            Log.Add(QStringLiteral("T ") + QString::number(Written++) + u' ' + WriterTail, mlWarning);
+    });
+    const auto Other = StartLogWriter(LogName(), QStringLiteral("B"), 1000);
+    const bool OtherEnded = EndsWell(*Other);
+    const int AtEnd = Written;
+    while (Written < AtEnd + 100)
+        std::this_thread::yield();
+    Stop = true;
+    Writer.join();
+    ASSERT_TRUE(OtherEnded);
+
+    const QStringList Archives = QDir(Folder.Path()).entryList({QStringLiteral("Tarvin_*.log")});
+    ASSERT_EQ(Archives.size(), 1);
+    const QByteArray Archive = FileBytes(Folder.File(Archives[0]));
+    ASSERT_TRUE(Archive.startsWith(Before));
+    QStringList ArchiveLines = QString::fromUtf8(Archive.mid(Before.size())).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(ArchiveLines.takeLast(), QString());
+    const QStringList Lines = ReadLogLines(LogName());
+    EXPECT_EQ(Lines[0] + QStringLiteral("\r\n"), QString::fromLatin1(Header));
+    EXPECT_EQ(Lines.count(Lines[0]), 1);
+
+    auto Entries = TaggedEntries(ArchiveLines);
+    EXPECT_EQ(Entries.count(QStringLiteral("B")), 0u) << "the other copy writes only to the new file";
+    std::vector<int> Ours = Entries[QStringLiteral("T")];
+    Entries = TaggedEntries(Lines);
+    EXPECT_EQ(Entries[QStringLiteral("B")], Sequence(1000));
+    ASSERT_FALSE(Entries[QStringLiteral("T")].empty()) << "this copy follows the name to the new file";
+    Ours.insert(Ours.end(), Entries[QStringLiteral("T")].begin(), Entries[QStringLiteral("T")].end());
+    EXPECT_EQ(Ours, Sequence(Written)) << "in order, none lost";
+}
+
+// /dev/full fails every write with "No space left on device".
+TEST_F(TLogTest, AFailedWriteAsksWithoutHoldingTheLog)
+{
+    TLog Log(QStringLiteral("/dev/full"), mlInformation, true);
+    ASSERT_TRUE(Log.Opened());
+    int Asked = 0;
+    bool LogFree = false;
+    std::thread Probe;
+    std::atomic<bool> ProbeDone = false;
+    SetMsgDlgAnswerHook([&](const QString&, const QStringList&, TMessageLevel, const QStringList& Buttons) {
+        if (++Asked == 1) {
+            // A worker waits for this answer; meanwhile the log must serve
+            // other threads, this one included.
+            Probe = std::thread([&] {
+                Log.Opened();
+                ProbeDone = true;
+            });
+            LogFree = RunUntil([&] { return ProbeDone.load(); }, 10000);
+            if (LogFree)
+                Log.Add(QStringLiteral("from the GUI thread"), mlWarning);
+        }
+        return int(Buttons.indexOf(QStringLiteral("&Ignore")));
+    });
+    std::atomic<bool> WorkerDone = false;
+    std::thread Worker([&] {
+        Log.Add(QStringLiteral("from a worker"), mlWarning);
+        WorkerDone = true;
+    });
+    EXPECT_TRUE(RunUntil([&] { return WorkerDone.load(); }));
+    Worker.join();
+    Probe.join();
+    EXPECT_TRUE(LogFree);
+    EXPECT_EQ(Asked, 2) << "the worker's entry and the GUI thread's";
+    // The end's "Finished" asks after the variables above are gone.
+    SetMsgDlgAnswerHook([](const QString&, const QStringList&, TMessageLevel, const QStringList& Buttons) {
+        return int(Buttons.indexOf(QStringLiteral("&Ignore")));
+    });
+}
+
+TEST_F(TLogTest, MainLogIsFreedOnlyAfterAWorkersEntry)
+{
+    MainLog = new TLog(QStringLiteral("/dev/full"), mlInformation, true);
+    std::atomic<int> Asked = 0;
+    // Retry first: the worker stays inside its entry, asking again.
+    SetMsgDlgAnswerHook([&](const QString&, const QStringList&, TMessageLevel, const QStringList& Buttons) {
+        return int(Buttons.indexOf(++Asked == 1 ? QStringLiteral("&Retry") : QStringLiteral("&Ignore")));
+    });
+    std::thread Worker([] { MainLogAdd(QStringLiteral("from a worker"), mlWarning); });
+    ASSERT_TRUE(RunUntil([&] { return Asked >= 1; }));
+    FreeMainLog(); // answers the worker's second question before it frees
+    Worker.join();
+    EXPECT_EQ(MainLog, nullptr);
+    EXPECT_EQ(Asked, 3) << "retry, ignore, then the end's \"Finished\"";
 }
 
 TEST(ConvertOldLogText, Cases)

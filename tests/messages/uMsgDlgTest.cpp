@@ -309,6 +309,63 @@ TEST_F(MsgDlgTest, MessageRaisedWhileOpenIsQueuedAndShownAfterTheAnswer)
     EXPECT_EQ(MessageQueue()[1].Res, 0);
 }
 
+// Its caller has gone: answering a later message must not bring it back,
+// but the history keeps it.
+TEST_F(MsgDlgTest, AMessageLeftWithoutAnswerIsNotShownAgain)
+{
+    struct TCase {
+        const char* Ending;
+        uint16_t TimeLeft;
+        std::function<void(TfMsgDlg&)> Leave;
+    } const Cases[] = {
+        {"timed out", 1, [](TfMsgDlg&) {}},
+        {"closed", 15, [](TfMsgDlg& Window) { Window.close(); }},
+    };
+    for (const TCase& Case : Cases) {
+        ResetMessageQueue();
+        TWindowDriver First;
+        First.Then(Case.Leave);
+        EXPECT_EQ(Ask(QStringLiteral("Anybody there?"), {}, mlConfirmation, YesNo, Case.TimeLeft), -1);
+        EXPECT_TRUE(First.Finished()) << Case.Ending;
+
+        bool CameBack = false;
+        TWindowDriver Second;
+        Second
+            .Then([](TfMsgDlg& Window) {
+                EXPECT_EQ(Window.ActItem(), 1);
+                Click(Window.AnswerButtons()[0]);
+            })
+            .Then([&](TfMsgDlg& Window) {
+                CameBack = true;
+                Window.close();
+            });
+        EXPECT_EQ(Ask(QStringLiteral("Save first?")), 0);
+        EXPECT_FALSE(CameBack) << Case.Ending;
+        ASSERT_EQ(MessageQueue().size(), 2u);
+        EXPECT_EQ(MessageQueue()[0].Res, -1);
+        EXPECT_TRUE(MessageQueue()[0].Dismissed);
+    }
+}
+
+// One filling for both: what the log says is what the window shows.
+TEST_F(MsgDlgTest, TheLogAndTheWindowFillPlaceholdersAlike)
+{
+    QStringList Logged;
+    SetMsgLogHook([&](const QString& Line, TMessageLevel) { Logged += Line; });
+    const QStringList Params = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"};
+    QString Shown;
+    TWindowDriver Driver;
+    Driver.Then([&](TfMsgDlg& Window) {
+        Shown = Window.MemoMsg->toPlainText();
+        Click(Window.AnswerButtons()[0]);
+    });
+    ErrorMsg(QStringLiteral("Copied %1 to %10 (%2%)"), Params);
+    SetMsgLogHook(nullptr);
+    EXPECT_TRUE(Driver.Finished());
+    EXPECT_EQ(Shown, "Copied 'a' to 'j' ('b'%)");
+    EXPECT_EQ(Logged, QStringList{Shown});
+}
+
 TEST_F(MsgDlgTest, PagingShowsAnsweredMessagesPressedAndDisabled)
 {
     TWindowDriver First;

@@ -42,12 +42,14 @@ TEST(ReplaceParam, Table)
         {"%1", {}, "%1"},
         {"", {"x"}, ""},
         {"%1", {""}, "''"},
-        // A parameter is not searched for its own placeholder...
+        // The text of a parameter is never searched, for its own
+        // placeholder or a later one.
         {"%1!", {"%1"}, "'%1'!"},
-        // ...but a later round fills a placeholder that an earlier parameter brought in.
-        {"%1 %2", {"%2", "y"}, "''y'' 'y'"},
-        // "%1" also matches the start of "%10".
-        {"%10", {"a"}, "'a'0"},
+        {"%1 %2", {"%2", "y"}, "'%2' 'y'"},
+        // A placeholder is the whole number after the "%".
+        {"%10", {"a"}, "%10"},
+        {"%1 %10 %2", {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}, "'a' 'j' 'b'"},
+        {"%0 %99999999999999999999 %", {"a"}, "%0 %99999999999999999999 %"},
     };
     for (const TCase& Case : Cases)
         EXPECT_EQ(ReplaceParam(Case.Text, Case.Params), Case.Expected) << Case.Text.toStdString();

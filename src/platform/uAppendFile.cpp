@@ -1,0 +1,122 @@
+#include "platform/uAppendFile.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <utility>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+int LastError() { return errno != 0 ? errno : EIO; }
+} // namespace
+
+int TAppendFile::Open(const QString& Name)
+{
+    Close();
+    int Handle;
+    do
+        Handle = open(QFile::encodeName(Name).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    while (Handle < 0 && errno == EINTR);
+    if (Handle < 0)
+        return LastError();
+    struct stat Status;
+    if (fstat(Handle, &Status) != 0) {
+        const int Error = LastError();
+        close(Handle);
+        return Error;
+    }
+    FHandle = Handle;
+    FDevice = Status.st_dev;
+    FInode = Status.st_ino;
+    return 0;
+}
+
+int TAppendFile::Reopen(const QString& Name)
+{
+    TAppendFile Current;
+    if (const int Error = Current.Open(Name))
+        return Error;
+    Close();
+    std::swap(FHandle, Current.FHandle);
+    FDevice = Current.FDevice;
+    FInode = Current.FInode;
+    return 0;
+}
+
+void TAppendFile::Close()
+{
+    if (FHandle < 0)
+        return;
+    close(FHandle);
+    FHandle = -1;
+}
+
+int TAppendFile::Status(int64_t& Size, int64_t& WriteTime) const
+{
+    struct stat Status;
+    if (fstat(FHandle, &Status) != 0)
+        return LastError();
+    Size = Status.st_size;
+    WriteTime = int64_t(Status.st_mtim.tv_sec) * 1000000000 + Status.st_mtim.tv_nsec;
+    return 0;
+}
+
+int TAppendFile::Append(const void* Data, size_t Count, size_t& Done)
+{
+    Done = 0;
+    while (Done < Count) {
+        const ssize_t Put = write(FHandle, static_cast<const char*>(Data) + Done, Count - Done);
+        if (Put < 0) {
+            if (errno == EINTR)
+                continue;
+            return LastError();
+        }
+        if (Put == 0)
+            return ENOSPC;
+        Done += size_t(Put);
+    }
+    return 0;
+}
+
+int TAppendFile::Sync() { return fsync(FHandle) == 0 ? 0 : LastError(); }
+
+int TAppendFile::LockExclusive()
+{
+    int Result;
+    do
+        Result = flock(FHandle, LOCK_EX);
+    while (Result != 0 && errno == EINTR);
+    return Result == 0 ? 0 : LastError();
+}
+
+void TAppendFile::Unlock()
+{
+    if (FHandle >= 0)
+        flock(FHandle, LOCK_UN);
+}
+
+bool TAppendFile::MovedAway(const QString& Name) const
+{
+    struct stat Status;
+    if (stat(QFile::encodeName(Name).constData(), &Status) != 0)
+        return true;
+    return Status.st_dev != FDevice || Status.st_ino != FInode;
+}
+
+int RenameNoReplace(const QString& Source, const QString& Target)
+{
+    const QByteArray From = QFile::encodeName(Source);
+    const QByteArray To = QFile::encodeName(Target);
+    if (renameat2(AT_FDCWD, From.constData(), AT_FDCWD, To.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return LastError();
+    // A file system without the flag: a new link fails when Target exists.
+    if (link(From.constData(), To.constData()) != 0)
+        return LastError();
+    return unlink(From.constData()) == 0 ? 0 : LastError();
+}
