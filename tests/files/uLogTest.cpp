@@ -48,7 +48,7 @@ bool IsEntry(const QString& Line, QChar Type, const QString& Message)
 }
 
 // What the LogWriter helper writes after "<tag> <number> ".
-const QString WriterTail(200, u'ž');
+const QString WriterTail(50, u'ž');
 
 std::unique_ptr<QProcess> StartLogWriter(const QString& LogFile, const QString& Tag, int Count)
 {
