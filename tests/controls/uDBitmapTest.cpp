@@ -603,3 +603,25 @@ TEST_F(uDBitmapForm, AnUnreadablePictureLeavesThePlainFade)
 }
 
 } // namespace
+
+namespace {
+
+// The pictures the program ships, drawn by scripts/make-graphics.py.
+TEST(uDBitmapAssets, TheShippedTextureAndIconsLoad)
+{
+    const QString Graphics = QStringLiteral(TARVIN_TEST_DATA_DIR "/../../assets/Graphics/");
+    TDBitmap Texture;
+    Texture.Assign(QImage(Graphics + QStringLiteral("Form.png")));
+    ASSERT_EQ(Texture.Width(), 128);
+    ASSERT_EQ(Texture.Height(), 128);
+    for (const char* Name : {"Tarvin.ico", "MsgDlg.ico"}) {
+        const QImage Icon(Graphics + QLatin1String(Name));
+        ASSERT_FALSE(Icon.isNull()) << Name;
+        EXPECT_EQ(Icon.width(), 16) << Name; // the first entry
+        EXPECT_TRUE(Icon.hasAlphaChannel()) << Name;
+        EXPECT_EQ(qAlpha(Icon.pixel(0, 0)), 0) << Name;
+        EXPECT_EQ(qAlpha(Icon.pixel(8, 8)), 255) << Name;
+    }
+}
+
+} // namespace
