@@ -301,9 +301,9 @@ uint32_t TDBitmap::TransparentKey() const
     return Transparent && TransparentColor != clNone ? PixelOf(TransparentColor) : NoKey;
 }
 
-void TDBitmap::Bar(int X1, int Y1, int X2, int Y2, TColor C, TEffect Effect)
+template <class TVisit>
+void TDBitmap::DrawColor(TArea Area, TColor C, TEffect Effect, TVisit Visit)
 {
-    TArea Area{X1, Y1, X2, Y2};
     if (C == clNone || !Clip(Area))
         return;
     const uint32_t Key = TransparentKey();
@@ -312,8 +312,15 @@ void TDBitmap::Bar(int X1, int Y1, int X2, int Y2, TColor C, TEffect Effect)
         return;
     const uint32_t Color = PixelOf(C);
     uint8_t* Bits = FImage.bits();
-    for (int Y = Area.Y1; Y <= Area.Y2; ++Y)
-        Combine(Row(Bits, Y) + Area.X1, Area.Width(), nullptr, Color, Key, 0);
+    Visit(Area, [&](int X, int Y, int Count) { Combine(Row(Bits, Y) + X, Count, nullptr, Color, Key, 0); });
+}
+
+void TDBitmap::Bar(int X1, int Y1, int X2, int Y2, TColor C, TEffect Effect)
+{
+    DrawColor({X1, Y1, X2, Y2}, C, Effect, [](const TArea& Area, auto Plot) {
+        for (int Y = Area.Y1; Y <= Area.Y2; ++Y)
+            Plot(Area.X1, Y, Area.Width());
+    });
 }
 
 void TDBitmap::Bar(TColor C, TEffect Effect) { Bar(0, 0, FWidth - 1, FHeight - 1, C, Effect); }
@@ -324,34 +331,27 @@ void TDBitmap::Line(int X1, int Y1, int X2, int Y2, TColor C, TEffect Effect)
         Bar(X1, Y1, X2, Y2, C, Effect);
         return;
     }
-    TArea Bounds{X1, Y1, X2, Y2};
-    if (C == clNone || !Clip(Bounds))
-        return;
-    const uint32_t Key = TransparentKey();
-    const TRowCombiner Combine = SelectCombiner(Effect, true, Key != NoKey);
-    if (!Combine)
-        return;
-    const uint32_t Color = PixelOf(C);
-    uint8_t* Bits = FImage.bits();
-    // Bresenham's steps; pixels outside the cut window are passed over.
-    const int DX = std::abs(X2 - X1), DY = -std::abs(Y2 - Y1);
-    const int StepX = X1 < X2 ? 1 : -1, StepY = Y1 < Y2 ? 1 : -1;
-    int Error = DX + DY;
-    for (int X = X1, Y = Y1;;) {
-        if (X >= Bounds.X1 && X <= Bounds.X2 && Y >= Bounds.Y1 && Y <= Bounds.Y2)
-            Combine(Row(Bits, Y) + X, 1, nullptr, Color, Key, 0);
-        if (X == X2 && Y == Y2)
-            break;
-        const int Twice = 2 * Error;
-        if (Twice >= DY) {
-            Error += DY;
-            X += StepX;
+    DrawColor({X1, Y1, X2, Y2}, C, Effect, [&](const TArea& Bounds, auto Plot) {
+        // Bresenham's steps; pixels outside the cut window are passed over.
+        const int DX = std::abs(X2 - X1), DY = -std::abs(Y2 - Y1);
+        const int StepX = X1 < X2 ? 1 : -1, StepY = Y1 < Y2 ? 1 : -1;
+        int Error = DX + DY;
+        for (int X = X1, Y = Y1;;) {
+            if (X >= Bounds.X1 && X <= Bounds.X2 && Y >= Bounds.Y1 && Y <= Bounds.Y2)
+                Plot(X, Y, 1);
+            if (X == X2 && Y == Y2)
+                break;
+            const int Twice = 2 * Error;
+            if (Twice >= DY) {
+                Error += DY;
+                X += StepX;
+            }
+            if (Twice <= DX) {
+                Error += DX;
+                Y += StepY;
+            }
         }
-        if (Twice <= DX) {
-            Error += DX;
-            Y += StepY;
-        }
-    }
+    });
 }
 
 void TDBitmap::Border(int X1, int Y1, int X2, int Y2, TColor C1, TColor C2, int Lines, TEffect Effect)

@@ -108,6 +108,10 @@ private:
     // can equal when transparency is off.
     uint32_t TransparentKey() const;
     uint32_t* Row(uint8_t* Bits, int Y) const { return reinterpret_cast<uint32_t*>(Bits + int64_t(Y) * ByteX()); }
+    // Clips the area and hands Visit a plotter that draws C with Effect on
+    // Count pixels from X, Y.
+    template <class TVisit>
+    void DrawColor(TArea Area, TColor C, TEffect Effect, TVisit Visit);
     template <class TPixelAt>
     void GenerateRows(const TArea& Area, int Phase, TEffect Effect, const TGenProgress& Progress, TPixelAt PixelAt);
 

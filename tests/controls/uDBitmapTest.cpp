@@ -539,6 +539,23 @@ protected:
         FreeFormTexture();
         GraphicsFolder = FormerGraphicsFolder;
     }
+    // The two-way fade of the window colour, dithered from the given seed.
+    static TDBitmap Fade(int Width, int Height, TColor Face, unsigned Seed)
+    {
+        TDBitmap Bitmap = MakeBitmap(Width, Height, clBlack);
+        Randomize(Seed);
+        const TColor Plain = ColorToRGB(Face);
+        const TColor Light = LighterColor(Plain), Dark = DarkerColor(Plain);
+        Bitmap.GenerateRGB(gfFade2x, {Light, Dark, Light, Dark}, ef16);
+        return Bitmap;
+    }
+    static TDBitmap Form(int Width, int Height, TColor Face, unsigned Seed)
+    {
+        TDBitmap Bitmap = MakeBitmap(Width, Height, clBlack);
+        Randomize(Seed);
+        Bitmap.FormBitmap(Face);
+        return Bitmap;
+    }
     TTestFolder Folder;
     QString FormerGraphicsFolder;
 };
@@ -546,15 +563,10 @@ protected:
 TEST_F(uDBitmapForm, WithoutAPictureTheBackgroundIsThePlainFade)
 {
     const TColor Face = RGBColor(180, 160, 140);
-    TDBitmap Form = MakeBitmap(50, 30, clBlack), Fade = MakeBitmap(50, 30, clBlack);
-    Randomize(3);
-    Form.FormBitmap(Face);
-    Randomize(3);
-    const TColor Light = LighterColor(Face), Dark = DarkerColor(Face);
-    Fade.GenerateRGB(gfFade2x, {Light, Dark, Light, Dark}, ef16);
-    EXPECT_EQ(Form.Image(), Fade.Image());
-    EXPECT_EQ(Form.Pixel(0, 0), Light);
-    EXPECT_EQ(Form.Pixel(49, 29), Dark);
+    const TDBitmap Background = Form(50, 30, Face, 3);
+    EXPECT_EQ(Background.Image(), Fade(50, 30, Face, 3).Image());
+    EXPECT_EQ(Background.Pixel(0, 0), LighterColor(Face));
+    EXPECT_EQ(Background.Pixel(49, 29), DarkerColor(Face));
 }
 
 TEST_F(uDBitmapForm, ThePictureLiesOverTheFadeAtAQuarter)
@@ -569,42 +581,25 @@ TEST_F(uDBitmapForm, ThePictureLiesOverTheFadeAtAQuarter)
     ASSERT_TRUE(Other.save(Folder.File(QStringLiteral("Form.ico"))));
 
     const TColor Face = RGBColor(100, 100, 100);
-    TDBitmap Form = MakeBitmap(7, 5, clBlack), Expected = MakeBitmap(7, 5, clBlack);
-    Randomize(11);
-    Form.FormBitmap(Face);
-    Randomize(11);
-    const TColor Light = LighterColor(Face), Dark = DarkerColor(Face);
-    Expected.GenerateRGB(gfFade2x, {Light, Dark, Light, Dark}, ef16);
+    const TDBitmap Background = Form(7, 5, Face, 11);
+    TDBitmap Expected = Fade(7, 5, Face, 11);
     TDBitmap Tile;
     Tile.Assign(Picture);
     Expected.Texture(Tile, ef04);
-    EXPECT_EQ(Form.Image(), Expected.Image());
-    EXPECT_NE(Form.Pixel(4, 1), Form.Pixel(4, 0));
+    EXPECT_EQ(Background.Image(), Expected.Image());
+    EXPECT_NE(Background.Pixel(4, 1), Background.Pixel(4, 0));
 
     // Loaded once per run: a changed file is not read again.
     Picture.fill(qRgb(0, 0, 0));
     ASSERT_TRUE(Picture.save(Folder.File(QStringLiteral("Form.png"))));
-    Randomize(11);
-    TDBitmap Again = MakeBitmap(7, 5, clBlack);
-    Again.FormBitmap(Face);
-    EXPECT_EQ(Again.Image(), Expected.Image());
+    EXPECT_EQ(Form(7, 5, Face, 11).Image(), Expected.Image());
 }
 
 TEST_F(uDBitmapForm, AnUnreadablePictureLeavesThePlainFade)
 {
     Folder.Write(QStringLiteral("Form.png"), "not a picture");
-    TDBitmap Form = MakeBitmap(8, 8, clBlack), Fade = MakeBitmap(8, 8, clBlack);
-    Randomize(1);
-    Form.FormBitmap(clBtnFace);
-    Randomize(1);
-    const TColor Face = ColorToRGB(clBtnFace);
-    Fade.GenerateRGB(gfFade2x, {LighterColor(Face), DarkerColor(Face), LighterColor(Face), DarkerColor(Face)}, ef16);
-    EXPECT_EQ(Form.Image(), Fade.Image());
+    EXPECT_EQ(Form(8, 8, clBtnFace, 1).Image(), Fade(8, 8, clBtnFace, 1).Image());
 }
-
-} // namespace
-
-namespace {
 
 // The pictures the program ships, drawn by scripts/make-graphics.py.
 TEST(uDBitmapAssets, TheShippedTextureAndIconsLoad)
