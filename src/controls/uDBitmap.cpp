@@ -118,8 +118,16 @@ struct TNegChannel {
 using TRowCombiner = void (*)(uint32_t* Row, int Count, const uint32_t* Source, uint32_t Pixel, uint32_t Key,
                               uint32_t SourceKey);
 
+// The pixel loops come also in a version for processors with 256-bit vectors,
+// chosen once when the program loads.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define PIXEL_LOOP __attribute__((target_clones("avx2", "default")))
+#else
+#define PIXEL_LOOP
+#endif
+
 template <class TOp, bool Constant, bool KeepKey, bool SkipSourceKey>
-void CombineRow(uint32_t* Row, int Count, const uint32_t* Source, uint32_t Pixel, uint32_t Key, uint32_t SourceKey)
+PIXEL_LOOP void CombineRow(uint32_t* Row, int Count, const uint32_t* Source, uint32_t Pixel, uint32_t Key, uint32_t SourceKey)
 {
     for (int i = 0; i < Count; ++i) {
         const uint32_t D = Row[i];
@@ -131,6 +139,15 @@ void CombineRow(uint32_t* Row, int Count, const uint32_t* Source, uint32_t Pixel
             Result = (C & ColorBytes) == SourceKey ? D : Result;
         Row[i] = Result;
     }
+}
+
+// Generated pixels From … To − 1 of row Y.
+template <class TPixelAt>
+PIXEL_LOOP uint32_t* FillRow(uint32_t* Out, int From, int To, int Y, const TPixelAt& PixelAt)
+{
+    for (int X = From; X < To; ++X)
+        *Out++ = PixelAt(X, Y);
+    return Out;
 }
 
 template <class TOp>
@@ -452,11 +469,7 @@ void TDBitmap::GenerateRows(const TArea& Area, int Phase, TEffect Effect, const 
         if (Progress && Progress(int(int64_t(Y) * 1024 / H)))
             return;
         // Two straight runs instead of a wrap test in the pixel loop.
-        uint32_t* Out = Buffer.data();
-        for (int X = StartX; X < W; ++X)
-            *Out++ = PixelAt(X, Y);
-        for (int X = 0; X < StartX; ++X)
-            *Out++ = PixelAt(X, Y);
+        FillRow(FillRow(Buffer.data(), StartX, W, Y, PixelAt), 0, StartX, Y, PixelAt);
         Combine(Row(Bits, y) + Area.X1, W, Buffer.data(), 0, Key, 0);
     }
 }
