@@ -1,5 +1,6 @@
 // The program's entry.
 
+#include "controls/uRandom.h"
 #include "core/uMain.h"
 #include "core/uWords.h"
 #include "shell/uCommon.h"
@@ -26,7 +27,7 @@ int main(int argc, char* argv[])
     // The title; not the display name, which X11 would append to every caption.
     QApplication::setApplicationName(QStringLiteral("Tarvin"));
     QGuiApplication::setDesktopFileName(QStringLiteral("tarvin"));
-    SeedPhraseGenerator(std::mt19937::result_type(std::chrono::steady_clock::now().time_since_epoch().count()));
+    Randomize(std::mt19937::result_type(std::chrono::steady_clock::now().time_since_epoch().count()));
     LoadPhraseLists();
     CommonCreate(false);
     fMain = new TfMain;

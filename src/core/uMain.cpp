@@ -2,6 +2,7 @@
 
 #include "controls/uDButton.h"
 #include "controls/uDEdit.h"
+#include "controls/uRandom.h"
 #include "core/uWords.h"
 #include "lang/uDictionary.h"
 #include "values/uOutputFormat.h"
@@ -16,11 +17,9 @@ constexpr int ClientHeight = 104;
 constexpr int ClientWidth = 418;
 constexpr int ButtonRightMargin = 8;
 
-std::mt19937 Generator;
-
 int32_t DrawIndex(int32_t Count)
 {
-    return std::uniform_int_distribution<int32_t>(0, Count - 1)(Generator);
+    return std::uniform_int_distribution<int32_t>(0, Count - 1)(RandomGenerator());
 }
 
 void PlaceEdit(TDEdit* Edit, const char* Name, int Top, QWidget* Parent)
@@ -32,10 +31,6 @@ void PlaceEdit(TDEdit* Edit, const char* Name, int Top, QWidget* Parent)
     Edit->setBackgroundRole(QPalette::Button);
 }
 } // namespace
-
-std::mt19937& PhraseGenerator() { return Generator; }
-
-void SeedPhraseGenerator(std::mt19937::result_type Seed) { Generator.seed(Seed); }
 
 bool EndsWithPunctuation(QStringView Text)
 {

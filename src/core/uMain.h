@@ -3,8 +3,6 @@
 
 #include "controls/uDForm.h"
 
-#include <random>
-
 class QMenuBar;
 class QMenu;
 class TDEdit;
@@ -36,7 +34,3 @@ extern TfMain* fMain;
 
 // True when the text's last code unit is "!", "." or "?".
 bool EndsWithPunctuation(QStringView Text);
-
-// The generator that draws the phrases; the program's entry seeds it once.
-std::mt19937& PhraseGenerator();
-void SeedPhraseGenerator(std::mt19937::result_type Seed);

@@ -1,6 +1,7 @@
 #include "shell/uCommon.h"
 
 #include "config/uDIniFile.h"
+#include "controls/uColor.h"
 #include "controls/uDForm.h"
 #include "files/uFiles.h"
 #include "files/uLog.h"
@@ -18,9 +19,6 @@
 #include <cstdlib>
 
 namespace {
-// The button face, as a system colour value of the stored colour encoding.
-constexpr int32_t clBtnFace = int32_t(0x8000000F);
-
 const TCommonOption DesignedCommonOptions[GlobalOptionCount] = {
     {"StartMenuIcon", true, 1, 0, 0},
     {"DesktopIcon", true, 1, 0, 0},

@@ -1,0 +1,115 @@
+// Times the bitmap's operations on a 1920 × 1080 bitmap beside a memcpy of the
+// same bytes (the memory's limit) and QPainter doing the nearest equivalent,
+// and prints the ratios.
+
+#include "controls/uDBitmap.h"
+#include "controls/uRandom.h"
+#include "files/uFiles.h"
+
+#include <QGuiApplication>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPixmap>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace {
+using TClock = std::chrono::steady_clock;
+
+constexpr int Width = 1920;
+constexpr int Height = 1080;
+constexpr int Runs = 15;
+constexpr TColor Face = 0xC8D0D4;
+
+// The best of the runs, in milliseconds: the machine may be shared.
+double Best(const std::function<void()>& Operation)
+{
+    Operation(); // warm the caches and the lazy loads
+    double Result = 1e9;
+    for (int Run = 0; Run < Runs; ++Run) {
+        const auto Start = TClock::now();
+        Operation();
+        Result = std::min(Result, std::chrono::duration<double, std::milli>(TClock::now() - Start).count());
+    }
+    return Result;
+}
+
+// A tileable noise picture like the window texture.
+QImage MakeTexture()
+{
+    QImage Texture(128, 128, QImage::Format_RGB32);
+    for (int Y = 0; Y < Texture.height(); ++Y)
+        for (int X = 0; X < Texture.width(); ++X) {
+            const int Grey = 112 + RandomInt(32);
+            Texture.setPixel(X, Y, qRgb(Grey, Grey, Grey));
+        }
+    return Texture;
+}
+
+void Report(const char* Name, double Ours, double MemcpyTime, const char* QtName, double Qt)
+{
+    std::printf("%-28s %8.3f ms   %5.2f x memcpy   %-38s %8.3f ms   ours/QPainter %5.2f\n", Name, Ours,
+                Ours / MemcpyTime, QtName, Qt, Ours / Qt);
+}
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication Application(argc, argv);
+    Randomize(1);
+    QTemporaryDir Folder;
+    GraphicsFolder = Folder.path() + u'/';
+    const QImage TexturePicture = MakeTexture();
+    if (!TexturePicture.save(GraphicsFolder + QStringLiteral("Form.png")))
+        return 1;
+
+    TDBitmap Bitmap;
+    Bitmap.SetSize(Width, Height, Face);
+    QImage Image(Width, Height, QImage::Format_RGB32);
+    Image.fill(QColor(0xD4, 0xD0, 0xC8));
+    const size_t Bytes = size_t(Bitmap.ByteX()) * Height;
+    std::vector<uint8_t> From(Bytes, 1), To(Bytes, 2);
+
+    const double MemcpyTime = Best([&] { std::memcpy(To.data(), From.data(), Bytes); });
+    std::printf("memcpy of %zu bytes: %.3f ms\n\n", Bytes, MemcpyTime);
+
+    const QColor HalfBlue(0, 0, 255, 128);
+    const auto QtFill = [&](QPainter::CompositionMode Mode) {
+        QPainter Painter(&Image);
+        Painter.setCompositionMode(Mode);
+        Painter.fillRect(Image.rect(), HalfBlue);
+    };
+    const double QtHalf = Best([&] { QtFill(QPainter::CompositionMode_SourceOver); });
+    Report("Bar ef08", Best([&] { Bitmap.Bar(0xFF0000, ef08); }), MemcpyTime, "fillRect, 50 % alpha", QtHalf);
+    Report("Bar efAdd", Best([&] { Bitmap.Bar(0x000010, efAdd); }), MemcpyTime, "fillRect, 50 % alpha", QtHalf);
+    std::printf("%-28s %-50s %8.3f ms\n", "", "fillRect, saturating CompositionMode_Plus",
+                Best([&] { QtFill(QPainter::CompositionMode_Plus); }));
+
+    const TColor Light = LighterColor(Face), Dark = DarkerColor(Face);
+    QLinearGradient Gradient(0, 0, Width, Height);
+    Gradient.setColorAt(0, ToQColor(Light));
+    Gradient.setColorAt(1, ToQColor(Dark));
+    const auto QtGradient = [&](QPainter& Painter) { Painter.fillRect(Image.rect(), Gradient); };
+    Report("GenerateRGB gfFade2x", Best([&] { Bitmap.GenerateRGB(gfFade2x, {Light, Dark, Light, Dark}, ef16); }),
+           MemcpyTime, "fillRect, QLinearGradient", Best([&] {
+               QPainter Painter(&Image);
+               QtGradient(Painter);
+           }));
+
+    const QPixmap Tile = QPixmap::fromImage(TexturePicture);
+    Report("FormBitmap with texture", Best([&] { Bitmap.FormBitmap(Face); }), MemcpyTime,
+           "gradient + drawTiledPixmap at 25 %", Best([&] {
+               QPainter Painter(&Image);
+               QtGradient(Painter);
+               Painter.setOpacity(0.25);
+               Painter.drawTiledPixmap(Image.rect(), Tile);
+           }));
+    return 0;
+}

@@ -1,0 +1,186 @@
+#!/usr/bin/env python3
+"""Draws the program's pictures into assets/Graphics: the window background
+texture Form.png and the window icons (Tarvin.ico for the main window,
+MsgDlg.ico for the message window). Standard library only; the same run
+always gives the same bytes."""
+
+import math
+import os
+import struct
+import zlib
+
+GRAPHICS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "Graphics")
+
+
+# --- file formats -----------------------------------------------------------
+
+def png_bytes(width, height, rows, colour_type, channels):
+    """rows: a list of byte strings, one per row, top first."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    raw = b"".join(b"\0" + row for row in rows)
+    assert all(len(row) == width * channels for row in rows)
+    header = struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
+            + chunk(b"IEND", b""))
+
+
+def ico_bytes(images):
+    """images: (size, pixels) with pixels a list of rows of (r, g, b, a), top
+    first; stored as 32-bit device-independent bitmaps with their masks."""
+    entries, bodies = [], []
+    offset = 6 + 16 * len(images)
+    for size, pixels in images:
+        info = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, 0, 0, 0, 0, 0)
+        colour = b"".join(bytes((b, g, r, a)) for row in reversed(pixels) for (r, g, b, a) in row)
+        mask_row = ((size + 31) // 32) * 4
+        mask = bytearray()
+        for row in reversed(pixels):
+            bits = bytearray(mask_row)
+            for x, (_, _, _, a) in enumerate(row):
+                if a == 0:
+                    bits[x // 8] |= 0x80 >> (x % 8)
+            mask += bits
+        body = info + colour + bytes(mask)
+        entries.append(struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(body), offset))
+        bodies.append(body)
+        offset += len(body)
+    return struct.pack("<HHH", 0, 1, len(images)) + b"".join(entries) + b"".join(bodies)
+
+
+# --- the texture --------------------------------------------------------------
+
+def lattice(ix, iy, period, seed):
+    """A fixed pseudo-random value in 0 … 1 for a lattice point, repeating every
+    period points so that the texture tiles."""
+    h = ((ix % period) * 374761393 + (iy % period) * 668265263 + seed * 2147483647) & 0xFFFFFFFF
+    h = ((h ^ (h >> 13)) * 1274126177) & 0xFFFFFFFF
+    return ((h ^ (h >> 16)) & 0xFFFF) / 65535.0
+
+
+def value_noise(x, y, cell, size, seed):
+    period = size // cell
+    fx, fy = x / cell, y / cell
+    ix, iy = int(fx), int(fy)
+    tx, ty = fx - ix, fy - iy
+    tx, ty = tx * tx * (3 - 2 * tx), ty * ty * (3 - 2 * ty)
+    top = lattice(ix, iy, period, seed) * (1 - tx) + lattice(ix + 1, iy, period, seed) * tx
+    bottom = lattice(ix, iy + 1, period, seed) * (1 - tx) + lattice(ix + 1, iy + 1, period, seed) * tx
+    return top * (1 - ty) + bottom * ty
+
+
+def form_texture(size=128):
+    """A quiet paper grain around a light grey: coarse clouds, finer fibres and
+    a touch of single-pixel grain, all periodic in the tile's size."""
+    rows = []
+    for y in range(size):
+        row = bytearray()
+        for x in range(size):
+            value = (0.5 * value_noise(x, y, 32, size, 1) + 0.3 * value_noise(x, y, 8, size, 2)
+                     + 0.2 * value_noise(x, y, 2, size, 3))
+            grain = lattice(x, y, size, 4) - 0.5
+            row.append(max(0, min(255, round(150 + 40 * (value - 0.5) + 10 * grain))))
+        rows.append(bytes(row))
+    return png_bytes(size, size, rows, 0, 1)
+
+
+# --- the icons ----------------------------------------------------------------
+
+def rounded_box(px, py, x0, y0, x1, y1, radius):
+    """Signed distance to a rounded rectangle, negative inside."""
+    cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
+    hx, hy = (x1 - x0) / 2 - radius, (y1 - y0) / 2 - radius
+    dx, dy = abs(px - cx) - hx, abs(py - cy) - hy
+    outside = math.hypot(max(dx, 0), max(dy, 0))
+    return outside + min(max(dx, dy), 0) - radius
+
+
+def segment(px, py, ax, ay, bx, by, width):
+    vx, vy = bx - ax, by - ay
+    t = max(0.0, min(1.0, ((px - ax) * vx + (py - ay) * vy) / (vx * vx + vy * vy)))
+    return math.hypot(px - ax - t * vx, py - ay - t * vy) - width / 2
+
+
+def disc(px, py, cx, cy, radius):
+    return math.hypot(px - cx, py - cy) - radius
+
+
+def arc(px, py, cx, cy, radius, start, end, width):
+    """A stroke along a circle from angle start to end (degrees, clockwise from
+    the right, y down)."""
+    angle = math.degrees(math.atan2(py - cy, px - cx)) % 360
+    span = (end - start) % 360
+    if (angle - start) % 360 <= span:
+        return abs(math.hypot(px - cx, py - cy) - radius) - width / 2
+    ends = [(cx + radius * math.cos(math.radians(a)), cy + radius * math.sin(math.radians(a))) for a in (start, end)]
+    return min(math.hypot(px - ex, py - ey) for ex, ey in ends) - width / 2
+
+
+def question_mark(px, py, left):
+    return min(arc(px, py, left + 9, 26, 6, 180, 90, 4.5), segment(px, py, left + 9, 32, left + 9, 36, 4.5),
+               disc(px, py, left + 9, 43, 2.8))
+
+
+def exclamation_mark(px, py, left):
+    return min(segment(px, py, left + 4, 19, left + 4, 35, 5), disc(px, py, left + 4, 43, 2.8))
+
+
+def tarvin_layers(px, py):
+    """Layers on a 64-unit square, bottom first: (distance, colour)."""
+    return [(rounded_box(px, py, 4, 10, 60, 54, 8), (0x3A, 0x6E, 0xA5)),
+            (question_mark(px, py, 13), (0xFF, 0xFF, 0xFF)),
+            (exclamation_mark(px, py, 41), (0xFF, 0xD2, 0x4A))]
+
+
+def bubble(px, py):
+    body = rounded_box(px, py, 4, 8, 60, 46, 10)
+    tail = max(segment(px, py, 16, 44, 12, 58, 0.1) - 6, py - 58, 44 - py)
+    return min(body, tail)
+
+
+def msgdlg_layers(px, py):
+    return [(bubble(px, py), (0xF2, 0xB1, 0x34)),
+            (min(disc(px, py, x, 27, 4.5) for x in (20, 32, 44)), (0xFF, 0xFF, 0xFF))]
+
+
+def render(layers, size, samples=4):
+    """Paints the layers with samples × samples points per pixel."""
+    scale = 64 / size
+    pixels = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            red = green = blue = alpha = 0.0
+            for sy in range(samples):
+                for sx in range(samples):
+                    px, py = (x + (sx + 0.5) / samples) * scale, (y + (sy + 0.5) / samples) * scale
+                    colour = None
+                    for distance, layer_colour in layers(px, py):
+                        if distance <= 0:
+                            colour = layer_colour
+                    if colour:
+                        red, green, blue, alpha = red + colour[0], green + colour[1], blue + colour[2], alpha + 1
+            if alpha:
+                row.append((round(red / alpha), round(green / alpha), round(blue / alpha),
+                            round(255 * alpha / samples ** 2)))
+            else:
+                row.append((0, 0, 0, 0))
+        pixels.append(row)
+    return pixels
+
+
+def icon(layers):
+    return ico_bytes([(size, render(layers, size)) for size in (16, 32, 48)])
+
+
+def main():
+    os.makedirs(GRAPHICS, exist_ok=True)
+    outputs = {"Form.png": form_texture(), "Tarvin.ico": icon(tarvin_layers), "MsgDlg.ico": icon(msgdlg_layers)}
+    for name, data in outputs.items():
+        with open(os.path.join(GRAPHICS, name), "wb") as out:
+            out.write(data)
+        print(name, len(data), "bytes")
+
+
+if __name__ == "__main__":
+    main()

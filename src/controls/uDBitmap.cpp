@@ -1,0 +1,623 @@
+#include "controls/uDBitmap.h"
+
+#include "controls/uRandom.h"
+#include "files/uFiles.h"
+#include "files/uLog.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <utility>
+#include <vector>
+
+uint64_t BitmapDifference = 0;
+
+namespace {
+constexpr uint32_t NoKey = 0xFFFFFFFF; // above every masked pixel
+constexpr uint32_t ColorBytes = 0x00FFFFFF;
+constexpr uint32_t FourthByte = 0xFF000000;
+constexpr int MaxWidth = 0x20000000;
+constexpr int MaxHeight = 0x40000000;
+
+const char* const EffectNames[EffectCount] = {
+    "0% (None)", "6.25%", "12.5%", "18.75%", "25%", "31.25%", "37.5%", "43.75%", "50%", "56.25%", "62.5%",
+    "68.75%", "75%", "81.25%", "87.5%", "93.75%", "100% (Copy)", "Add", "Sub", "Add-", "Sub+", "Xor", "Neg", "Dif",
+};
+
+const char* const GenFuncNames[GenFuncCount] = {
+    "Spectrum", "Spectrum - Rotated", "Triangle", "Triangle - Rotated", "Linear (C012)", "Linear - Rotated (C012)",
+    "Custom Linear (C012)", "Custom Linear -  Rotated (C012)", "Random Lines (C0)", "Random (C0)", "Fade (C01)",
+    "Fade - Rotated (C23)", "Fade 2x (C0123)", "Fade IO (C01)", "Fade IO - Rotated (C23)", "Fade2xx", "None (C0)",
+};
+
+// Spectrum: ten runs of 256 that give blue, green and red a third of a turn
+// apart. Triangle: up to 255 and down again.
+constexpr std::array<uint8_t, 2560> SpectrumTable = [] {
+    std::array<uint8_t, 2560> Table{};
+    for (int Run = 0; Run < 10; ++Run)
+        for (int a = 0; a < 256; ++a) {
+            int Value = 0;
+            switch (Run) {
+            case 0: case 5: case 6: Value = 255; break;
+            case 1: case 7: Value = 255 - a; break;
+            case 4: Value = a; break;
+            default: break;
+            }
+            Table[Run * 256 + a] = uint8_t(Value);
+        }
+    return Table;
+}();
+
+constexpr std::array<uint8_t, 512> TriangleTable = [] {
+    std::array<uint8_t, 512> Table{};
+    for (int k = 0; k < 512; ++k)
+        Table[k] = uint8_t(k < 256 ? k : 511 - k);
+    return Table;
+}();
+
+// The effects on whole pixels. Each keeps the fourth byte of D and ignores
+// that of C.
+template <int N>
+struct TBlend {
+    static uint32_t Apply(uint32_t D, uint32_t C)
+    {
+        // Blue and red side by side in 16-bit lanes; 255 × 16 fits in 12 bits.
+        const uint32_t RedBlue = ((N * (C & 0x00FF00FF) + (16 - N) * (D & 0x00FF00FF)) >> 4) & 0x00FF00FF;
+        const uint32_t Green = (N * ((C >> 8) & 0xFF) + (16 - N) * ((D >> 8) & 0xFF)) >> 4;
+        return RedBlue | Green << 8 | (D & FourthByte);
+    }
+};
+
+struct TCopy {
+    static uint32_t Apply(uint32_t D, uint32_t C) { return (C & ColorBytes) | (D & FourthByte); }
+};
+
+struct TAdd {
+    // Byte-wise saturating sum; the fourth byte of C is 0, so D's stays.
+    static uint32_t Apply(uint32_t D, uint32_t C)
+    {
+        C &= ColorBytes;
+        const uint32_t Low = (D & 0x7F7F7F7F) + (C & 0x7F7F7F7F);
+        const uint32_t Sum = Low ^ ((D ^ C) & 0x80808080);
+        const uint32_t Carry = ((D & C) | ((D | C) & ~Sum)) & 0x80808080;
+        return Sum | ((Carry << 1) - (Carry >> 7));
+    }
+};
+
+struct TXor {
+    static uint32_t Apply(uint32_t D, uint32_t C) { return D ^ (C & ColorBytes); }
+};
+
+// The effects that are easier said per channel.
+template <class TChannel>
+struct TByChannel {
+    static uint32_t Apply(uint32_t D, uint32_t C)
+    {
+        return (D & FourthByte) | TChannel::Apply(D & 0xFF, C & 0xFF)
+             | TChannel::Apply((D >> 8) & 0xFF, (C >> 8) & 0xFF) << 8
+             | TChannel::Apply((D >> 16) & 0xFF, (C >> 16) & 0xFF) << 16;
+    }
+};
+
+struct TSubChannel {
+    static uint32_t Apply(uint32_t D, uint32_t C) { return D > C ? D - C : 0; }
+};
+struct TAdd127Channel {
+    static uint32_t Apply(uint32_t D, uint32_t C) { return uint32_t(std::clamp(int(D + C) - 127, 0, 255)); }
+};
+struct TSub127Channel {
+    static uint32_t Apply(uint32_t D, uint32_t C) { return uint32_t(std::clamp(int(D) - int(C) + 127, 0, 255)); }
+};
+struct TNegChannel {
+    static uint32_t Apply(uint32_t D, uint32_t) { return D < 127 ? 255 : 0; }
+};
+
+// Combines Count pixels of a row with a constant pixel or a source row.
+using TRowCombiner = void (*)(uint32_t* Row, int Count, const uint32_t* Source, uint32_t Pixel, uint32_t Key,
+                              uint32_t SourceKey);
+
+// The pixel loops come also in a version for processors with 256-bit vectors,
+// chosen once when the program loads.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define PIXEL_LOOP __attribute__((target_clones("avx2", "default")))
+#else
+#define PIXEL_LOOP
+#endif
+
+template <class TOp, bool Constant, bool KeepKey, bool SkipSourceKey>
+PIXEL_LOOP void CombineRow(uint32_t* Row, int Count, const uint32_t* Source, uint32_t Pixel, uint32_t Key, uint32_t SourceKey)
+{
+    for (int i = 0; i < Count; ++i) {
+        const uint32_t D = Row[i];
+        const uint32_t C = Constant ? Pixel : Source[i];
+        uint32_t Result = TOp::Apply(D, C);
+        if constexpr (KeepKey)
+            Result = (D & ColorBytes) == Key ? D : Result;
+        if constexpr (SkipSourceKey)
+            Result = (C & ColorBytes) == SourceKey ? D : Result;
+        Row[i] = Result;
+    }
+}
+
+// Generated pixels From … To − 1 of row Y.
+template <class TPixelAt>
+PIXEL_LOOP uint32_t* FillRow(uint32_t* Out, int From, int To, int Y, const TPixelAt& PixelAt)
+{
+    for (int X = From; X < To; ++X)
+        *Out++ = PixelAt(X, Y);
+    return Out;
+}
+
+template <class TOp>
+TRowCombiner CombinerOf(bool Constant, bool KeepKey, bool SkipSourceKey)
+{
+    if (Constant)
+        return KeepKey ? CombineRow<TOp, true, true, false> : CombineRow<TOp, true, false, false>;
+    if (KeepKey)
+        return SkipSourceKey ? CombineRow<TOp, false, true, true> : CombineRow<TOp, false, true, false>;
+    return SkipSourceKey ? CombineRow<TOp, false, false, true> : CombineRow<TOp, false, false, false>;
+}
+
+template <int... N>
+TRowCombiner BlendCombiner(int Effect, bool Constant, bool KeepKey, bool SkipSourceKey,
+                           std::integer_sequence<int, N...>)
+{
+    const TRowCombiner Combiners[] = {CombinerOf<TBlend<N + 1>>(Constant, KeepKey, SkipSourceKey)...};
+    return Combiners[Effect - ef01];
+}
+
+// The row loop for an effect, chosen once per operation; none for an effect
+// that draws nothing.
+TRowCombiner SelectCombiner(TEffect Effect, bool Constant, bool KeepKey, bool SkipSourceKey = false)
+{
+    switch (Effect) {
+    case ef00:
+    case efDif: return nullptr;
+    case ef16: return CombinerOf<TCopy>(Constant, KeepKey, SkipSourceKey);
+    case efAdd: return CombinerOf<TAdd>(Constant, KeepKey, SkipSourceKey);
+    case efSub: return CombinerOf<TByChannel<TSubChannel>>(Constant, KeepKey, SkipSourceKey);
+    case efAdd127: return CombinerOf<TByChannel<TAdd127Channel>>(Constant, KeepKey, SkipSourceKey);
+    case efSub127: return CombinerOf<TByChannel<TSub127Channel>>(Constant, KeepKey, SkipSourceKey);
+    case efXor: return CombinerOf<TXor>(Constant, KeepKey, SkipSourceKey);
+    case efNeg: return CombinerOf<TByChannel<TNegChannel>>(Constant, KeepKey, SkipSourceKey);
+    default:
+        if (Effect > efDif)
+            return nullptr;
+        return BlendCombiner(Effect, Constant, KeepKey, SkipSourceKey, std::make_integer_sequence<int, 15>());
+    }
+}
+
+uint64_t RowDifference(const uint32_t* Row, const uint32_t* Source, int Count, bool SkipSourceKey, uint32_t SourceKey)
+{
+    uint64_t Sum = 0;
+    for (int i = 0; i < Count; ++i) {
+        const uint32_t D = Row[i], C = Source[i];
+        if (SkipSourceKey && (C & ColorBytes) == SourceKey)
+            continue;
+        for (int Shift = 0; Shift < 24; Shift += 8)
+            Sum += uint64_t(std::abs(int((D >> Shift) & 0xFF) - int((C >> Shift) & 0xFF)));
+    }
+    return Sum;
+}
+
+// The mean of two pixels byte by byte, truncated.
+uint32_t AveragePixels(uint32_t A, uint32_t B) { return (A & B) + (((A ^ B) & 0xFEFEFEFE) >> 1); }
+
+int64_t PositiveModulo(int64_t Value, int64_t Divisor) { return ((Value % Divisor) + Divisor) % Divisor; }
+
+// The division (a + r) div b with r pseudo-random in 0 … b − 1, so that a
+// gradient spreads its steps instead of banding.
+int64_t Dither(int64_t Numerator, int64_t Divisor)
+{
+    return (Numerator + RandomInt(int32_t(std::min<int64_t>(Divisor, INT32_MAX)))) / Divisor;
+}
+
+std::unique_ptr<TDBitmap> FormTexture;
+
+const TDBitmap& LoadFormTexture()
+{
+    if (FormTexture)
+        return *FormTexture;
+    FormTexture = std::make_unique<TDBitmap>();
+    for (const char* Extension : {"png", "gif", "jpg", "jpeg", "ico"}) {
+        const QString FileName = GraphicsFolder + QStringLiteral("Form.") + QLatin1String(Extension);
+        if (!QFileInfo::exists(FileName))
+            continue;
+        const QImage Picture(FileName);
+        if (Picture.isNull())
+            MainLogAdd(QStringLiteral("Window background picture \"%1\" cannot be read").arg(FileName), mlWarning);
+        else
+            FormTexture->Assign(Picture);
+        break;
+    }
+    return *FormTexture;
+}
+} // namespace
+
+QString EffectName(TEffect Effect)
+{
+    return Effect < EffectCount ? QString::fromLatin1(EffectNames[Effect]) : QString();
+}
+
+QString GenFuncName(TGenFunc Generator)
+{
+    return Generator < GenFuncCount ? QString::fromLatin1(GenFuncNames[Generator]) : QString();
+}
+
+void FreeFormTexture() { FormTexture.reset(); }
+
+void TDBitmap::SetSize(int NewWidth, int NewHeight, TColor InitialColor)
+{
+    NewWidth = std::clamp(NewWidth, 0, MaxWidth);
+    NewHeight = std::clamp(NewHeight, 0, MaxHeight);
+    if (NewWidth == FWidth && NewHeight == FHeight)
+        return;
+    FWidth = NewWidth;
+    FHeight = NewHeight;
+    FImage = Empty() ? QImage() : QImage(FWidth, FHeight, QImage::Format_RGB32);
+    if (!Empty() && FImage.isNull()) {
+        MainLogAdd(QStringLiteral("Bitmap of %1 × %2 pixels does not fit in memory").arg(FWidth).arg(FHeight), mlError);
+        FWidth = 0;
+        FHeight = 0;
+    }
+    if (!Empty())
+        FImage.fill(InitialColor == clNone ? FourthByte : FourthByte | PixelOf(InitialColor));
+    GraphMinX = 0;
+    GraphMinY = 0;
+    GraphMaxX = FWidth - 1;
+    GraphMaxY = FHeight - 1;
+}
+
+void TDBitmap::Assign(const QImage& Picture)
+{
+    const QImage Converted = Picture.convertToFormat(QImage::Format_RGB32);
+    SetSize(Converted.width(), Converted.height());
+    if (Empty())
+        return;
+    FImage = ChangeRB ? Converted.rgbSwapped() : Converted;
+}
+
+TColor TDBitmap::Pixel(int X, int Y) const
+{
+    if (X < 0 || Y < 0 || X >= FWidth || Y >= FHeight)
+        return clNone;
+    const uint32_t Value = reinterpret_cast<const uint32_t*>(FImage.constScanLine(Y))[X] & ColorBytes;
+    return TColor(ChangeRB ? Value : ((Value & 0xFF) << 16) | (Value & 0xFF00) | ((Value >> 16) & 0xFF));
+}
+
+bool TDBitmap::Clip(TArea& Area) const
+{
+    if (Area.X1 > Area.X2)
+        std::swap(Area.X1, Area.X2);
+    if (Area.Y1 > Area.Y2)
+        std::swap(Area.Y1, Area.Y2);
+    Area.X1 = std::max({Area.X1, GraphMinX, 0});
+    Area.Y1 = std::max({Area.Y1, GraphMinY, 0});
+    Area.X2 = std::min({Area.X2, GraphMaxX, FWidth - 1});
+    Area.Y2 = std::min({Area.Y2, GraphMaxY, FHeight - 1});
+    return Area.X1 <= Area.X2 && Area.Y1 <= Area.Y2;
+}
+
+uint32_t TDBitmap::PixelOf(TColor Color) const
+{
+    const uint32_t Plain = uint32_t(ColorToRGB(Color));
+    return ChangeRB ? Plain : ((Plain & 0xFF) << 16) | (Plain & 0xFF00) | ((Plain >> 16) & 0xFF);
+}
+
+uint32_t TDBitmap::PackPixel(int64_t Blue, int64_t Green, int64_t Red) const
+{
+    const auto Channel = [](int64_t Value) { return uint32_t(std::clamp<int64_t>(Value, 0, 255)); };
+    const uint32_t Middle = Channel(Green) << 8;
+    return ChangeRB ? Channel(Red) | Middle | Channel(Blue) << 16 : Channel(Blue) | Middle | Channel(Red) << 16;
+}
+
+uint32_t TDBitmap::TransparentKey() const
+{
+    return Transparent && TransparentColor != clNone ? PixelOf(TransparentColor) : NoKey;
+}
+
+template <class TVisit>
+void TDBitmap::DrawColor(TArea Area, TColor C, TEffect Effect, TVisit Visit)
+{
+    if (C == clNone || !Clip(Area))
+        return;
+    const uint32_t Key = TransparentKey();
+    const TRowCombiner Combine = SelectCombiner(Effect, true, Key != NoKey);
+    if (!Combine)
+        return;
+    const uint32_t Color = PixelOf(C);
+    uint8_t* Bits = FImage.bits();
+    Visit(Area, [&](int X, int Y, int Count) { Combine(Row(Bits, Y) + X, Count, nullptr, Color, Key, 0); });
+}
+
+void TDBitmap::Bar(int X1, int Y1, int X2, int Y2, TColor C, TEffect Effect)
+{
+    DrawColor({X1, Y1, X2, Y2}, C, Effect, [](const TArea& Area, auto Plot) {
+        for (int Y = Area.Y1; Y <= Area.Y2; ++Y)
+            Plot(Area.X1, Y, Area.Width());
+    });
+}
+
+void TDBitmap::Bar(TColor C, TEffect Effect) { Bar(0, 0, FWidth - 1, FHeight - 1, C, Effect); }
+
+void TDBitmap::Line(int X1, int Y1, int X2, int Y2, TColor C, TEffect Effect)
+{
+    if (X1 == X2 || Y1 == Y2) {
+        Bar(X1, Y1, X2, Y2, C, Effect);
+        return;
+    }
+    DrawColor({X1, Y1, X2, Y2}, C, Effect, [&](const TArea& Bounds, auto Plot) {
+        // Bresenham's steps; pixels outside the cut window are passed over.
+        const int DX = std::abs(X2 - X1), DY = -std::abs(Y2 - Y1);
+        const int StepX = X1 < X2 ? 1 : -1, StepY = Y1 < Y2 ? 1 : -1;
+        int Error = DX + DY;
+        for (int X = X1, Y = Y1;;) {
+            if (X >= Bounds.X1 && X <= Bounds.X2 && Y >= Bounds.Y1 && Y <= Bounds.Y2)
+                Plot(X, Y, 1);
+            if (X == X2 && Y == Y2)
+                break;
+            const int Twice = 2 * Error;
+            if (Twice >= DY) {
+                Error += DY;
+                X += StepX;
+            }
+            if (Twice <= DX) {
+                Error += DX;
+                Y += StepY;
+            }
+        }
+    });
+}
+
+void TDBitmap::Border(int X1, int Y1, int X2, int Y2, TColor C1, TColor C2, int Lines, TEffect Effect)
+{
+    if (X1 > X2)
+        std::swap(X1, X2);
+    if (Y1 > Y2)
+        std::swap(Y1, Y2);
+    const TColor Corner = MixColors(C1, C2);
+    for (int i = 0; i < Lines && X1 <= X2 && Y1 <= Y2; ++i, ++X1, ++Y1, --X2, --Y2) {
+        // A frame one pixel thin is drawn once, in the light colour.
+        if (X1 == X2 || Y1 == Y2) {
+            Bar(X1, Y1, X2, Y2, C1, Effect);
+            break;
+        }
+        Bar(X1, Y1, X2 - 1, Y1, C1, Effect);
+        Bar(X1, Y1 + 1, X1, Y2 - 1, C1, Effect);
+        Bar(X2, Y1, X2, Y1, Corner, Effect);
+        Bar(X1, Y2, X1, Y2, Corner, Effect);
+        Bar(X1 + 1, Y2, X2, Y2, C2, Effect);
+        Bar(X2, Y1 + 1, X2, Y2 - 1, C2, Effect);
+    }
+}
+
+void TDBitmap::BarBorder(int X1, int Y1, int X2, int Y2, TColor C, TEffect Effect)
+{
+    if (X1 > X2)
+        std::swap(X1, X2);
+    if (Y1 > Y2)
+        std::swap(Y1, Y2);
+    if (X2 - X1 >= 2 && Y2 - Y1 >= 2)
+        Bar(X1 + 1, Y1 + 1, X2 - 1, Y2 - 1, C, Effect);
+    Border(X1, Y1, X2, Y2, clWhite, clBlack, 1, TEffect(Effect >> 1));
+}
+
+void TDBitmap::Bmp(int XD, int YD, const TDBitmap& Source, int XS1, int YS1, int XS2, int YS2, TEffect Effect)
+{
+    TArea From{XS1, YS1, XS2, YS2};
+    if (Empty() || !Source.Clip(From))
+        return;
+    // Where the source was cut, the destination moves with it.
+    XD += From.X1 - std::min(XS1, XS2);
+    YD += From.Y1 - std::min(YS1, YS2);
+    TArea To{XD, YD, XD + From.Width() - 1, YD + From.Height() - 1};
+    if (!Clip(To))
+        return;
+    From.X1 += To.X1 - XD;
+    From.Y1 += To.Y1 - YD;
+    const uint32_t SourceKey = Source.TransparentKey();
+    // Held before the destination's pixels are written, so that a bitmap drawn
+    // into itself reads its former pixels.
+    const QImage SourceImage = Source.FImage;
+    const uint8_t* SourceBits = SourceImage.constBits();
+    const auto SourceRow = [&](int Y) {
+        return reinterpret_cast<const uint32_t*>(SourceBits + int64_t(From.Y1 + Y - To.Y1) * SourceImage.bytesPerLine())
+             + From.X1;
+    };
+    uint8_t* Bits = FImage.bits();
+    if (Effect == efDif) {
+        for (int Y = To.Y1; Y <= To.Y2; ++Y)
+            BitmapDifference += RowDifference(Row(Bits, Y) + To.X1, SourceRow(Y), To.Width(), SourceKey != NoKey, SourceKey);
+        return;
+    }
+    const uint32_t Key = TransparentKey();
+    const TRowCombiner Combine = SelectCombiner(Effect, false, Key != NoKey, SourceKey != NoKey);
+    if (!Combine)
+        return;
+    for (int Y = To.Y1; Y <= To.Y2; ++Y)
+        Combine(Row(Bits, Y) + To.X1, To.Width(), SourceRow(Y), 0, Key, SourceKey);
+}
+
+void TDBitmap::Texture(const TDBitmap& Source, TEffect Effect)
+{
+    if (Source.Empty())
+        return;
+    for (int Y = 0; Y < FHeight; Y += Source.FHeight)
+        for (int X = 0; X < FWidth; X += Source.FWidth)
+            Bmp(X, Y, Source, 0, 0, Source.FWidth - 1, Source.FHeight - 1, Effect);
+}
+
+void TDBitmap::GenerateRGB(TGenFunc Generator, const TGenColors& Colors, TEffect Effect, const TGenProgress& Progress)
+{
+    GenerateRGBEx(0, 0, FWidth - 1, FHeight - 1, 0, Generator, Colors, Effect, Progress);
+}
+
+template <class TPixelAt>
+void TDBitmap::GenerateRows(const TArea& Area, int Phase, TEffect Effect, const TGenProgress& Progress, TPixelAt PixelAt)
+{
+    const uint32_t Key = TransparentKey();
+    const TRowCombiner Combine = SelectCombiner(Effect, false, Key != NoKey);
+    const int W = Area.Width(), H = Area.Height();
+    const int StartX = int(PositiveModulo(Phase, W));
+    const int StartY = int(PositiveModulo(Phase, H));
+    std::vector<uint32_t> Buffer(size_t(W), 0);
+    uint8_t* Bits = FImage.bits();
+    for (int y = Area.Y1; y <= Area.Y2; ++y) {
+        const int Y = int((int64_t(StartY) + y - Area.Y1) % H);
+        if (Progress && Progress(int(int64_t(Y) * 1024 / H)))
+            return;
+        // Two straight runs instead of a wrap test in the pixel loop.
+        FillRow(FillRow(Buffer.data(), StartX, W, Y, PixelAt), 0, StartX, Y, PixelAt);
+        Combine(Row(Bits, y) + Area.X1, W, Buffer.data(), 0, Key, 0);
+    }
+}
+
+void TDBitmap::GenerateRGBEx(int X1, int Y1, int X2, int Y2, int Phase, TGenFunc Generator, const TGenColors& Colors,
+                             TEffect Effect, const TGenProgress& Progress)
+{
+    TArea Area{X1, Y1, X2, Y2};
+    if (Empty() || !Clip(Area) || !SelectCombiner(Effect, false, false) || Generator >= GenFuncCount)
+        return;
+    // c[k][0 … 2]: blue, green and red of colour k.
+    int64_t c[4][3];
+    for (int k = 0; k < 4; ++k) {
+        const TColor Plain = ColorToRGB(Colors[size_t(k)]);
+        c[k][0] = BlueOf(Plain);
+        c[k][1] = GreenOf(Plain);
+        c[k][2] = RedOf(Plain);
+    }
+    const int64_t W = Area.Width(), H = Area.Height();
+    const int64_t W1 = W >= 2 ? W - 1 : 1;
+    const int64_t H1 = H >= 2 ? H - 1 : 1;
+    const auto& S = SpectrumTable;
+    const auto& T = TriangleTable;
+    const auto Run = [&](auto PixelAt) { GenerateRows(Area, Phase, Effect, Progress, PixelAt); };
+    switch (Generator) {
+    case gfSpecHorz:
+        return Run([&](int64_t X, int64_t) {
+            const int64_t s = X * 1536 / W;
+            return PackPixel(S[s], S[s + 1024], S[s + 512]);
+        });
+    case gfSpecVert:
+        return Run([&](int64_t, int64_t Y) {
+            const int64_t s = Y * 1536 / H;
+            return PackPixel(S[s], S[s + 1024], S[s + 512]);
+        });
+    case gfTriaHorz:
+        return Run([&](int64_t X, int64_t Y) {
+            return PackPixel(355 - X * 256 / W - Y * 256 / H,
+                             320 - (H1 - Y) * 256 / H - std::abs(2 * X - W1) * 128 / W,
+                             355 - (W1 - X) * 256 / W - Y * 256 / H);
+        });
+    case gfTriaVert:
+        return Run([&](int64_t X, int64_t Y) {
+            return PackPixel(355 - Y * 256 / H - X * 256 / W,
+                             320 - (W1 - X) * 256 / W - std::abs(Y - H1 / 2) * 256 / H,
+                             355 - (H1 - Y) * 256 / H - X * 256 / W);
+        });
+    case gfLineHorz:
+        return Run([&](int64_t X, int64_t Y) {
+            return PackPixel(T[8 * Y % 512], T[8 * X % 512], (H1 - Y) * 256 / H);
+        });
+    case gfLineVert:
+        return Run([&](int64_t X, int64_t Y) {
+            return PackPixel(T[8 * X % 512], T[8 * Y % 512], (W1 - X) * 256 / W);
+        });
+    case gfCLineHorz:
+    case gfCLineVert: {
+        const bool Horizontal = Generator == gfCLineHorz;
+        return Run([&, Horizontal](int64_t X, int64_t Y) {
+            const int64_t Across = T[8 * (Horizontal ? Y : X) % 512];
+            const int64_t Along = T[8 * (Horizontal ? X : Y) % 512];
+            const int64_t r = Horizontal ? (H1 - Y) * 256 / H : (W1 - X) * 256 / W;
+            int64_t v[3];
+            for (int ch = 0; ch < 3; ++ch)
+                v[ch] = c[0][ch] * Across / 256 + c[1][ch] * Along / 256 + c[2][ch] * r / 256;
+            return PackPixel(v[0], v[1], v[2]);
+        });
+    }
+    case gfRandomLines: {
+        int64_t Running[3] = {127, 127, 127};
+        return Run([&](int64_t, int64_t) {
+            for (int ch = 0; ch < 3; ++ch)
+                Running[ch] += c[0][ch] - RandomInt(int32_t(2 * c[0][ch] + 1));
+            return PackPixel(Running[0], Running[1], Running[2]);
+        });
+    }
+    case gfRandom:
+        return Run([&](int64_t, int64_t) {
+            int64_t v[3];
+            for (int ch = 0; ch < 3; ++ch)
+                v[ch] = RandomInt(int32_t(c[0][ch] + 1));
+            return PackPixel(v[0], v[1], v[2]);
+        });
+    case gfFadeHorz:
+        return Run([&](int64_t X, int64_t) {
+            int64_t v[3];
+            for (int ch = 0; ch < 3; ++ch)
+                v[ch] = Dither((W1 - X) * c[0][ch] + X * c[1][ch], W1);
+            return PackPixel(v[0], v[1], v[2]);
+        });
+    case gfFadeVert:
+        return Run([&](int64_t, int64_t Y) {
+            int64_t v[3];
+            for (int ch = 0; ch < 3; ++ch)
+                v[ch] = Dither((H1 - Y) * c[2][ch] + Y * c[3][ch], H1);
+            return PackPixel(v[0], v[1], v[2]);
+        });
+    case gfFade2x: {
+        // The two ramps are dithered once; each pixel is their mean.
+        const auto Ramp = [&](int64_t Count, int64_t Steps, int First, int Last) {
+            std::vector<uint32_t> Values(static_cast<size_t>(Count));
+            for (int64_t i = 0; i < Count; ++i) {
+                int64_t v[3];
+                for (int ch = 0; ch < 3; ++ch)
+                    v[ch] = Dither((Steps - i) * c[First][ch] + i * c[Last][ch], Steps);
+                Values[size_t(i)] = PackPixel(v[0], v[1], v[2]);
+            }
+            return Values;
+        };
+        const std::vector<uint32_t> A = Ramp(W, W1, 0, 1);
+        const std::vector<uint32_t> B = Ramp(H, H1, 2, 3);
+        return Run([&](int64_t X, int64_t Y) { return AveragePixels(A[size_t(X)], B[size_t(Y)]); });
+    }
+    case gfFadeIOH:
+        return Run([&](int64_t X, int64_t Y) {
+            int64_t v[3];
+            for (int ch = 0; ch < 3; ++ch)
+                v[ch] = (2 * W - 2 - 2 * X) * c[1][ch] / (2 * W) + (2 * H - 2 - 2 * Y) * c[0][ch] / (2 * H);
+            return PackPixel(v[0], v[1], v[2]);
+        });
+    case gfFadeIOV:
+        return Run([&](int64_t X, int64_t Y) {
+            int64_t v[3];
+            for (int ch = 0; ch < 3; ++ch)
+                v[ch] = (2 * X + 2) * c[3][ch] / (2 * W) + (2 * Y + 2) * c[2][ch] / (2 * H);
+            return PackPixel(v[0], v[1], v[2]);
+        });
+    case gfFade2xx:
+        return Run([&](int64_t X, int64_t Y) {
+            int64_t v[3];
+            for (int ch = 0; ch < 3; ++ch)
+                v[ch] = ((2 * W - 2 - 2 * X) * c[1][ch] + (2 * X + 2) * c[3][ch]) / (2 * W)
+                      + ((2 * H - 2 - 2 * Y) * c[0][ch] + (2 * Y + 2) * c[2][ch]) / (2 * H);
+            return PackPixel(v[0], v[1], v[2]);
+        });
+    case gfNone: {
+        const uint32_t Color = PackPixel(c[0][0], c[0][1], c[0][2]);
+        return Run([Color](int64_t, int64_t) { return Color; });
+    }
+    }
+}
+
+void TDBitmap::FormBitmap(TColor Color)
+{
+    if (Empty())
+        return;
+    const TColor Plain = ColorToRGB(Color);
+    const TColor Light = LighterColor(Plain), Dark = DarkerColor(Plain);
+    GenerateRGB(gfFade2x, {Light, Dark, Light, Dark}, ef16);
+    Texture(LoadFormTexture(), ef04);
+}

@@ -1,0 +1,124 @@
+#pragma once
+// The framework's 32-bit bitmap: every window, menu and button is drawn into one
+// with a colour and an effect that says how the colour meets the pixel below.
+
+#include "controls/uColor.h"
+
+#include <QImage>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+// How a colour C combines with a pixel D, channel by channel; the fourth byte
+// of a pixel is never changed.
+enum TEffect : uint8_t {
+    ef00, // nothing is drawn
+    ef01, ef02, ef03, ef04, ef05, ef06, ef07, ef08, // N sixteenths of C over D
+    ef09, ef10, ef11, ef12, ef13, ef14, ef15,
+    ef16, // a plain copy
+    efAdd, efSub, efAdd127, efSub127, efXor,
+    efNeg, // 255 where D < 127, else 0
+    efDif, // D unchanged; Bmp counts the differences instead
+};
+inline constexpr int EffectCount = efDif + 1;
+QString EffectName(TEffect Effect);
+
+// The gradient generators; the C-numbers in the names say which of the four
+// colours a generator uses.
+enum TGenFunc : uint8_t {
+    gfSpecHorz, gfSpecVert, gfTriaHorz, gfTriaVert, gfLineHorz, gfLineVert, gfCLineHorz, gfCLineVert,
+    gfRandomLines, gfRandom, gfFadeHorz, gfFadeVert, gfFade2x, gfFadeIOH, gfFadeIOV, gfFade2xx, gfNone,
+};
+inline constexpr int GenFuncCount = gfNone + 1;
+QString GenFuncName(TGenFunc Generator);
+
+using TGenColors = std::array<TColor, 4>;
+// Asked before each generated row with the progress in 1/1024; true stops.
+using TGenProgress = std::function<bool(int Progress)>;
+
+// The sum of the channel differences that Bmp with efDif has met, program-wide.
+extern uint64_t BitmapDifference;
+
+class TDBitmap {
+public:
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
+    bool Empty() const { return FWidth < 1 || FHeight < 1; }
+    // Bytes per row and the first byte of the top row (rows go down in memory).
+    int ByteX() const { return int(FImage.bytesPerLine()); }
+    uint8_t* Data() { return Empty() ? nullptr : FImage.bits(); }
+    const uint8_t* Data() const { return Empty() ? nullptr : FImage.constBits(); }
+    // The pixels in a format Qt paints without converting them.
+    const QImage& Image() const { return FImage; }
+
+    // Recreates the pixels when the size changes, filled with InitialColor
+    // (black for clNone), and makes the cut window the whole bitmap. A size the
+    // memory cannot hold leaves the bitmap empty and is logged.
+    void SetSize(int NewWidth, int NewHeight, TColor InitialColor = clNone);
+    // A copy of the picture at its size.
+    void Assign(const QImage& Picture);
+    TColor Pixel(int X, int Y) const;
+
+    // The cut window, both ends inclusive: every operation is clipped to it.
+    int GraphMinX = 0;
+    int GraphMinY = 0;
+    int GraphMaxX = -1;
+    int GraphMaxY = -1;
+    // The pixels hold red first instead of blue first.
+    bool ChangeRB = false;
+    // Pixels equal to TransparentColor are left as they are by the drawing
+    // operations, and skipped when the bitmap is the source of Bmp.
+    bool Transparent = false;
+    TColor TransparentColor = clNone;
+
+    // Corners in any order, both inclusive.
+    void Bar(int X1, int Y1, int X2, int Y2, TColor C, TEffect Effect);
+    void Bar(TColor C, TEffect Effect);
+    void Line(int X1, int Y1, int X2, int Y2, TColor C, TEffect Effect);
+    // Lines nested frames: top and left in C1, bottom and right in C2, the
+    // bottom-left and top-right corners in MixColors (C1, C2).
+    void Border(int X1, int Y1, int X2, int Y2, TColor C1, TColor C2, int Lines, TEffect Effect);
+    // A bar inside a white-and-black frame drawn at half the effect.
+    void BarBorder(int X1, int Y1, int X2, int Y2, TColor C, TEffect Effect);
+    // The source rectangle placed at XD, YD.
+    void Bmp(int XD, int YD, const TDBitmap& Source, int XS1, int YS1, int XS2, int YS2, TEffect Effect);
+    // Copies of Source tiled from the top-left corner.
+    void Texture(const TDBitmap& Source, TEffect Effect);
+    void GenerateRGB(TGenFunc Generator, const TGenColors& Colors, TEffect Effect, const TGenProgress& Progress = {});
+    // Increasing the phase moves the pattern up and to the left, wrapping at
+    // the rectangle's edges.
+    void GenerateRGBEx(int X1, int Y1, int X2, int Y2, int Phase, TGenFunc Generator, const TGenColors& Colors,
+                       TEffect Effect, const TGenProgress& Progress = {});
+    // The textured window background: a fade from light at the top left to
+    // dark at the bottom right with the picture "Form" over it at a quarter.
+    void FormBitmap(TColor Color);
+
+private:
+    struct TArea {
+        int X1, Y1, X2, Y2;
+        int Width() const { return X2 - X1 + 1; }
+        int Height() const { return Y2 - Y1 + 1; }
+    };
+    bool Clip(TArea& Area) const;
+    uint32_t PixelOf(TColor Color) const;
+    uint32_t PackPixel(int64_t Blue, int64_t Green, int64_t Red) const;
+    // The key that destination pixels are compared with, or a value no pixel
+    // can equal when transparency is off.
+    uint32_t TransparentKey() const;
+    uint32_t* Row(uint8_t* Bits, int Y) const { return reinterpret_cast<uint32_t*>(Bits + int64_t(Y) * ByteX()); }
+    // Clips the area and hands Visit a plotter that draws C with Effect on
+    // Count pixels from X, Y.
+    template <class TVisit>
+    void DrawColor(TArea Area, TColor C, TEffect Effect, TVisit Visit);
+    template <class TPixelAt>
+    void GenerateRows(const TArea& Area, int Phase, TEffect Effect, const TGenProgress& Progress, TPixelAt PixelAt);
+
+    QImage FImage;
+    int FWidth = 0;
+    int FHeight = 0;
+};
+
+// Frees the window background's picture; the next FormBitmap loads it again.
+void FreeFormTexture();
