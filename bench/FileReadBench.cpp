@@ -1,20 +1,23 @@
 // Reads a 1,000,000-line UTF-8 file with TFile::Readln into one reused
-// string and with std::getline, and prints both times and their ratio.
+// string, with std::getline, and with std::getline followed by Qt's two
+// decoders; prints the best of five alternating runs of each, the spread
+// of the five, the first (cold) run, and the ratios to std::getline.
 
 #include "files/uFile.h"
 #include "files/uFiles.h"
 
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 
 namespace {
 using TClock = std::chrono::steady_clock;
-
-double Seconds(TClock::time_point Start) { return std::chrono::duration<double>(TClock::now() - Start).count(); }
 
 void WriteLines(const std::string& FileName, int Lines, const char* Text)
 {
@@ -24,58 +27,77 @@ void WriteLines(const std::string& FileName, int Lines, const char* Text)
         Out << "Line " << i << ": " << Text << "\r\n";
 }
 
-struct TReadResult {
-    double Time;
-    int Lines;
-    int64_t Units; // characters or bytes
-};
+// A reader returns the lines it read.
+using TReader = std::function<int(const QString& Name)>;
 
-TReadResult ReadWithTFile(const QString& Name)
+int ReadWithTFile(const QString& Name)
 {
-    TReadResult Result{0, 0, 0};
-    const auto Start = TClock::now();
+    int Lines = 0;
     TFile File;
     File.Open(Name, fmReadOnly, FILE_FLAG_SEQUENTIAL_SCAN);
     QString Line;
     while (!File.Eof()) {
         File.Readln(Line);
-        Result.Units += Line.size();
-        ++Result.Lines;
+        ++Lines;
     }
     File.Close(true, false);
-    Result.Time = Seconds(Start);
-    return Result;
+    return Lines;
 }
 
-TReadResult ReadWithGetline(const QString& Name)
+// Every line through Decode, as a program would read text with the
+// standard library and convert it with Qt.
+int ReadWithGetline(const QString& Name, const std::function<void(const std::string&)>& Decode)
 {
-    TReadResult Result{0, 0, 0};
-    const auto Start = TClock::now();
+    int Lines = 0;
     std::ifstream In(Name.toStdString(), std::ios::binary);
     std::string Line;
     while (std::getline(In, Line)) {
-        Result.Units += int64_t(Line.size());
-        ++Result.Lines;
+        Decode(Line);
+        ++Lines;
     }
-    Result.Time = Seconds(Start);
-    return Result;
+    return Lines;
 }
 
-// The best of three alternating runs of each, since the machine is shared.
+struct TTimes {
+    const char* Name;
+    TReader Read;
+    double First = 0; // the cold run, as at start
+    double Best = 1e9;
+    double Worst = 0;
+    int Lines = 0;
+};
+
 bool Compare(const char* Title, const QString& Name, int LineCount)
 {
-    TReadResult Best[2] = {{1e9, 0, 0}, {1e9, 0, 0}};
-    for (int Run = 0; Run < 3; ++Run) {
-        const TReadResult Results[2] = {ReadWithTFile(Name), ReadWithGetline(Name)};
-        for (int i = 0; i < 2; ++i)
-            if (Results[i].Time < Best[i].Time)
-                Best[i] = Results[i];
+    QString Text;
+    QStringDecoder Decoder(QStringDecoder::Utf8);
+    TTimes Readers[] = {
+        {"TFile.Readln", ReadWithTFile},
+        {"std::getline", [](const QString& N) { return ReadWithGetline(N, [](const std::string&) {}); }},
+        {"getline+QString::fromUtf8",
+         [&](const QString& N) {
+             return ReadWithGetline(N, [&](const std::string& Line) { Text = QString::fromUtf8(Line); });
+         }},
+        {"getline+QStringDecoder",
+         [&](const QString& N) { return ReadWithGetline(N, [&](const std::string& Line) { Text = Decoder(Line); }); }},
+    };
+    for (int Run = 0; Run < 5; ++Run)
+        for (TTimes& Reader : Readers) {
+            const auto Start = TClock::now();
+            Reader.Lines = Reader.Read(Name);
+            const double Time = std::chrono::duration<double>(TClock::now() - Start).count();
+            Reader.First = Run == 0 ? Time : Reader.First;
+            Reader.Best = std::min(Reader.Best, Time);
+            Reader.Worst = std::max(Reader.Worst, Time);
+        }
+    std::printf("%s (best of 5, worst in brackets)\n", Title);
+    bool AllRead = true;
+    for (const TTimes& Reader : Readers) {
+        std::printf("  %-26s %.3f s (%.3f)  ratio to getline %.2f; first run %.3f s, ratio %.2f\n", Reader.Name,
+                    Reader.Best, Reader.Worst, Reader.Best / Readers[1].Best, Reader.First, Reader.First / Readers[1].First);
+        AllRead = AllRead && Reader.Lines == LineCount;
     }
-    std::printf("%s\n", Title);
-    std::printf("  TFile.Readln:  %d lines, %lld characters, %.3f s\n", Best[0].Lines, static_cast<long long>(Best[0].Units), Best[0].Time);
-    std::printf("  std::getline:  %d lines, %lld bytes, %.3f s\n", Best[1].Lines, static_cast<long long>(Best[1].Units), Best[1].Time);
-    std::printf("  ratio TFile/getline: %.2f\n", Best[0].Time / Best[1].Time);
-    return Best[0].Lines == LineCount && Best[1].Lines == LineCount;
+    return AllRead;
 }
 } // namespace
 

@@ -1,22 +1,26 @@
 // Loads phrase files of 1,000,000 lines in all (about 40 MB of UTF-8) with
-// LoadPhraseLists, and reads the same files with std::getline into a vector
-// of strings; prints both times and their ratio.
+// LoadPhraseLists, reads the same files with std::getline into a vector of
+// strings, and with std::getline and Qt's two decoders into a list of
+// strings; prints the best of five alternating runs of each, the spread of
+// the five, the first (cold) run, and the ratios to std::getline.
 
 #include "core/uWords.h"
 #include "files/uFiles.h"
 
+#include <QStringDecoder>
+#include <QStringList>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 using TClock = std::chrono::steady_clock;
-
-double Seconds(TClock::time_point Start) { return std::chrono::duration<double>(TClock::now() - Start).count(); }
 
 // About 40 bytes per line, Czech text with its two-byte letters.
 void WritePhrases(const std::string& FileName, int Lines, int Seed)
@@ -25,6 +29,30 @@ void WritePhrases(const std::string& FileName, int Lines, int Seed)
     for (int i = 0; i < Lines; ++i)
         Out << "Phrase " << Seed + i << " \xC5\xBElu\xC5\xA5ou\xC4\x8Dk\xC3\xBD k\xC5\xAF\xC5\x88 \xC3\xBAp\xC4\x9Bl\n";
 }
+
+// Every line of the files through Keep; returns the lines read.
+int ReadWithGetline(const std::vector<std::string>& Files, const std::function<void(const std::string&)>& Keep)
+{
+    int Lines = 0;
+    for (const std::string& File : Files) {
+        std::ifstream In(File, std::ios::binary);
+        std::string Line;
+        while (std::getline(In, Line)) {
+            Keep(Line);
+            ++Lines;
+        }
+    }
+    return Lines;
+}
+
+struct TTimes {
+    const char* Name;
+    std::function<int()> Load; // returns the lines loaded
+    double First = 0; // the cold run, as at start
+    double Best = 1e9;
+    double Worst = 0;
+    int Lines = 0;
+};
 } // namespace
 
 int main()
@@ -42,25 +70,49 @@ int main()
             Size += int64_t(std::ifstream(Files.back(), std::ios::binary | std::ios::ate).tellg());
         }
 
-    auto Start = TClock::now();
-    LoadPhraseLists();
-    const double LoadTime = Seconds(Start);
-    const int Loaded = PhraseLists[0].Count() + PhraseLists[1].Count();
+    // Each run builds its lists afresh, as at start.
+    QStringDecoder Decoder(QStringDecoder::Utf8);
+    TTimes Loaders[] = {
+        {"LoadPhraseLists",
+         [] {
+             FreePhraseLists();
+             LoadPhraseLists();
+             return PhraseLists[0].Count() + PhraseLists[1].Count();
+         }},
+        {"std::getline",
+         [&] {
+             std::vector<std::string> Lines;
+             return ReadWithGetline(Files, [&](const std::string& Line) { Lines.push_back(Line); });
+         }},
+        {"getline+QString::fromUtf8",
+         [&] {
+             QStringList Lines;
+             return ReadWithGetline(Files, [&](const std::string& Line) { Lines += QString::fromUtf8(Line); });
+         }},
+        {"getline+QStringDecoder",
+         [&] {
+             QStringList Lines;
+             return ReadWithGetline(Files, [&](const std::string& Line) { Lines += Decoder(Line); });
+         }},
+    };
+    for (int Run = 0; Run < 5; ++Run)
+        for (TTimes& Loader : Loaders) {
+            const auto Start = TClock::now();
+            Loader.Lines = Loader.Load();
+            const double Time = std::chrono::duration<double>(TClock::now() - Start).count();
+            Loader.First = Run == 0 ? Time : Loader.First;
+            Loader.Best = std::min(Loader.Best, Time);
+            Loader.Worst = std::max(Loader.Worst, Time);
+        }
 
-    Start = TClock::now();
-    std::vector<std::string> Lines;
-    for (const std::string& File : Files) {
-        std::ifstream In(File, std::ios::binary);
-        std::string Line;
-        while (std::getline(In, Line))
-            Lines.push_back(Line);
+    std::printf("files: %zu, %.1f MB (best of 5, worst in brackets)\n", Files.size(), double(Size) / 1e6);
+    bool AllLoaded = true;
+    for (const TTimes& Loader : Loaders) {
+        std::printf("  %-26s %d lines, %.3f s (%.3f)  ratio to getline %.2f; first run %.3f s, ratio %.2f\n",
+                    Loader.Name, Loader.Lines, Loader.Best, Loader.Worst, Loader.Best / Loaders[1].Best, Loader.First,
+                    Loader.First / Loaders[1].First);
+        AllLoaded = AllLoaded && Loader.Lines == Loaders[1].Lines;
     }
-    const double GetlineTime = Seconds(Start);
-
-    std::printf("files: %zu, %.1f MB\n", Files.size(), double(Size) / 1e6);
-    std::printf("LoadPhraseLists:  %d phrases, %.3f s\n", Loaded, LoadTime);
-    std::printf("std::getline:     %zu lines, %.3f s\n", Lines.size(), GetlineTime);
-    std::printf("ratio LoadPhraseLists/getline: %.2f\n", LoadTime / GetlineTime);
     FreePhraseLists();
-    return Loaded == int(Lines.size()) ? 0 : 1;
+    return AllLoaded ? 0 : 1;
 }

@@ -16,6 +16,8 @@ void ReadPhraseFile(const QString& FileName, TPhraseList& List)
     TFile File;
     if (!File.Open(FileName, fmReadOnly, FILE_FLAG_SEQUENTIAL_SCAN))
         return;
+    // A file has no fewer bytes than its text has code units.
+    List.ReserveText(File.FileSize());
     QString Line;
     while (!File.Eof()) {
         File.Readln(Line);
@@ -41,6 +43,8 @@ void TPhraseList::Append(QStringView Text)
     FText += Text;
     ++FCount;
 }
+
+void TPhraseList::ReserveText(qsizetype Units) { FText.reserve(FText.size() + Units); }
 
 void TPhraseList::Clear()
 {

@@ -16,6 +16,8 @@ public:
     int64_t Capacity() const { return int64_t(FStarts.size()); }
     QStringView Phrase(int32_t Index) const;
     void Append(QStringView Text);
+    // Room for Units more code units of text, so that appending moves nothing.
+    void ReserveText(qsizetype Units);
     void Clear();
 
 private:

@@ -1,8 +1,16 @@
+#include "FileTestFixture.h"
+
 #include "files/uCharTable.h"
 #include "files/uCharset.h"
+#include "files/uFile.h"
 #include "support/TestSupport.h"
 
+#include <QDirIterator>
+#include <QFile>
+
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace {
 using namespace Qt::StringLiterals;
@@ -80,6 +88,178 @@ TEST(AnsiTest, ValidUtf8LinesAreUtf8AndOtherLinesWindows1250)
     for (const TCase& Case : Cases)
         EXPECT_EQ(AnsiToString(Case.Bytes), Case.Text) << Case.Bytes.toHex(' ').constData();
     EXPECT_EQ(StringToAnsi(QStringLiteral(u"š")), Hex("C5A1"));
+}
+
+// The reference for the fast decoder: one code point at a time, as plainly
+// as it can be written. Each maximal invalid part of a sequence is one U+FFFD.
+QString ReferenceUtf8(QByteArrayView S, bool& Valid)
+{
+    Valid = true;
+    QString Text;
+    qsizetype i = 0;
+    while (i < S.size()) {
+        const uint8_t Lead = uint8_t(S[i]);
+        if (Lead < 0x80) {
+            Text += QChar(Lead);
+            ++i;
+            continue;
+        }
+        const int Length = Lead >= 0xC2 && Lead <= 0xDF ? 2 : Lead >= 0xE0 && Lead <= 0xEF ? 3
+                         : Lead >= 0xF0 && Lead <= 0xF4                                   ? 4
+                                                                                          : 0;
+        const uint8_t Low = Lead == 0xE0 ? 0xA0 : Lead == 0xF0 ? 0x90 : 0x80;
+        const uint8_t High = Lead == 0xED ? 0x9F : Lead == 0xF4 ? 0x8F : 0xBF;
+        char32_t Code = Lead & (0x7F >> Length);
+        int Good = 1;
+        for (; Good < Length && i + Good < S.size(); ++Good) {
+            const uint8_t Byte = uint8_t(S[i + Good]);
+            if (Byte < (Good == 1 ? Low : 0x80) || Byte > (Good == 1 ? High : 0xBF))
+                break;
+            Code = Code << 6 | (Byte & 0x3F);
+        }
+        if (Length == 0 || Good < Length) {
+            Text += QChar(0xFFFD);
+            Valid = false;
+        } else if (Code < 0x10000)
+            Text += QChar(char16_t(Code));
+        else {
+            Text += QChar(QChar::highSurrogate(Code));
+            Text += QChar(QChar::lowSurrogate(Code));
+        }
+        i += Good;
+    }
+    return Text;
+}
+
+// Line by line: valid UTF-8, else windows-1250 (through the code page
+// conversion, which leaves undefined bytes undefined).
+QString ReferenceAnsi(QByteArrayView S)
+{
+    QString Text;
+    qsizetype Start = 0;
+    for (qsizetype i = 0; i <= S.size(); ++i)
+        if (i == S.size() || S[i] == '\n' || S[i] == '\r') {
+            QByteArray Line = S.sliced(Start, i - Start).toByteArray();
+            bool Valid;
+            QString Decoded = ReferenceUtf8(Line, Valid);
+            if (!Valid) {
+                ConvertCharset(Line, ccWindows1250, ccUtf8);
+                Decoded = ReferenceUtf8(Line, Valid);
+            }
+            Text += Decoded;
+            if (i < S.size())
+                Text += QChar(S[i]);
+            Start = i + 1;
+        }
+    return Text;
+}
+
+// Both decoders against the reference; Reused has held other text before.
+void ExpectSameAsReference(QByteArrayView Bytes, QString& Reused)
+{
+    bool ValidExpected;
+    const QString Expected = ReferenceUtf8(Bytes, ValidExpected);
+    ASSERT_EQ(DecodeUtf8(Bytes, Reused), ValidExpected) << Bytes.toByteArray().toHex(' ').constData();
+    ASSERT_EQ(Reused, Expected) << Bytes.toByteArray().toHex(' ').constData();
+    ASSERT_EQ(AnsiToString(Bytes), ReferenceAnsi(Bytes)) << Bytes.toByteArray().toHex(' ').constData();
+}
+
+// Random byte strings built of the pieces that matter: runs of ASCII
+// longer than a block, every length of valid sequence, sequences cut short,
+// stray trail bytes, overlong forms, surrogates, bytes above U+10FFFF, zero
+// bytes and line breaks.
+QByteArray RandomBytes(std::mt19937& Random)
+{
+    static const char* const Pieces[] = {
+        "a", "abcdefghijklmnopqrstu", "\n", "\r", "\r\n", "\xC5\xA1", "\xC5\xA1\xC5\xA1\xC3\xBD", "\xDF\xBF",
+        "\xC2\x80", "\xE2\x82\xAC", "\xE0\xA0\x80", "\xED\x9F\xBF", "\xEF\xBF\xBF", "\xF0\x9F\x98\x80",
+        "\xF4\x8F\xBF\xBF", "\xC5", "\xE2\x82", "\xF0\x9F\x98", "\x80", "\xBF", "\xC0\xAF", "\xC1\xBF",
+        "\xE0\x9F\xBF", "\xED\xA0\x80", "\xF0\x8F\xBF\xBF", "\xF4\x90\x80\x80", "\xF5", "\xFF", "\x9A",
+    };
+    QByteArray Bytes;
+    const int Count = int(Random() % 40);
+    const bool Soup = Random() % 4 != 0;
+    for (int i = 0; i < Count; ++i) {
+        if (Soup) {
+            const char* Piece = Pieces[Random() % std::size(Pieces)];
+            Bytes += Piece;
+            if (*Piece == 0)
+                Bytes += '\0';
+        } else
+            Bytes += char(Random() % 4 == 0 ? Random() % 128 : Random());
+    }
+    return Bytes;
+}
+
+TEST(DecoderPropertyTest, RandomBytesDecodeAsTheReference)
+{
+    std::mt19937 Random(2024);
+    QString Reused(500, u'z');
+    for (int Case = 0; Case < 20000; ++Case) {
+        const QByteArray Bytes = RandomBytes(Random);
+        ExpectSameAsReference(Bytes, Reused);
+        // Every start, so that each byte falls on every place of a block.
+        if (Case % 50 == 0)
+            for (qsizetype From = 1; From < Bytes.size(); ++From)
+                ExpectSameAsReference(QByteArrayView(Bytes).sliced(From), Reused);
+    }
+}
+
+TEST(DecoderPropertyTest, FuzzCorpusDecodesAsTheReference)
+{
+    QDirIterator Files(QStringLiteral(TARVIN_TEST_DATA_DIR "/../../fuzz/corpus"), QDir::Files,
+                       QDirIterator::Subdirectories);
+    QString Reused;
+    int Count = 0;
+    for (; Files.hasNext(); ++Count) {
+        QFile File(Files.next());
+        ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+        ExpectSameAsReference(File.readAll(), Reused);
+    }
+    EXPECT_GT(Count, 20);
+}
+
+// A line cut by the edge of the buffer window at each of its bytes reads as
+// the reference decodes it whole, in UTF-8 and in ANSI files.
+class WindowSplitTest : public FileTestFixture {};
+
+TEST_F(WindowSplitTest, EverySplitOfALineAcrossTheWindowEdge)
+{
+    constexpr qsizetype Window = 131072;
+    const QByteArray Samples[] = {
+        "P\xC5\x99\xC3\xADli\xC5\xA1 \xC5\xBElu\xC5\xA5ou\xC4\x8Dk\xC3\xBD k\xC5\xAF\xC5\x88\r",
+        "abcdefghijklmnopq\xC5\xA1\xE2\x82\xAC\xF0\x9F\x98\x80z",
+        "x\xC5\xA1 \x9A\xE2\x82y\r\xC5",
+        QByteArray("a\0\xED\xA0\x80\xF4\x8F\xBF\xBF\xC3", 12),
+    };
+    QByteArray Data;
+    QList<QByteArray> Lines;
+    for (const QByteArray& Sample : Samples)
+        for (qsizetype Split = 0; Split <= Sample.size(); ++Split) {
+            // A padding line that ends Split bytes before the next edge.
+            qsizetype Edge = (Data.size() / Window + 1) * Window;
+            if (Edge - Split - Data.size() < 1)
+                Edge += Window;
+            Lines += QByteArray(Edge - Split - Data.size() - 1, 'p');
+            Lines += Sample;
+            Data += Lines[Lines.size() - 2] + '\n' + Sample + '\n';
+        }
+    Folder.Write(QStringLiteral("split.txt"), Data);
+    for (const TFileCharset Charset : {fcAnsi, fcUTF8}) {
+        TFile File;
+        File.DefaultCharset = Charset;
+        ASSERT_TRUE(File.Open(Folder.File(QStringLiteral("split.txt")), fmReadOnly));
+        QString Line;
+        for (const QByteArray& Bytes : Lines) {
+            const QByteArray WithoutCr = QByteArray(Bytes).replace('\r', QByteArray());
+            bool Valid;
+            const QString Expected = Charset == fcAnsi ? ReferenceAnsi(WithoutCr) : ReferenceUtf8(WithoutCr, Valid);
+            ASSERT_TRUE(File.Readln(Line));
+            ASSERT_EQ(Line, Expected) << Bytes.toHex(' ').constData() << " at " << File.FilePos();
+        }
+        EXPECT_TRUE(File.Eof());
+        File.Close();
+    }
 }
 
 TEST(ConvertCharsetTest, Windows1250ToAsciiRow)
