@@ -125,13 +125,14 @@ public:
         FWave.FImage.clear();
         FSize = FFile.FileSize();
         TWaveRIFFHeader Header;
-        if (!ReadAt(0, &Header, sizeof(Header)))
-            return true;
-        if (Header.GroupID != Id("RIFF") || Header.RiffType != Id("WAVE"))
-            IOErrorMessage(FFileName, QStringLiteral("File is not wave."));
-        if (FSize != int64_t(Header.BytesFollowing) + 8)
-            IOErrorMessage(FFileName, QStringLiteral("Wave bytes following repaired."));
-        ReadChunks(sizeof(Header));
+        if (ReadAt(0, &Header, sizeof(Header))) {
+            if (Header.GroupID != Id("RIFF") || Header.RiffType != Id("WAVE"))
+                IOErrorMessage(FFileName, QStringLiteral("File is not wave."));
+            if (FSize != int64_t(Header.BytesFollowing) + 8)
+                IOErrorMessage(FFileName, QStringLiteral("Wave bytes following repaired."));
+            ReadChunks(sizeof(Header));
+        }
+        FFile.Close();
         return true;
     }
 
