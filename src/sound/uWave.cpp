@@ -133,6 +133,9 @@ public:
             ReadChunks(sizeof(Header));
         }
         FFile.Close();
+        // A "fact" or "fmt " chunk after the data must not count frames the
+        // data does not hold.
+        FWave.FSampleCount = uint32_t(std::min<uint64_t>(FWave.FSampleCount, FramesInData()));
         return true;
     }
 
@@ -211,6 +214,12 @@ private:
         return true;
     }
 
+    uint64_t FramesInData() const
+    {
+        const uint64_t FrameBits = uint64_t(FWave.FFormat.BitsPerSample) * FWave.FFormat.Channels;
+        return FrameBits == 0 ? 0 : std::min<uint64_t>(uint64_t(FWave.FDataBytes) * 8 / FrameBits, UINT32_MAX);
+    }
+
     void ReadData(uint32_t ChunkSize, int64_t P)
     {
         int64_t DataBytes = ChunkSize;
@@ -224,11 +233,8 @@ private:
             ErrorMsg(QStringLiteral("Invalid wave format. %1 channels of %2 bits."),
                      {QString::number(FWave.FFormat.Channels), QString::number(FWave.FFormat.BitsPerSample)});
             FWave.FSampleCount = 0;
-        } else {
-            // Never more frames than the data holds.
-            const uint64_t Frames = std::min<uint64_t>(uint64_t(DataBytes) * 8 / FrameBits, UINT32_MAX);
-            if (FWave.FSampleCount == 0 || FWave.FSampleCount > Frames)
-                FWave.FSampleCount = uint32_t(Frames);
+        } else if (FWave.FSampleCount == 0) {
+            FWave.FSampleCount = uint32_t(FramesInData());
         }
         if (!FWave.WithoutData)
             LoadData(P);

@@ -193,6 +193,7 @@ TEST_F(WaveFile, HostileHeaders)
          {QStringLiteral("Invalid wave format. '2' channels of '0' bits.")}, 0, 2},
         {"fact beyond the data", Riff(Fmt(1, 2, 8000, 16) + Chunk("fact", Le32(0xFFFFFFFF)) + Chunk("data", "12345678")),
          {}, 2, 8},
+        {"fact after the data", Riff(Fmt8 + Chunk("data", "\x01\x02") + Chunk("fact", Le32(1000))), {}, 2, 2},
         {"format tag", Riff(Fmt(85, 1, 8000, 8) + Chunk("data", "\x01")),
          {QStringLiteral("Invalid wave format. Chunk format tag is '85'.")}, 1, 1},
         {"list beyond its parent", Riff(Chunk("LIST", "INFO" + Chunk("ISFT", "x"), 0x7FFFFFFF)), {}, 0, 0},
@@ -278,4 +279,16 @@ TEST(WaveConversion, FormatSampleCountAndBits)
     EXPECT_EQ(Bit, 28u);
     Bit = 8 * 8 - 4;
     EXPECT_EQ(Wave.GetSample(8, Bit), 0u); // beyond the data
+}
+
+TEST_F(WaveFile, ShippedClicksReadCleanly)
+{
+    const QString Sounds = QStringLiteral(TARVIN_TEST_DATA_DIR "/../../assets/Sounds/");
+    for (const auto& [Name, Length] : {std::pair{"BDown.wav", 30u}, std::pair{"BUp.wav", 20u}}) {
+        TWave Click;
+        ASSERT_TRUE(Click.ReadFromFile(Sounds + QLatin1String(Name))) << Name;
+        EXPECT_EQ(Click.GetLength(), Length) << Name;
+        EXPECT_EQ(Click.Format().Channels, 1);
+    }
+    EXPECT_TRUE(Answers.Shown().empty());
 }

@@ -1,0 +1,53 @@
+// Wave files: whatever the headers claim, the image holds no more than the
+// file, every frame counted lies inside the data, reading the headers only
+// counts the same frames, and the samples and conversions stay inside.
+#include "FuzzSupport.h"
+#include "sound/uWave.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    InitFuzzing(argc, argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+{
+    static const QString FileName = FuzzTempFile(QStringLiteral("fuzz.wav"));
+    FuzzWriteFile(FileName, FuzzBytes(Data, Size));
+
+    TWave Headers;
+    Headers.WithoutData = true;
+    FUZZ_CHECK(Headers.ReadFromFile(FileName));
+    FUZZ_CHECK(Headers.Image().isEmpty());
+
+    TWave Wave;
+    FUZZ_CHECK(Wave.ReadFromFile(FileName));
+    const TWaveFormatChunk& Format = Wave.Format();
+    const bool Expanded = Headers.Format().FormatTag == WAVE_FORMAT_ALAW || Headers.Format().FormatTag == WAVE_FORMAT_MULAW;
+    if (!Wave.Image().isEmpty()) {
+        FUZZ_CHECK(int64_t(Wave.PreDataSize()) + Wave.DataBytes() == Wave.Image().size());
+        FUZZ_CHECK(Expanded ? Wave.DataBytes() <= 2 * int64_t(Size) : Wave.Image().size() <= qsizetype(Size));
+    }
+    FUZZ_CHECK(Wave.SampleCount() * uint64_t(Format.Channels) * Format.BitsPerSample <= uint64_t(Wave.DataBytes()) * 8);
+    if (!Expanded) {
+        FUZZ_CHECK(Wave.SampleCount() == Headers.SampleCount());
+        FUZZ_CHECK(Wave.GetLength() == Headers.GetLength());
+    }
+
+    // The last element and the first one past the data.
+    const uint32_t Elements = uint32_t(Wave.SampleCount() * uint64_t(Format.Channels));
+    if (Elements > 0)
+        (void)Wave.Sample(Elements - 1);
+    FUZZ_CHECK(Wave.Sample(uint32_t(std::min<int64_t>(Wave.DataBytes(), UINT32_MAX))) == 0);
+    uint64_t Bit = 0;
+    (void)Wave.GetSample(32, Bit);
+
+    if (Wave.DataBytes() <= (1 << 20)) {
+        const TWave Stereo = Wave.ConvertChannels(2, 40000, -70000);
+        FUZZ_CHECK(Stereo.SampleCount() == Wave.SampleCount());
+        FUZZ_CHECK(Stereo.Image().size() == qsizetype(44 + Stereo.DataBytes()));
+        const TWave Bytes = Wave.ConvertBitsPerSample(8);
+        FUZZ_CHECK(Bytes.SampleCount() == Wave.SampleCount());
+    }
+    return 0;
+}
