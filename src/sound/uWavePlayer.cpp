@@ -56,11 +56,9 @@ bool TWaveDevice::Check(int Result, const char* Operation)
 bool TWaveDevice::OpenDevice()
 {
     CloseDevice();
-    FBufferFrames = uint32_t((uint64_t(SampleRate) * BufferTime + 4000) / 8000);
-    FBufferBytes = ((BitsPerSample * Channels + 7) / 8) * FBufferFrames;
-    if (FBufferFrames == 0 || (BitsPerSample != 8 && BitsPerSample != 16) || (Channels != 1 && Channels != 2))
+    if (BufferFrames() == 0 || (BitsPerSample != 8 && BitsPerSample != 16) || (Channels != 1 && Channels != 2))
         return Check(-EINVAL, "WaveOpen");
-    if (!Check(FPcm->Open(FInput, {Channels, SampleRate, BitsPerSample, FBufferFrames, BufferCount}), "WaveOpen"))
+    if (!Check(FPcm->Open(FInput, {Channels, SampleRate, BitsPerSample, BufferFrames(), BufferCount}), "WaveOpen"))
         return false;
     if (FInput && !Check(FPcm->Start(), "Start")) {
         FPcm->Close();
@@ -86,7 +84,7 @@ void TWaveDevice::CloseDevice()
 // at once and then one more whenever the device has played one.
 void TWaveDevice::Run()
 {
-    std::vector<uint8_t> Buffer(FBufferBytes);
+    std::vector<uint8_t> Buffer(BufferBytes());
     while (!FClosing) {
         if (FInput ? !ReadBuffer(Buffer.data()) : !WriteBuffer(Buffer.data()))
             break;
@@ -97,10 +95,11 @@ void TWaveDevice::Run()
 bool TWaveDevice::WriteBuffer(const uint8_t* Buffer)
 {
     ProcessBuffer(const_cast<uint8_t*>(Buffer));
-    const uint32_t FrameBytes = FBufferBytes / FBufferFrames;
+    const uint32_t Frames = BufferFrames();
+    const uint32_t FrameBytes = BufferBytes() / Frames;
     unsigned long Done = 0;
-    while (Done < FBufferFrames) {
-        const long Written = FPcm->WriteFrames(Buffer + Done * FrameBytes, FBufferFrames - Done);
+    while (Done < Frames) {
+        const long Written = FPcm->WriteFrames(Buffer + Done * FrameBytes, Frames - Done);
         if (Written < 0) {
             // An underrun: the device starts again where it stopped.
             if (!Check(FPcm->Recover(int(Written)), "Prepare"))
@@ -114,10 +113,11 @@ bool TWaveDevice::WriteBuffer(const uint8_t* Buffer)
 
 bool TWaveDevice::ReadBuffer(uint8_t* Buffer)
 {
-    const uint32_t FrameBytes = FBufferBytes / FBufferFrames;
+    const uint32_t Frames = BufferFrames();
+    const uint32_t FrameBytes = BufferBytes() / Frames;
     unsigned long Done = 0;
-    while (Done < FBufferFrames) {
-        const long Read = FPcm->ReadFrames(Buffer + Done * FrameBytes, FBufferFrames - Done);
+    while (Done < Frames) {
+        const long Read = FPcm->ReadFrames(Buffer + Done * FrameBytes, Frames - Done);
         if (Read < 0) {
             if (!Check(FPcm->Recover(int(Read)), "AddBuffer"))
                 return false;

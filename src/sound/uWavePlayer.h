@@ -47,8 +47,9 @@ public:
     bool Opened() const { return FOpen; }
     // Of the last device call: 0 or a negative error code.
     int LastResult() const { return FLastResult; }
-    uint32_t BufferFrames() const { return FBufferFrames; }
-    uint32_t BufferBytes() const { return FBufferBytes; }
+    // Of the format above, which changes only while the device is closed.
+    uint32_t BufferFrames() const { return uint32_t((uint64_t(SampleRate) * BufferTime + 4000) / 8000); }
+    uint32_t BufferBytes() const { return ((BitsPerSample * Channels + 7) / 8) * BufferFrames(); }
 
     // The device's text for an error code.
     static QString DeviceErrorText(int Error);
@@ -71,8 +72,6 @@ private:
     std::atomic<bool> FOpen = false;
     std::atomic<bool> FClosing = false;
     std::atomic<int> FLastResult = 0;
-    uint32_t FBufferFrames = 0;
-    uint32_t FBufferBytes = 0;
 };
 
 class TWaveOut : public TWaveDevice {
