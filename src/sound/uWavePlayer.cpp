@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -119,7 +120,7 @@ bool TWaveDevice::ReadBuffer(uint8_t* Buffer)
     while (Done < Frames) {
         const long Read = FPcm->ReadFrames(Buffer + Done * FrameBytes, Frames - Done);
         if (Read < 0) {
-            if (!Check(FPcm->Recover(int(Read)), "AddBuffer"))
+            if (!Check(FPcm->Recover(int(Read)), "Prepare"))
                 return false;
             continue;
         }
