@@ -93,9 +93,9 @@ void TWaveDevice::Run()
     Check(FInput ? FPcm->Drop() : FPcm->Drain(), "Close");
 }
 
-bool TWaveDevice::WriteBuffer(const uint8_t* Buffer)
+bool TWaveDevice::WriteBuffer(uint8_t* Buffer)
 {
-    ProcessBuffer(const_cast<uint8_t*>(Buffer));
+    ProcessBuffer(Buffer);
     const uint32_t Frames = BufferFrames();
     const uint32_t FrameBytes = BufferBytes() / Frames;
     unsigned long Done = 0;

@@ -62,7 +62,7 @@ protected:
 
 private:
     void Run();
-    bool WriteBuffer(const uint8_t* Buffer);
+    bool WriteBuffer(uint8_t* Buffer);
     bool ReadBuffer(uint8_t* Buffer);
     bool Check(int Result, const char* Operation);
 
