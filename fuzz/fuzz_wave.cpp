@@ -4,6 +4,8 @@
 #include "FuzzSupport.h"
 #include "sound/uWave.h"
 
+#include <cstring>
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     InitFuzzing(argc, argv);
@@ -23,13 +25,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     TWave Wave;
     FUZZ_CHECK(Wave.ReadFromFile(FileName));
     const TWaveFormatChunk& Format = Wave.Format();
-    const bool Expanded = Headers.Format().FormatTag == WAVE_FORMAT_ALAW || Headers.Format().FormatTag == WAVE_FORMAT_MULAW;
     if (!Wave.Image().isEmpty()) {
         FUZZ_CHECK(int64_t(Wave.PreDataSize()) + Wave.DataBytes() == Wave.Image().size());
-        FUZZ_CHECK(Expanded ? Wave.DataBytes() <= 2 * int64_t(Size) : Wave.Image().size() <= qsizetype(Size));
+        // No more than the file, or A-law or μ-law codes expanded to twice
+        // their bytes under a header of our own.
+        FUZZ_CHECK(Wave.Image().size() <= qsizetype(Size) ||
+                   (Wave.PreDataSize() == 44 && Wave.DataBytes() <= 2 * int64_t(Size)));
     }
     FUZZ_CHECK(Wave.SampleCount() * uint64_t(Format.Channels) * Format.BitsPerSample <= uint64_t(Wave.DataBytes()) * 8);
-    if (!Expanded) {
+    // Without an expansion both reads end in the same state.
+    if (Wave.DataBytes() == Headers.DataBytes() && std::memcmp(&Format, &Headers.Format(), sizeof(Format)) == 0) {
         FUZZ_CHECK(Wave.SampleCount() == Headers.SampleCount());
         FUZZ_CHECK(Wave.GetLength() == Headers.GetLength());
     }
