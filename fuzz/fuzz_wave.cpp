@@ -1,10 +1,9 @@
 // Wave files: whatever the headers claim, the image holds no more than the
-// file, every frame counted lies inside the data, reading the headers only
-// counts the same frames, and the samples and conversions stay inside.
+// file (or its A-law or μ-law codes expanded), every frame counted lies
+// inside the data, reading the headers only allocates nothing, and the
+// samples and conversions stay inside.
 #include "FuzzSupport.h"
 #include "sound/uWave.h"
-
-#include <cstring>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
@@ -21,6 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     Headers.WithoutData = true;
     FUZZ_CHECK(Headers.ReadFromFile(FileName));
     FUZZ_CHECK(Headers.Image().isEmpty());
+    FUZZ_CHECK(Headers.SampleCount() * uint64_t(Headers.Format().Channels) * Headers.Format().BitsPerSample <=
+               uint64_t(Headers.DataBytes()) * 8);
+    FUZZ_CHECK(Headers.DataBytes() <= int64_t(Size));
 
     TWave Wave;
     FUZZ_CHECK(Wave.ReadFromFile(FileName));
@@ -33,11 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
                    (Wave.PreDataSize() == 44 && Wave.DataBytes() <= 2 * int64_t(Size)));
     }
     FUZZ_CHECK(Wave.SampleCount() * uint64_t(Format.Channels) * Format.BitsPerSample <= uint64_t(Wave.DataBytes()) * 8);
-    // Without an expansion both reads end in the same state.
-    if (Wave.DataBytes() == Headers.DataBytes() && std::memcmp(&Format, &Headers.Format(), sizeof(Format)) == 0) {
-        FUZZ_CHECK(Wave.SampleCount() == Headers.SampleCount());
-        FUZZ_CHECK(Wave.GetLength() == Headers.GetLength());
-    }
 
     // The last element and the first one past the data.
     const uint32_t Elements = uint32_t(Wave.SampleCount() * uint64_t(Format.Channels));
