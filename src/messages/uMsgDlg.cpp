@@ -5,7 +5,7 @@
 #include "controls/uDTimer.h"
 #include "lang/uDictionary.h"
 #include "messages/uMsg.h"
-#include "platform/uSystemSound.h"
+#include "sound/uSounds.h"
 #include "values/uInputFormat.h"
 #include "values/uOutputFormat.h"
 
@@ -83,12 +83,12 @@ QIcon LevelIcon(TMessageLevel Level)
 void PlayLevelSound(TMessageLevel Level)
 {
     switch (Level) {
-    case mlConfirmation: PlaySystemSound(QStringLiteral("SystemQuestion")); break;
+    case mlConfirmation: PlayWindowsSound(12); break;
     case mlDebug:
     case mlInformation:
-    case mlWarning: PlaySystemSound(QStringLiteral("SystemExclamation")); break;
+    case mlWarning: PlayWindowsSound(4); break;
     case mlError:
-    case mlFatalError: PlaySystemSound(QStringLiteral("SystemHand")); break;
+    case mlFatalError: PlayWindowsSound(2); break;
     case mlNone: break;
     }
 }

@@ -1,7 +1,9 @@
 #include "platform/uSystemSound.h"
 
-#include <alsa/asoundlib.h>
+#include "platform/uAlsa.h"
+
 #include <canberra.h>
+#include <dlfcn.h>
 
 namespace {
 struct TSoundEvent {
@@ -11,12 +13,58 @@ struct TSoundEvent {
     const char* FallbackId;
 };
 
+// The system events by their old names, as the desktop sound theme calls them.
 constexpr TSoundEvent SoundEvents[] = {
-    {"SystemQuestion", "dialog-question", "window-question"},
-    {"SystemExclamation", "dialog-warning", nullptr},
-    {"SystemHand", "dialog-error", nullptr},
     {"SystemAsterisk", "dialog-information", nullptr},
+    {"Close", "window-close", nullptr},
+    {"SystemHand", "dialog-error", nullptr},
+    {".Default", "bell", nullptr},
+    {"SystemExclamation", "dialog-warning", nullptr},
+    {"SystemExit", "desktop-logout", nullptr},
+    {"Maximize", "window-maximized", nullptr},
+    {"MenuCommand", "menu-click", nullptr},
+    {"MenuPopup", "menu-popup", nullptr},
+    {"Minimize", "window-minimized", nullptr},
+    {"Open", "window-new", nullptr},
+    {"AppGPFault", "dialog-error", nullptr},
+    {"SystemQuestion", "dialog-question", "window-question"},
+    {"RestoreDown", "window-unmaximized", nullptr},
+    {"RestoreUp", "window-unminimized", nullptr},
+    {"SystemStart", "desktop-login", nullptr},
 };
+
+// Only the prototypes come from the header; the library is loaded when the
+// first system sound plays.
+struct TCanberra {
+    decltype(&ca_context_create) Create = nullptr;
+    decltype(&ca_context_destroy) Destroy = nullptr;
+    decltype(&ca_context_change_props) ChangeProps = nullptr;
+    decltype(&ca_context_open) Open = nullptr;
+    decltype(&ca_context_play) Play = nullptr;
+};
+
+TCanberra LoadCanberra()
+{
+    TCanberra Lib;
+    // Never closed, like the context below.
+    void* Handle = dlopen("libcanberra.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!Handle)
+        return Lib;
+    Lib.Create = reinterpret_cast<decltype(Lib.Create)>(dlsym(Handle, "ca_context_create"));
+    Lib.Destroy = reinterpret_cast<decltype(Lib.Destroy)>(dlsym(Handle, "ca_context_destroy"));
+    Lib.ChangeProps = reinterpret_cast<decltype(Lib.ChangeProps)>(dlsym(Handle, "ca_context_change_props"));
+    Lib.Open = reinterpret_cast<decltype(Lib.Open)>(dlsym(Handle, "ca_context_open"));
+    Lib.Play = reinterpret_cast<decltype(Lib.Play)>(dlsym(Handle, "ca_context_play"));
+    if (!Lib.Create || !Lib.Destroy || !Lib.ChangeProps || !Lib.Open || !Lib.Play)
+        return TCanberra();
+    return Lib;
+}
+
+const TCanberra& Canberra()
+{
+    static const TCanberra Lib = LoadCanberra();
+    return Lib;
+}
 
 // One context for the whole run: opening the sound output is slow, and the
 // context plays asynchronously. It is never freed, so no sound is cut off by
@@ -24,12 +72,13 @@ constexpr TSoundEvent SoundEvents[] = {
 ca_context* SoundContext()
 {
     static ca_context* Context = [] {
+        const TCanberra& Lib = Canberra();
         ca_context* Created = nullptr;
-        if (ca_context_create(&Created) != CA_SUCCESS)
+        if (!Lib.Create || Lib.Create(&Created) != CA_SUCCESS)
             return static_cast<ca_context*>(nullptr);
-        ca_context_change_props(Created, CA_PROP_APPLICATION_NAME, "Tarvin", nullptr);
-        if (ca_context_open(Created) != CA_SUCCESS) {
-            ca_context_destroy(Created);
+        Lib.ChangeProps(Created, CA_PROP_APPLICATION_NAME, "Tarvin", nullptr);
+        if (Lib.Open(Created) != CA_SUCCESS) {
+            Lib.Destroy(Created);
             return static_cast<ca_context*>(nullptr);
         }
         return Created;
@@ -37,16 +86,9 @@ ca_context* SoundContext()
     return Context;
 }
 
-void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
-
 bool Play(ca_context* Context, const char* ThemeId)
 {
-    // Without a sound card the sound library's output opens and fails at
-    // every sound, and would report that on standard error each time.
-    snd_lib_error_set_handler(IgnoreAlsaError);
-    const bool Played = ca_context_play(Context, 0, CA_PROP_EVENT_ID, ThemeId, nullptr) == CA_SUCCESS;
-    snd_lib_error_set_handler(nullptr);
-    return Played;
+    return Canberra().Play(Context, 0, CA_PROP_EVENT_ID, ThemeId, nullptr) == CA_SUCCESS;
 }
 } // namespace
 
@@ -55,6 +97,10 @@ void PlaySystemSound(const QString& EventName)
     for (const TSoundEvent& Event : SoundEvents) {
         if (EventName != QLatin1String(Event.Name))
             continue;
+        // Without a sound card the theme's player opens the sound output and
+        // fails at every sound; loading our sound library first keeps it from
+        // reporting that on standard error each time.
+        AlsaLoaded();
         ca_context* Context = SoundContext();
         if (Context && !Play(Context, Event.ThemeId) && Event.FallbackId)
             Play(Context, Event.FallbackId);

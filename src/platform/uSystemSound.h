@@ -1,10 +1,10 @@
 #pragma once
-// The desktop's own sounds for the system events of the message window.
+// The desktop's own sounds for the system's sound events.
 
 #include <QString>
 
-// Plays the desktop sound theme's sound for a system event of the message
-// window ("SystemQuestion", "SystemExclamation", "SystemHand",
-// "SystemAsterisk"); does nothing when the event or the sound output is
-// missing.
+// Plays the desktop sound theme's sound for a system event by its old name
+// (".Default", "SystemQuestion", "SystemExclamation", "SystemHand",
+// "SystemAsterisk", "Close", "Maximize", ...); does nothing when the event,
+// the sound library or the sound output is missing.
 void PlaySystemSound(const QString& EventName);
