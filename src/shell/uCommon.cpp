@@ -10,6 +10,7 @@
 #include "platform/uEndSignals.h"
 #include "shell/uMultiIns.h"
 #include "shell/uStart.h"
+#include "sound/uSounds.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -80,7 +81,6 @@ void CreateStartMenuShortcutOnFirstRun() {}
 void ReadShortcutStates() {}
 void OpenGlobalOptionsOnFirstRun() {}
 void EndSplashWindow() {}
-void FreeSounds() {}
 void FreeFileTypes() {}
 } // namespace
 
