@@ -24,6 +24,9 @@ constexpr int PictureColumn = 22; // where the caption starts
 constexpr int PictureSize = 16;
 constexpr int SeparatorHeight = 11;
 constexpr int Gap = 8; // before the shortcut, and the submenu's arrow
+// The desktop's menus give every drawn item room for a check mark at its end;
+// without it the last letter and its shadow touch the frame.
+constexpr int EndRoom = 12;
 
 // Factors in 1/65536 for ScaleColor.
 constexpr uint32_t Factor(double Value) { return uint32_t(Value * 65536 + 0.5); }
@@ -152,7 +155,7 @@ public:
             Width += Metrics.horizontalAdvance(ShortCut) + Gap;
         if (Item->menuItemType == QStyleOptionMenuItem::SubMenu)
             Width += Gap;
-        return {Width, 5 + Metrics.boundingRect(QStringLiteral("Wg")).height()};
+        return {Width + EndRoom, 5 + Metrics.boundingRect(QStringLiteral("Wg")).height()};
     }
 
     void drawControl(ControlElement Element, const QStyleOption* Option, QPainter* Painter,
@@ -216,7 +219,7 @@ void TMenuStyle::DrawItem(const QStyleOptionMenuItem* Option, QPainter* Painter,
     Font.setBold(Menu->defaultAction() && Menu->defaultAction() == Item);
     Painter->setFont(Font);
     const TTextColors Colors = TextColors(Selected, Enabled);
-    const int Right = R.right() - (Option->menuItemType == QStyleOptionMenuItem::SubMenu ? Gap : 2);
+    const int Right = R.right() - EndRoom / 2 - (Option->menuItemType == QStyleOptionMenuItem::SubMenu ? Gap : 0);
     const QRect TextRect(R.left() + PictureColumn, R.top(), Right - R.left() - PictureColumn + 1, R.height());
     const QString Caption = Option->text.section(u'\t', 0, 0);
     const QString ShortCut = ShortCutText(Option, Item);
