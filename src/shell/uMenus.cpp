@@ -224,13 +224,17 @@ void RepaintAllWindows()
 const char* const NoToolButton[] = {"Exit1", "Register1", "Unregister1", "DeleteFile1", "ShowSplashScreen1",
                                     "PrinterSetup1", "FileExtensions1", "Sounds1", "RegisterStartup1"};
 
-// Whether anything listens to the item's triggered signal; receivers() is
-// only reachable through a class derived from QObject.
+// Whether anyone but the menus and the group that hold the item listens to
+// its triggered signal; receivers() is only reachable through a class
+// derived from QObject.
 struct TSignalProbe : QObject {
     static bool HasClickHandler(const QAction* Item)
     {
         int (QObject::*Receivers)(const char*) const = &TSignalProbe::receivers;
-        return (Item->*Receivers)(SIGNAL(triggered(bool))) > 0;
+        int Holders = Item->actionGroup() ? 1 : 0;
+        for (const QObject* Holder : Item->associatedObjects())
+            Holders += qobject_cast<const QMenu*>(Holder) ? 1 : 0;
+        return (Item->*Receivers)(SIGNAL(triggered(bool))) > Holders;
     }
 };
 

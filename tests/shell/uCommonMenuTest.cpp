@@ -16,6 +16,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -256,6 +258,59 @@ TEST_F(MenuPictureTest, PreparedItemsGetTheirPicturesButNotTheBarsOwnItems)
     EXPECT_TRUE(Other->icon().isNull());
     EXPECT_TRUE(File1->menuAction()->icon().isNull());
     EXPECT_NE(File1->style(), Bar.style()) << "the drop-down menu is drawn by the framework";
+}
+
+TEST(ToolButtonsTest, MirrorLeafCommandsWithPicturesAndCloseEachGroupWithABevel)
+{
+    QPixmap Picture(16, 16);
+    Picture.fill(Qt::red);
+    QMenuBar Bar;
+    QWidget Panel;
+    const auto Add = [&](QMenu* Menu, const char* Name, bool Handler, bool WithPicture) {
+        QAction* Item = Menu->addAction(QString::fromLatin1(Name).chopped(1));
+        Item->setObjectName(QLatin1String(Name));
+        if (WithPicture)
+            Item->setIcon(QIcon(Picture));
+        if (Handler)
+            QObject::connect(Item, &QAction::triggered, [] {});
+        return Item;
+    };
+    QMenu* File1 = Bar.addMenu(QStringLiteral("File"));
+    File1->setObjectName(QStringLiteral("File1"));
+    QAction* Save = Add(File1, "Save1", true, true);
+    SetMenuShortCut(Save, scCtrl | 'S');
+    Add(File1, "Print1", false, true);     // nothing happens when chosen
+    Add(File1, "Plain1", true, false);     // no picture
+    Add(File1, "Exit1", true, true);       // never a button
+    Add(File1, "ViewLogFile1", true, true); // the "View" commands neither
+    Add(File1, "Hidden1", true, true)->setVisible(false);
+    File1->addMenu(QStringLiteral("Sub"))->addAction(Picture, QStringLiteral("Deep"), [] {});
+    QMenu* Edit1 = Bar.addMenu(QStringLiteral("Edit"));
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    QMenu* Help1 = Bar.addMenu(QStringLiteral("Help"));
+    Help1->setObjectName(QStringLiteral("Help1"));
+    Add(Help1, "Index1", true, true);
+
+    CreateToolButtons(&Bar, &Panel);
+
+    QStringList Names;
+    for (const QWidget* Control : Panel.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        Names += Control->objectName();
+    EXPECT_EQ(Names, QStringList({"Save1I", "File1Bevel"})) << "Edit1 added nothing, so no bevel";
+    auto* Button = Panel.findChild<QPushButton*>(QStringLiteral("Save1I"));
+    ASSERT_NE(Button, nullptr);
+    EXPECT_EQ(Button->size(), QSize(22, 22));
+    EXPECT_TRUE(Button->text().isEmpty());
+    EXPECT_EQ(Button->toolTip(), "Save (Ctrl+S)");
+    EXPECT_EQ(Panel.findChild<QWidget*>(QStringLiteral("File1Bevel"))->x(), 22);
+    QSignalSpy Chosen(Save, &QAction::triggered);
+    Button->click();
+    EXPECT_EQ(Chosen.size(), 1);
+
+    // A pop-up menu gives its own items, Help's among them.
+    QWidget HelpPanel;
+    CreateToolButtons(Help1, &HelpPanel);
+    EXPECT_NE(HelpPanel.findChild<QPushButton*>(QStringLiteral("Index1I")), nullptr);
 }
 
 // --- drawing ------------------------------------------------------------------------
