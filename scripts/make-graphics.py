@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Draws the program's pictures into assets/Graphics: the window background
-texture Form.png and the window icons (Tarvin.ico for the main window,
-MsgDlg.ico for the message window). Standard library only; the same run
+texture Form.png, the window icons (Tarvin.ico for the main window,
+MsgDlg.ico for the message window) and the menu pictures in Images/, named
+after the menu items. The hard-edged menu pictures have only a few colours, so
+the menu tints them; the smooth ones are shown as drawn. Standard library only; the same run
 always gives the same bytes."""
 
 import math
@@ -169,6 +171,104 @@ def render(layers, size, samples=4):
     return pixels
 
 
+# --- the menu pictures ----------------------------------------------------------
+
+def ring(px, py, cx, cy, radius, width):
+    return abs(math.hypot(px - cx, py - cy) - radius) - width / 2
+
+
+def box(px, py, x0, y0, x1, y1):
+    return rounded_box(px, py, x0, y0, x1, y1, 0.01)
+
+
+def exit_layers(px, py):
+    arrow = min(segment(px, py, 30, 32, 58, 32, 7), segment(px, py, 58, 32, 46, 20, 7),
+                segment(px, py, 58, 32, 46, 44, 7))
+    return [(box(px, py, 8, 4, 38, 60), (0x60, 0x60, 0x60)), (box(px, py, 13, 9, 33, 55), (0xE0, 0xE0, 0xE0)),
+            (arrow, (0x20, 0x20, 0x20))]
+
+
+def view_layers(px, py):
+    eye = max(disc(px, py, 32, 60, 36), disc(px, py, 32, 4, 36))
+    return [(eye, (0x30, 0x30, 0x30)), (eye + 4, (0xFF, 0xFF, 0xFF)), (disc(px, py, 32, 32, 10), (0x30, 0x30, 0x30))]
+
+
+def page(px, py):
+    return box(px, py, 12, 4, 52, 60)
+
+
+def text_lines(px, py, top, count, x0=20, x1=44):
+    return min(segment(px, py, x0, top + 10 * i, x1, top + 10 * i, 4) for i in range(count))
+
+
+def viewlog_layers(px, py):
+    return [(page(px, py), (0x40, 0x40, 0x40)), (page(px, py) + 3, (0xFF, 0xFF, 0xFF)),
+            (text_lines(px, py, 16, 4), (0x40, 0x40, 0x40))]
+
+
+def log_layers(px, py):
+    cover = box(px, py, 10, 4, 54, 60)
+    rings = min(disc(px, py, 10, y, 4) for y in (14, 26, 38, 50))
+    return [(cover, (0x50, 0x50, 0x50)), (box(px, py, 18, 8, 50, 56), (0xFF, 0xFF, 0xFF)),
+            (text_lines(px, py, 18, 4, 24, 44), (0x50, 0x50, 0x50)), (rings, (0x50, 0x50, 0x50))]
+
+
+def parameters_layers(px, py):
+    bullets = min(disc(px, py, 12, 14 + 18 * i, 5) for i in range(3))
+    return [(bullets, (0x30, 0x30, 0x30)), (text_lines(px, py, 14, 3, 24, 56) - 0.5, (0x30, 0x30, 0x30))]
+
+
+def gear_layers(px, py):
+    angle = math.atan2(py - 32, px - 32)
+    teeth = 22 + 6 * max(0.0, min(1.0, 2.5 * math.cos(8 * angle)))
+    return [(math.hypot(px - 32, py - 32) - teeth, (0x5A, 0x6B, 0x80)), (disc(px, py, 32, 32, 8), (0xE8, 0xEC, 0xF0))]
+
+
+def sounds_layers(px, py):
+    body = min(box(px, py, 6, 22, 18, 42), max(segment(px, py, 14, 32, 32, 32, 0.1) - 20, px - 32, 14 - px))
+    waves = min(max(ring(px, py, 30, 32, r, 4), 34 - px, abs(py - 32) - 0.6 * (px - 30)) for r in (14, 24))
+    return [(body, (0x3A, 0x4A, 0x5C)), (waves, (0x2E, 0x8B, 0x57))]
+
+
+def globe_layers(px, py):
+    lines = min(ring(px, py, 32, 32, 26, 3), segment(px, py, 6, 32, 58, 32, 3), segment(px, py, 32, 6, 32, 58, 3),
+                abs(math.hypot((px - 32) * 2.2, py - 32) - 26) - 2.5)
+    return [(disc(px, py, 32, 32, 27), (0x4A, 0x90, 0xD9)), (lines, (0xFF, 0xFF, 0xFF))]
+
+
+def house_layers(px, py):
+    roof = max(py - 32, (abs(px - 32) - (py - 6) * 28 / 26))
+    return [(box(px, py, 12, 30, 52, 58), (0xE8, 0xD8, 0xB0)), (roof, (0xB0, 0x3A, 0x2E)),
+            (box(px, py, 27, 40, 37, 58), (0x6B, 0x4A, 0x2B))]
+
+
+def update_layers(px, py):
+    arc_part = max(ring(px, py, 32, 32, 20, 7), -(math.degrees(math.atan2(py - 32, px - 32)) % 360 - 30))
+    head = max(py - 34, abs(px - 52) - (34 - py) * 0.7 - 0.1, 20 - py)
+    return [(min(arc_part, head), (0x2E, 0x8B, 0x57))]
+
+
+def about_layers(px, py):
+    letter = min(segment(px, py, 32, 28, 32, 48, 8), disc(px, py, 32, 17, 5))
+    return [(disc(px, py, 32, 32, 28), (0x3A, 0x6E, 0xA5)), (letter, (0xFF, 0xFF, 0xFF))]
+
+
+def png_picture(layers, size=16, samples=4):
+    pixels = render(layers, size, samples)
+    rows = [bytes(channel for pixel in row for channel in pixel) for row in pixels]
+    return png_bytes(size, size, rows, 6, 4)
+
+
+# Hard-edged ones (one sample per pixel) keep to their few layer colours.
+MENU_PICTURES = {
+    "Exit.png": (exit_layers, 1), "View.png": (view_layers, 1), "ViewLog.png": (viewlog_layers, 1),
+    "Log.png": (log_layers, 1), "Parameters.png": (parameters_layers, 1),
+    "GlobalOptions.png": (gear_layers, 4), "Sounds.png": (sounds_layers, 4), "WebHomepage.png": (globe_layers, 4),
+    "LocalHomepage.png": (house_layers, 4), "Messages.png": (msgdlg_layers, 4),
+    "CheckForUpdate.png": (update_layers, 4), "About.png": (about_layers, 4),
+}
+
+
 def icon(layers):
     return ico_bytes([(size, render(layers, size)) for size in (16, 32, 48)])
 
@@ -180,6 +280,13 @@ def main():
         with open(os.path.join(GRAPHICS, name), "wb") as out:
             out.write(data)
         print(name, len(data), "bytes")
+    images = os.path.join(GRAPHICS, "Images")
+    os.makedirs(images, exist_ok=True)
+    for name, (layers, samples) in MENU_PICTURES.items():
+        data = png_picture(layers, samples=samples)
+        with open(os.path.join(images, name), "wb") as out:
+            out.write(data)
+        print("Images/" + name, len(data), "bytes")
 
 
 if __name__ == "__main__":

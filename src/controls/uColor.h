@@ -15,6 +15,10 @@ inline constexpr TColor clWhite = 0xFFFFFF;
 
 // System colours: the high bit and the index of the desktop's colour.
 inline constexpr TColor SystemColor(int Index) { return TColor(0x80000000u | uint32_t(Index)); }
+inline constexpr TColor clMenu = SystemColor(4);
+inline constexpr TColor clMenuText = SystemColor(7);
+inline constexpr TColor clHighlight = SystemColor(13);
+inline constexpr TColor clHighlightText = SystemColor(14);
 inline constexpr TColor clBtnFace = SystemColor(15);
 inline constexpr TColor clBtnShadow = SystemColor(16);
 inline constexpr TColor clBtnHighlight = SystemColor(20);

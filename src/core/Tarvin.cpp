@@ -31,10 +31,13 @@ int main(int argc, char* argv[])
     LoadPhraseLists();
     CommonCreate(false);
     fMain = new TfMain;
-    fMain->show();
     CommonForm(fMain);
-    if (!ProgramEndRequested())
+    // Shown only now, translated and with its menu, and not behind the
+    // messages of the start.
+    if (!ProgramEndRequested()) {
+        fMain->show();
         QApplication::exec();
+    }
     FreePhraseLists();
     // The framework frees the main window; the program's reference goes first.
     fMain = nullptr;

@@ -8,11 +8,17 @@
 #include "files/uParams.h"
 #include "lang/uDictionary.h"
 #include "platform/uEndSignals.h"
+#include "shell/uMenuDraw.h"
+#include "shell/uMenus.h"
 #include "shell/uMultiIns.h"
 #include "shell/uStart.h"
+#include "shell/uStartup.h"
+#include "shell/uWebUpdate.h"
 #include "sound/uSounds.h"
 
 #include <QCoreApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 
 #include <algorithm>
@@ -32,35 +38,29 @@ const TCommonOption DesignedCommonOptions[GlobalOptionCount] = {
     {"CheckForUpdateDaysPeriod", false, 14, 0, 365},
 };
 
-const QString OptionsSection = QStringLiteral("Options");
-const QString GlobalOptionsSection = QStringLiteral("Global Options");
-// Keys of older releases that still give the defaults of their options.
-const QString ViewSplashScreenKey = QStringLiteral("ViewSplashScreen");
-const QString AutomaticallyCheckForUpdateKey = QStringLiteral("AutomaticallyCheckForUpdate");
-
 QPointer<TDForm> MainWindow;
 bool EndRequested = false;
 
 TRWOptions RWCommonOptions() { return TRWOptions(CommonMenu, &TCommonMenu::RWCommon); }
 TRWOptions RWLanguageOptions() { return TRWOptions(Dictionary, &TDictionary::RWLanguage); }
 
-void TakeOlderDefault(const QString& Key, TGlobalOption Option)
+// The window's menu bar, else its first pop-up menu.
+QWidget* FindMenu(QWidget* Form)
 {
-    if (MainIni->ValueExists(OptionsSection, Key))
-        CommonOptions[Option].Default = MainIni->ReadNum(OptionsSection, Key, int32_t(1));
+    if (auto* Bar = Form->findChild<QMenuBar*>())
+        return Bar;
+    return Form->findChild<QMenu*>();
 }
 
-void RWGlobalOptions(bool Save)
+void BuildCommonMenu(TDForm* MainForm)
 {
-    for (int i = 0; i < GlobalOptionCount; ++i) {
-        const TCommonOption& Option = CommonOptions[i];
-        int32_t& Value = CommonParams[i];
-        if (!Save)
-            Value = Option.Default;
-        MainIni->RWNum(GlobalOptionsSection, QString::fromLatin1(Option.Name), Value, Save);
-        if (!Save)
-            Value = Option.Check ? Value & 1 : std::clamp(Value, Option.Minimum, Option.Maximum);
-    }
+    QWidget* Menu = MainForm ? FindMenu(MainForm) : nullptr;
+    if (!Menu)
+        return;
+    CommonMenu->BuildCommonMenu(Menu);
+    PrepareMenuItems(Menu);
+    if (auto* Panel = MainForm->findChild<QWidget*>(QStringLiteral("PanelTool")))
+        CreateToolButtons(Menu, Panel);
 }
 
 template <class T>
@@ -75,10 +75,6 @@ void FreeGlobal(T*& Reference)
 // Steps of the start and the end whose windows and services come with their
 // own units; each is called in its place.
 void ShowSplashWindow() {}
-void CheckForUpdateWhenDue() {}
-void BuildCommonMenu(TDForm* /*MainForm*/) {}
-void CreateStartMenuShortcutOnFirstRun() {}
-void ReadShortcutStates() {}
 void OpenGlobalOptionsOnFirstRun() {}
 void EndSplashWindow() {}
 void FreeFileTypes() {}
@@ -88,22 +84,6 @@ TCommonOption CommonOptions[GlobalOptionCount];
 int32_t CommonParams[GlobalOptionCount];
 double LastUpdate = 0;
 TCommonMenu* CommonMenu = nullptr;
-
-void TCommonMenu::RWCommon(bool Save)
-{
-    if (!MainIni)
-        return;
-    if (!Save) {
-        TakeOlderDefault(ViewSplashScreenKey, goShowSplashScreenWhenApplicationStarts);
-        TakeOlderDefault(AutomaticallyCheckForUpdateKey, goAutomaticallyCheckForUpdate);
-    } else {
-        MainIni->DeleteValue(OptionsSection, ViewSplashScreenKey);
-        MainIni->DeleteValue(OptionsSection, AutomaticallyCheckForUpdateKey);
-    }
-    RWStatistics(MainIni, Save);
-    RWGlobalOptions(Save);
-    MainIni->RWDateTime(OptionsSection, QStringLiteral("LastUpdate"), LastUpdate, Save);
-}
 
 void InitCommon()
 {
@@ -134,7 +114,7 @@ void CommonCreate(bool ReducedStart)
     if (ReducedStart)
         return;
     ShowSplashWindow();
-    CheckForUpdateWhenDue();
+    CheckForUpdateWhenDue(NowDateTime());
 }
 
 void CommonForm(TDForm* MainForm)
@@ -142,11 +122,10 @@ void CommonForm(TDForm* MainForm)
     MainWindow = MainForm;
     RegisterStandardParams();
     ReadCommandLine(ProgramCommandLine());
-    if (MainForm)
-        BuildCommonMenu(MainForm);
+    BuildCommonMenu(MainForm);
     if (!AppDataFolderExisted)
-        CreateStartMenuShortcutOnFirstRun();
-    ReadShortcutStates();
+        ProgramShortcut(skStartMenu, saCreate);
+    ReadDesktopStates();
     if (Dictionary && MainForm)
         Dictionary->TranslateForm(MainForm);
     if (!AppDataFolderExisted)

@@ -33,13 +33,8 @@ extern TCommonOption CommonOptions[GlobalOptionCount];
 extern int32_t CommonParams[GlobalOptionCount];
 extern double LastUpdate; // the last version check; 0 for never
 
-// Holds the state of the common menu; its RWCommon reads and writes the
-// common settings and the run statistics.
-class TCommonMenu {
-public:
-    void RWCommon(bool Save);
-};
-
+// The common menu (uMenus), created by InitCommon.
+class TCommonMenu;
 extern TCommonMenu* CommonMenu;
 
 void InitCommon();

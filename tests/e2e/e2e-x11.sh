@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end run of the real program on a real X server: start, generate a
 # pair with a mouse click, end it through a second start with "-Exit", and
-# check what the run left behind.
+# check what the run left behind; then raise the logging level and end the
+# program through its menu.
 set -euo pipefail
 
 PROGRAM="$1"
@@ -26,7 +27,13 @@ wait_for() {
 }
 
 export XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/runtime" TMPDIR="$WORK/tmp"
-mkdir -p "$XDG_RUNTIME_DIR" "$TMPDIR" && chmod 700 "$XDG_RUNTIME_DIR"
+export HOME="$WORK/home" XDG_DATA_HOME="$WORK/home/data"
+mkdir -p "$XDG_RUNTIME_DIR" "$TMPDIR" "$HOME" && chmod 700 "$XDG_RUNTIME_DIR"
+INI="$XDG_CONFIG_HOME/Velkor/Tarvin/Tarvin.ini"
+LOG="$XDG_CONFIG_HOME/Velkor/Tarvin/Log/Tarvin.log"
+# The program's web address is not for a test to reach: no version check.
+mkdir -p "$(dirname "$INI")"
+printf '[Global Options]\nAutomaticallyCheckForUpdate=0\n' >"$INI"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 # Xvfb picks a free display itself and tells its number.
@@ -63,8 +70,6 @@ run_and_generate() {
 
 run_and_generate Question Answer
 
-INI="$XDG_CONFIG_HOME/Velkor/Tarvin/Tarvin.ini"
-LOG="$XDG_CONFIG_HOME/Velkor/Tarvin/Log/Tarvin.log"
 [ -f "$INI" ] || fail "no configuration file at $INI"
 [ -f "$LOG" ] || fail "no log at $LOG"
 grep -q '^\[Statistics\]' "$INI" || fail "the configuration has no statistics"
@@ -76,4 +81,38 @@ tail -n 1 "$LOG" | grep -q $'\tI\tFinished' || fail "the log does not end with '
 sed -i '/^Language=/d' "$INI"
 LC_ALL=cs_CZ.UTF-8 run_and_generate 'Otázka' 'Odpověď'
 grep -q '^RunCount=2' "$INI" || fail "RunCount is not 2 after the second run"
+
+# open_menu WINDOW X: clicks the menu bar's title at X (from the window's
+# left edge); the arrow keys then walk the drop-down menu.
+open_menu() {
+    xdotool mousemove --window "$1" "$2" 8 click 1
+    sleep 0.5
+}
+keys() {
+    for key in "$@"; do
+        xdotool key "$key"
+        sleep 0.3
+    done
+}
+
+# "Options" → "Log" → "Logging Level" → "Debug": the debug lines of the final
+# save reach the log; "File" → "Exit" ends the program normally.
+"$PROGRAM" >"$WORK/menu.out" 2>&1 &
+TARVIN_PID=$!
+wait_for 30 xdotool search --name '^Question -> Answer$' || fail "no window for the menu run"
+window="$(xdotool search --name '^Question -> Answer$' | head -1)"
+debug_before="$(grep -c $'\tD\t' "$LOG" || true)"
+# In the default font the titles "File", "Options" and "Help" sit at about
+# 20, 68 and 120 pixels.
+open_menu "$window" 68
+# Up from the top takes the last item, "Log", and then "Logging Level".
+keys Up Right Up Right Down Return
+open_menu "$window" 20
+keys Up Return
+wait_for 30 bash -c "! kill -0 $TARVIN_PID" || fail "\"Exit\" did not end the program"
+wait "$TARVIN_PID" || fail "the program ended with an error after \"Exit\""
+TARVIN_PID=
+debug_after="$(grep -c $'\tD\t' "$LOG" || true)"
+[ "$debug_after" -gt "$debug_before" ] || fail "no debug lines in the log after choosing \"Debug\""
+tail -n 1 "$LOG" | grep -q $'\tI\tFinished' || fail "the menu run did not finish its log"
 echo "PASS"

@@ -2,6 +2,7 @@
 
 #include "config/uDIniFile.h"
 #include "shell/uCommon.h"
+#include "shell/uMenus.h"
 #include "shell/uStart.h"
 #include "support/ProgramTest.h"
 

@@ -1,8 +1,11 @@
 #include "support/ProgramTest.h"
 
+#include "config/uDIniFile.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 bool WaitUntil(const std::function<bool()>& Condition)
@@ -23,6 +26,14 @@ void ProgramTest::SetUp()
     Environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     Environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), Runtime());
     Environment.insert(QStringLiteral("XDG_CONFIG_HOME"), Config());
+    // The desktop entries a run may write stay in the test's folder.
+    Environment.insert(QStringLiteral("HOME"), Folder.Path());
+    Environment.insert(QStringLiteral("XDG_DATA_HOME"), Folder.File(QStringLiteral("data")));
+    // The program's web address is not the test's to reach: no start waits on
+    // the version check or on its warning.
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(IniFileName()).path()));
+    TDIniFile Ini(IniFileName());
+    Ini.WriteString(QStringLiteral("Global Options"), QStringLiteral("AutomaticallyCheckForUpdate"), QStringLiteral("0"));
 }
 
 void ProgramTest::TearDown()
