@@ -1,7 +1,8 @@
 // Reads a 1,000,000-line UTF-8 file with TFile::Readln into one reused
 // string, with std::getline, and with std::getline followed by Qt's two
 // decoders; prints the best of five alternating runs of each, the spread
-// of the five, the first (cold) run, and the ratios to std::getline.
+// of the five, the first (cold) run, the best processor time, and the
+// ratios to std::getline.
 
 #include "files/uFile.h"
 #include "files/uFiles.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -64,6 +66,7 @@ struct TTimes {
     double First = 0; // the cold run, as at start
     double Best = 1e9;
     double Worst = 0;
+    double BestCpu = 1e9; // processor time, less disturbed by a busy machine
     int Lines = 0;
 };
 
@@ -84,7 +87,9 @@ bool Compare(const char* Title, const QString& Name, int LineCount)
     for (int Run = 0; Run < 5; ++Run)
         for (TTimes& Reader : Readers) {
             const auto Start = TClock::now();
+            const std::clock_t CpuStart = std::clock();
             Reader.Lines = Reader.Read(Name);
+            Reader.BestCpu = std::min(Reader.BestCpu, double(std::clock() - CpuStart) / CLOCKS_PER_SEC);
             const double Time = std::chrono::duration<double>(TClock::now() - Start).count();
             Reader.First = Run == 0 ? Time : Reader.First;
             Reader.Best = std::min(Reader.Best, Time);
@@ -93,8 +98,9 @@ bool Compare(const char* Title, const QString& Name, int LineCount)
     std::printf("%s (best of 5, worst in brackets)\n", Title);
     bool AllRead = true;
     for (const TTimes& Reader : Readers) {
-        std::printf("  %-26s %.3f s (%.3f)  ratio to getline %.2f; first run %.3f s, ratio %.2f\n", Reader.Name,
-                    Reader.Best, Reader.Worst, Reader.Best / Readers[1].Best, Reader.First, Reader.First / Readers[1].First);
+        std::printf("  %-26s %.3f s (%.3f)  ratio to getline %.2f; first run %.3f s, ratio %.2f; processor %.3f s, ratio %.2f\n",
+                    Reader.Name, Reader.Best, Reader.Worst, Reader.Best / Readers[1].Best, Reader.First,
+                    Reader.First / Readers[1].First, Reader.BestCpu, Reader.BestCpu / Readers[1].BestCpu);
         AllRead = AllRead && Reader.Lines == LineCount;
     }
     return AllRead;

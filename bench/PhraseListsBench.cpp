@@ -2,7 +2,8 @@
 // LoadPhraseLists, reads the same files with std::getline into a vector of
 // strings, and with std::getline and Qt's two decoders into a list of
 // strings; prints the best of five alternating runs of each, the spread of
-// the five, the first (cold) run, and the ratios to std::getline.
+// the five, the first (cold) run, the best processor time, and the ratios
+// to std::getline.
 
 #include "core/uWords.h"
 #include "files/uFiles.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -51,6 +53,7 @@ struct TTimes {
     double First = 0; // the cold run, as at start
     double Best = 1e9;
     double Worst = 0;
+    double BestCpu = 1e9; // processor time, less disturbed by a busy machine
     int Lines = 0;
 };
 } // namespace
@@ -98,7 +101,9 @@ int main()
     for (int Run = 0; Run < 5; ++Run)
         for (TTimes& Loader : Loaders) {
             const auto Start = TClock::now();
+            const std::clock_t CpuStart = std::clock();
             Loader.Lines = Loader.Load();
+            Loader.BestCpu = std::min(Loader.BestCpu, double(std::clock() - CpuStart) / CLOCKS_PER_SEC);
             const double Time = std::chrono::duration<double>(TClock::now() - Start).count();
             Loader.First = Run == 0 ? Time : Loader.First;
             Loader.Best = std::min(Loader.Best, Time);
@@ -108,9 +113,10 @@ int main()
     std::printf("files: %zu, %.1f MB (best of 5, worst in brackets)\n", Files.size(), double(Size) / 1e6);
     bool AllLoaded = true;
     for (const TTimes& Loader : Loaders) {
-        std::printf("  %-26s %d lines, %.3f s (%.3f)  ratio to getline %.2f; first run %.3f s, ratio %.2f\n",
+        std::printf("  %-26s %d lines, %.3f s (%.3f)  ratio to getline %.2f; first run %.3f s, ratio %.2f; "
+                    "processor %.3f s, ratio %.2f\n",
                     Loader.Name, Loader.Lines, Loader.Best, Loader.Worst, Loader.Best / Loaders[1].Best, Loader.First,
-                    Loader.First / Loaders[1].First);
+                    Loader.First / Loaders[1].First, Loader.BestCpu, Loader.BestCpu / Loaders[1].BestCpu);
         AllLoaded = AllLoaded && Loader.Lines == Loaders[1].Lines;
     }
     FreePhraseLists();

@@ -4,13 +4,15 @@
 #include "files/uFiles.h"
 #include "messages/uMsg.h"
 #include "messages/uTypes.h"
+#include "platform/uMemory.h"
+
+#include <QFileInfo>
 
 TPhraseList PhraseLists[PhraseKindCount];
 
 namespace {
 const char* const PhrasePrefixes[PhraseKindCount] = {"Question", "Answer"};
 
-// One reused string takes every line, so reading allocates nothing per line.
 void ReadPhraseFile(const QString& FileName, TPhraseList& List)
 {
     TFile File;
@@ -18,11 +20,8 @@ void ReadPhraseFile(const QString& FileName, TPhraseList& List)
         return;
     // A file has no fewer bytes than its text has code units.
     List.ReserveText(File.FileSize());
-    QString Line;
-    while (!File.Eof()) {
-        File.Readln(Line);
-        List.Append(Line);
-    }
+    while (!File.Eof())
+        List.AppendLine(File);
     File.Close(true, false);
 }
 } // namespace
@@ -34,17 +33,33 @@ QStringView TPhraseList::Phrase(int32_t Index) const
     return QStringView(FText).mid(Start, End - Start);
 }
 
-void TPhraseList::Append(QStringView Text)
+void TPhraseList::StartPhrase()
 {
     int64_t Needed = int64_t(FCount) + 1;
     if (GrowCapacity(Capacity(), Needed))
         FStarts.resize(size_t(Needed));
-    FStarts[size_t(FCount)] = FText.size();
-    FText += Text;
-    ++FCount;
+    FStarts[size_t(FCount++)] = FText.size();
 }
 
-void TPhraseList::ReserveText(qsizetype Units) { FText.reserve(FText.size() + Units); }
+void TPhraseList::Append(QStringView Text)
+{
+    StartPhrase();
+    FText += Text;
+}
+
+void TPhraseList::AppendLine(TFile& File)
+{
+    StartPhrase();
+    File.ReadlnAppend(FText);
+}
+
+void TPhraseList::ReserveText(qsizetype Units)
+{
+    if (FText.size() + Units <= FText.capacity())
+        return;
+    FText.reserve(FText.size() + Units);
+    AdviseHugePages(FText.data(), size_t(FText.capacity()) * sizeof(QChar));
+}
 
 void TPhraseList::Clear()
 {
@@ -61,8 +76,15 @@ QString PhraseFileName(int Kind, int Number)
 void LoadPhraseLists()
 {
     try {
-        for (TPhraseList& List : PhraseLists)
-            List.Clear();
+        // The text of all files of a kind at once: growing it would move what
+        // was read, touching its memory twice.
+        for (int Kind = 0; Kind < PhraseKindCount; ++Kind) {
+            PhraseLists[Kind].Clear();
+            qsizetype Size = 0;
+            for (int Number = 0; Number < PhraseFileCount; ++Number)
+                Size += QFileInfo(ExpandPath(PhraseFileName(Kind, Number))).size();
+            PhraseLists[Kind].ReserveText(Size);
+        }
         for (int Number = 0; Number < PhraseFileCount; ++Number)
             for (int Kind = 0; Kind < PhraseKindCount; ++Kind)
                 ReadPhraseFile(PhraseFileName(Kind, Number), PhraseLists[Kind]);

@@ -6,6 +6,7 @@
 
 #ifdef __SSE2__
 #include <emmintrin.h>
+#include <tmmintrin.h>
 #endif
 
 const char* const CharsetNames[CharsetCodeCount] = {"ASCII", "windows-1250", "IBM852", "ISO-8859-2", "utf-8"};
@@ -137,102 +138,212 @@ QString Windows1250ToString(QByteArrayView S)
     return Text;
 }
 
-bool IsLineBreak(uint32_t C) { return C == '\n' || C == '\r'; }
+bool IsLineBreak(uint8_t C) { return C == '\n' || C == '\r'; }
 
-// Decodes the whole line around In as windows-1250, over what the line's
-// start already gave: every line break byte gave one line break character,
-// so both go back to the same break. Returns where the line ends.
-const uint8_t* LineAsWindows1250(const uint8_t* Begin, const uint8_t* In, const uint8_t* End, const char16_t* Start,
-                                 char16_t*& Out)
+// The line from Begin as windows-1250, where it was no valid UTF-8: every
+// byte one character. Returns where the line ends.
+const uint8_t* LineAsWindows1250(const uint8_t* Begin, const uint8_t* End, char16_t*& Out)
 {
-    while (In > Begin && !IsLineBreak(In[-1]))
-        --In;
-    while (Out > Start && !IsLineBreak(Out[-1]))
-        --Out;
-    for (; In < End && !IsLineBreak(*In); ++In)
-        *Out++ = Windows1250Char(*In);
+    for (; Begin < End && !IsLineBreak(*Begin); ++Begin)
+        *Out++ = Windows1250Char(*Begin);
+    return Begin;
+}
+
+// Decodes the sequence at In, whose lead byte is not ASCII; false where it
+// is invalid, with p behind its maximal valid part.
+bool DecodeSequence(const uint8_t*& p, const uint8_t* End, char16_t*& Out)
+{
+    const uint8_t Lead = *p++;
+    int Trail = 0;
+    uint32_t Code = 0;
+    uint8_t Low = 0x80, HighLimit = 0xBF; // range of the second byte
+    if (Lead >= 0xC2 && Lead <= 0xDF) {
+        Trail = 1;
+        Code = Lead & 0x1F;
+    } else if (Lead >= 0xE0 && Lead <= 0xEF) {
+        Trail = 2;
+        Code = Lead & 0x0F;
+        Low = Lead == 0xE0 ? 0xA0 : 0x80;       // no overlong forms
+        HighLimit = Lead == 0xED ? 0x9F : 0xBF; // no surrogates
+    } else if (Lead >= 0xF0 && Lead <= 0xF4) {
+        Trail = 3;
+        Code = Lead & 0x07;
+        Low = Lead == 0xF0 ? 0x90 : 0x80;
+        HighLimit = Lead == 0xF4 ? 0x8F : 0xBF; // nothing above U+10FFFF
+    } else
+        return false;
+    for (int Taken = 0; Taken < Trail; ++Taken, ++p) {
+        if (p == End || (Taken == 0 ? (*p < Low || *p > HighLimit) : (*p & 0xC0) != 0x80))
+            return false;
+        Code = (Code << 6) | (*p & 0x3F);
+    }
+    if (Code >= 0x10000) {
+        *Out++ = QChar::highSurrogate(Code);
+        *Out++ = QChar::lowSurrogate(Code);
+    } else
+        *Out++ = char16_t(Code);
+    return true;
+}
+
+#ifdef __SSE2__
+// Both decoders of runs store sixteen code units at a time, also where fewer
+// are text: the caller's room for one unit per byte covers that.
+
+// Widens runs of ASCII sixteen bytes at a time, since most text is mostly
+// ASCII; stops at a line break or a byte above ASCII, or with less than
+// sixteen bytes left.
+const uint8_t* DecodeAsciiRuns(const uint8_t* In, const uint8_t* End, char16_t*& Out)
+{
+    const __m128i Zero = _mm_setzero_si128();
+    while (End - In >= 16) {
+        const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(In));
+        const __m128i Breaks = _mm_or_si128(_mm_cmpeq_epi8(Bytes, _mm_set1_epi8('\n')),
+                                            _mm_cmpeq_epi8(Bytes, _mm_set1_epi8('\r')));
+        const int Stops = _mm_movemask_epi8(_mm_or_si128(Bytes, Breaks));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Out), _mm_unpacklo_epi8(Bytes, Zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + 8), _mm_unpackhi_epi8(Bytes, Zero));
+        const int Length = Stops ? __builtin_ctz(unsigned(Stops)) : 16;
+        In += Length;
+        Out += Length;
+        if (Stops)
+            break;
+    }
     return In;
 }
+
+// For each set of kept 16-bit lanes of eight, the byte shuffle that packs
+// them to the front.
+struct TPackTable {
+    alignas(16) uint8_t Shuffle[256][16];
+};
+
+constexpr TPackTable BuildPackTable()
+{
+    TPackTable Table{};
+    for (int Keep = 0; Keep < 256; ++Keep) {
+        int n = 0;
+        for (int Lane = 0; Lane < 8; ++Lane)
+            if (Keep & (1 << Lane)) {
+                Table.Shuffle[Keep][n++] = uint8_t(2 * Lane);
+                Table.Shuffle[Keep][n++] = uint8_t(2 * Lane + 1);
+            }
+        while (n < 16)
+            Table.Shuffle[Keep][n++] = 0x80;
+    }
+    return Table;
+}
+constexpr TPackTable PackTable = BuildPackTable();
+
+// Stores the lanes of Units that Keep names, packed, and moves Out behind them.
+__attribute__((target("ssse3,popcnt"))) inline void StorePacked(__m128i Units, int Keep, char16_t*& Out)
+{
+    const __m128i Shuffle = _mm_load_si128(reinterpret_cast<const __m128i*>(PackTable.Shuffle[Keep]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Out), _mm_shuffle_epi8(Units, Shuffle));
+    Out += __builtin_popcount(unsigned(Keep));
+}
+
+// Decodes sixteen bytes at a time where they hold only ASCII and two-byte
+// sequences (Czech, Slovak, most European text); stops at a line break, at
+// anything else, or with less than sixteen bytes left.
+__attribute__((target("ssse3,popcnt"))) const uint8_t* DecodeTwoByteRuns(const uint8_t* In, const uint8_t* End,
+                                                                         char16_t*& Out)
+{
+    const __m128i Zero = _mm_setzero_si128();
+    while (End - In >= 16) {
+        const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(In));
+        const int Breaks = _mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(Bytes, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(Bytes, _mm_set1_epi8('\r'))));
+        const int High = _mm_movemask_epi8(Bytes);
+        const __m128i Low8 = _mm_unpacklo_epi8(Bytes, Zero);
+        const __m128i High8 = _mm_unpackhi_epi8(Bytes, Zero);
+        int Length = Breaks ? __builtin_ctz(unsigned(Breaks)) : 16;
+        int Take = (1 << Length) - 1;
+        if ((High & Take) == 0) { // ASCII up to the break
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(Out), Low8);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + 8), High8);
+            In += Length;
+            Out += Length;
+            if (Breaks)
+                break;
+            continue;
+        }
+        // Signed bytes: trail bytes 80..BF are below C0, leads C2..DF between C1 and E0.
+        const __m128i LeadBytes = _mm_and_si128(_mm_cmpgt_epi8(Bytes, _mm_set1_epi8(int8_t(0xC1))),
+                                                _mm_cmplt_epi8(Bytes, _mm_set1_epi8(int8_t(0xE0))));
+        int Lead = _mm_movemask_epi8(LeadBytes) & Take;
+        if (Lead & (1 << (Length - 1))) { // its trail comes with the next bytes
+            --Length;
+            Take >>= 1;
+            Lead &= Take;
+        }
+        const int Trail = _mm_movemask_epi8(_mm_cmplt_epi8(Bytes, _mm_set1_epi8(int8_t(0xC0)))) & Take;
+        if ((High & Take) != (Lead | Trail) || Trail != Lead << 1) {
+            // Something else than two-byte sequences: the ASCII before it here.
+            const int Ascii = __builtin_ctz(unsigned(High | Breaks));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(Out), Low8);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + 8), High8);
+            In += Ascii;
+            Out += Ascii;
+            break;
+        }
+        // Each lead byte with the byte behind it, in 16-bit lanes, and the
+        // lanes of leads and ASCII bytes packed together.
+        const __m128i Next = _mm_srli_si128(Bytes, 1);
+        const __m128i Mask5 = _mm_set1_epi16(0x1F), Mask6 = _mm_set1_epi16(0x3F);
+        const __m128i PairLow = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(Low8, Mask5), 6),
+                                             _mm_and_si128(_mm_unpacklo_epi8(Next, Zero), Mask6));
+        const __m128i PairHigh = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(High8, Mask5), 6),
+                                              _mm_and_si128(_mm_unpackhi_epi8(Next, Zero), Mask6));
+        const __m128i LeadLow = _mm_unpacklo_epi8(LeadBytes, LeadBytes);
+        const __m128i LeadHigh = _mm_unpackhi_epi8(LeadBytes, LeadBytes);
+        const int Keep = Take & ~Trail;
+        StorePacked(_mm_or_si128(_mm_and_si128(LeadLow, PairLow), _mm_andnot_si128(LeadLow, Low8)), Keep & 0xFF, Out);
+        StorePacked(_mm_or_si128(_mm_and_si128(LeadHigh, PairHigh), _mm_andnot_si128(LeadHigh, High8)), Keep >> 8, Out);
+        In += Length;
+        if (Breaks)
+            break;
+    }
+    return In;
+}
+
+using TRunDecoder = const uint8_t* (*)(const uint8_t*, const uint8_t*, char16_t*&);
+
+// Decoding works before the processor is asked, should another unit's
+// start decode text.
+TRunDecoder DecodeRuns = DecodeAsciiRuns;
+
+bool HasByteShuffles()
+{
+    __builtin_cpu_init();
+    const bool Has = __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt");
+    if (Has)
+        DecodeRuns = DecodeTwoByteRuns;
+    return Has;
+}
+
+const bool CanDecodeTwoByteRuns = HasByteShuffles();
+#else
+const bool CanDecodeTwoByteRuns = false;
+const uint8_t* DecodeRuns(const uint8_t* In, const uint8_t*, char16_t*&) { return In; }
+#endif
 
 // The one decoder of text bytes. Strict UTF-8 turns each maximal invalid
 // sequence into one U+FFFD; with AnsiLines a line holding invalid bytes is
 // windows-1250 as a whole instead. Zero bytes are characters like any other.
-// Runs of sixteen ASCII bytes are widened at once, since most text is mostly
-// ASCII.
-bool Decode(QByteArrayView S, QString& Text, bool AnsiLines)
+bool Decode(QByteArrayView S, QString& Text, qsizetype At, bool AnsiLines)
 {
-    Text.resize(S.size()); // never more code units than bytes
-    char16_t* const Start = reinterpret_cast<char16_t*>(Text.data());
+    char16_t* const Start = TextRoom(Text, At, S.size()); // never more code units than bytes
     char16_t* Out = Start;
-    const uint8_t* const Begin = reinterpret_cast<const uint8_t*>(S.data());
-    const uint8_t* In = Begin;
-    const uint8_t* const End = In + S.size();
+    const char* In = S.data();
+    const char* const End = In + S.size();
     bool Valid = true;
-    while (In < End) {
-#ifdef __SSE2__
-        while (End - In >= 16) {
-            const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(In));
-            if (_mm_movemask_epi8(Bytes))
-                break; // a non-ASCII byte among them
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(Out), _mm_unpacklo_epi8(Bytes, _mm_setzero_si128()));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + 8), _mm_unpackhi_epi8(Bytes, _mm_setzero_si128()));
-            In += 16;
-            Out += 16;
-        }
-#endif
-        while (In < End && *In < 0x80)
-            *Out++ = *In++;
+    for (;;) {
+        In = DecodeLine(In, End, Out, AnsiLines, Valid);
         if (In == End)
             break;
-        const uint8_t Lead = *In;
-        if (Lead >= 0xC2 && Lead <= 0xDF && End - In >= 2 && (In[1] & 0xC0) == 0x80) {
-            *Out++ = char16_t(((Lead & 0x1F) << 6) | (In[1] & 0x3F));
-            In += 2;
-            continue;
-        }
-        int Trail = 0;
-        uint32_t Code = 0;
-        uint8_t Low = 0x80, HighLimit = 0xBF; // range of the second byte
-        if (Lead >= 0xC2 && Lead <= 0xDF) {
-            Trail = 1;
-            Code = Lead & 0x1F;
-        } else if (Lead >= 0xE0 && Lead <= 0xEF) {
-            Trail = 2;
-            Code = Lead & 0x0F;
-            Low = Lead == 0xE0 ? 0xA0 : 0x80;       // no overlong forms
-            HighLimit = Lead == 0xED ? 0x9F : 0xBF; // no surrogates
-        } else if (Lead >= 0xF0 && Lead <= 0xF4) {
-            Trail = 3;
-            Code = Lead & 0x07;
-            Low = Lead == 0xF0 ? 0x90 : 0x80;
-            HighLimit = Lead == 0xF4 ? 0x8F : 0xBF; // nothing above U+10FFFF
-        }
-        const uint8_t* p = In + 1;
-        int Taken = 0;
-        for (; Taken < Trail && p < End; ++Taken, ++p) {
-            const uint8_t Byte = *p;
-            if (Taken == 0 ? (Byte < Low || Byte > HighLimit) : (Byte & 0xC0) != 0x80)
-                break;
-            Code = (Code << 6) | (Byte & 0x3F);
-        }
-        if (Trail == 0 || Taken < Trail) {
-            Valid = false;
-            if (AnsiLines)
-                In = LineAsWindows1250(Begin, In, End, Start, Out);
-            else {
-                *Out++ = 0xFFFD;
-                In = p;
-            }
-        } else {
-            In = p;
-            if (Code >= 0x10000) {
-                *Out++ = QChar::highSurrogate(Code);
-                *Out++ = QChar::lowSurrogate(Code);
-            } else
-                *Out++ = char16_t(Code);
-        }
+        *Out++ = char16_t(*In++); // the line break
     }
-    Text.truncate(Out - Start);
+    Text.resize(At + (Out - Start));
     return Valid;
 }
 
@@ -252,7 +363,61 @@ QByteArray StringToWindows1250(QStringView S)
 
 const std::array<uint8_t, ConversionRowCount * ConversionRowLength> ConversionTable = BuildConversionTable();
 
-bool DecodeUtf8(QByteArrayView S, QString& Text) { return Decode(S, Text, false); }
+const char* DecodeLine(const char* Begin, const char* End, char16_t*& Out, bool AnsiLines, bool& Valid)
+{
+    const uint8_t* const LineBegin = reinterpret_cast<const uint8_t*>(Begin);
+    const uint8_t* const LineEnd = reinterpret_cast<const uint8_t*>(End);
+    char16_t* const LineOut = Out;
+    const uint8_t* In = LineBegin;
+    for (;;) {
+        In = DecodeRuns(In, LineEnd, Out);
+        while (In < LineEnd && *In < 0x80 && !IsLineBreak(*In))
+            *Out++ = *In++;
+        if (In == LineEnd || IsLineBreak(*In))
+            break;
+        const uint8_t* p = In;
+        if (DecodeSequence(p, LineEnd, Out)) {
+            In = p;
+            continue;
+        }
+        Valid = false;
+        if (AnsiLines) {
+            Out = LineOut;
+            In = LineAsWindows1250(LineBegin, LineEnd, Out);
+            break;
+        }
+        *Out++ = 0xFFFD;
+        In = p;
+    }
+    return reinterpret_cast<const char*>(In);
+}
+
+bool SetTwoByteRuns(bool On)
+{
+#ifdef __SSE2__
+    DecodeRuns = On && CanDecodeTwoByteRuns ? DecodeTwoByteRuns : DecodeAsciiRuns;
+#endif
+    return On && CanDecodeTwoByteRuns;
+}
+
+qsizetype FreeTextRoom(const QString& Text, qsizetype At)
+{
+    // The string's own free space: Qt may keep some in front of the text.
+    return Text.isDetached() ? Text.size() - At + Text.data_ptr().freeSpaceAtEnd() : 0;
+}
+
+char16_t* TextRoom(QString& Text, qsizetype At, qsizetype Units)
+{
+    if (FreeTextRoom(Text, At) < Units) {
+        QString Larger;
+        Larger.reserve(At + Units);
+        Larger.append(QStringView(Text).first(At));
+        Text.swap(Larger);
+    }
+    return reinterpret_cast<char16_t*>(Text.data()) + At;
+}
+
+bool DecodeUtf8(QByteArrayView S, QString& Text, qsizetype At) { return Decode(S, Text, At, false); }
 
 QString DecodeUtf8(QByteArrayView S)
 {
@@ -263,10 +428,11 @@ QString DecodeUtf8(QByteArrayView S)
 
 QByteArray EncodeUtf8(QStringView S) { return S.toUtf8(); }
 
-void Utf16LeToString(QByteArrayView S, QString& Text)
+void Utf16LeToString(QByteArrayView S, QString& Text, qsizetype At)
 {
-    Text.resize(S.size() / 2);
-    qFromLittleEndian<char16_t>(S.data(), Text.size(), Text.data());
+    const qsizetype Units = S.size() / 2;
+    qFromLittleEndian<char16_t>(S.data(), Units, TextRoom(Text, At, Units));
+    Text.resize(At + Units);
 }
 
 void ConvertCharset(QByteArray& S, TCharsetCode Source, TCharsetCode Target)
@@ -283,7 +449,7 @@ void ConvertCharset(QByteArray& S, TCharsetCode Source, TCharsetCode Target)
         ConvertByTable(S, Source, Target);
 }
 
-void AnsiToString(QByteArrayView S, QString& Text) { Decode(S, Text, true); }
+void AnsiToString(QByteArrayView S, QString& Text, qsizetype At) { Decode(S, Text, At, true); }
 
 QString AnsiToString(QByteArrayView S)
 {

@@ -24,17 +24,36 @@ extern const std::array<uint8_t, ConversionRowCount * ConversionRowLength> Conve
 
 // The UTF-8 text of S, zero bytes included; invalid bytes become U+FFFD.
 QString DecodeUtf8(QByteArrayView S);
-// The same into Text, reusing its memory; false when S held invalid bytes.
-bool DecodeUtf8(QByteArrayView S, QString& Text);
+// The same into Text behind its first At code units, reusing its memory;
+// false when S held invalid bytes.
+bool DecodeUtf8(QByteArrayView S, QString& Text, qsizetype At = 0);
 QByteArray EncodeUtf8(QStringView S);
 // An odd last byte is left out.
-void Utf16LeToString(QByteArrayView S, QString& Text);
+void Utf16LeToString(QByteArrayView S, QString& Text, qsizetype At = 0);
 void ConvertCharset(QByteArray& S, TCharsetCode Source, TCharsetCode Target);
 
 // The "ANSI" text of files, line by line: a line that is valid UTF-8 is
 // UTF-8, any other line windows-1250 (files of older installations keep
 // working, also where one line was edited by a newer tool). A line ends at
 // CR or LF. ANSI text is written as UTF-8.
-void AnsiToString(QByteArrayView S, QString& Text);
+void AnsiToString(QByteArrayView S, QString& Text, qsizetype At = 0);
 QString AnsiToString(QByteArrayView S);
 QByteArray StringToAnsi(QStringView S);
+
+// Decodes the line from Begin up to the first CR or LF, or End, as
+// DecodeUtf8 or, with AnsiLines, as AnsiToString does, onto Out, which has
+// room for End - Begin code units; moves Out behind the text and returns
+// where the line stopped. Valid turns false on invalid UTF-8.
+const char* DecodeLine(const char* Begin, const char* End, char16_t*& Out, bool AnsiLines, bool& Valid);
+
+// Two-byte sequences are decoded sixteen bytes at a time where the processor
+// has byte shuffles; tests turn that off to check the plainer way too.
+// Returns whether they are on.
+bool SetTwoByteRuns(bool On);
+
+// Memory for Units code units behind the first At of Text, which it keeps,
+// so that text is decoded in place; Text owns it alone. The caller sets
+// Text's size once it is written.
+char16_t* TextRoom(QString& Text, qsizetype At, qsizetype Units);
+// The code units that fit behind the first At of Text without moving it.
+qsizetype FreeTextRoom(const QString& Text, qsizetype At);

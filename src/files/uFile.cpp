@@ -411,50 +411,68 @@ bool TFile::Readln(QByteArray& Line)
     return Result;
 }
 
-// The common case: the whole line lies in the buffer window and holds no CR
-// but the one before its LF; its bytes are then decoded where they are.
-bool TFile::LineInWindow(QByteArrayView& Bytes)
+// The common case: the line ends in the buffer window, or the file ends
+// there, and holds no CR but the one before its LF. Its bytes are decoded
+// where they are, onto Text behind its first At code units; the search for
+// the line's end is part of decoding.
+bool TFile::DecodeLineInWindow(QString& Text, qsizetype At)
 {
     if (Eof() || FFilePos < FBufStart || FFilePos > FBufEnd)
         return false;
     const char* const Data = FBuffer.constData();
-    const int64_t Stop = std::min(FBufEnd, FFileSize - 1) - FBufStart + 1;
+    const char* const Stop = Data + (std::min(FBufEnd, FFileSize - 1) - FBufStart + 1);
     const char* const Start = Data + (FFilePos - FBufStart);
-    const char* const Lf = static_cast<const char*>(std::memchr(Start, '\n', size_t(Data + Stop - Start)));
-    if (!Lf && FBufStart + Stop < FFileSize) // the line goes on in the next window
+    const bool FileEndsHere = FBufStart + (Stop - Data) >= FFileSize;
+    // The line fits in the room Text has, or comes again with twice the room.
+    qsizetype Units = std::min<qsizetype>(Stop - Start, std::max<qsizetype>(FreeTextRoom(Text, At), 256));
+    char16_t* Begin;
+    char16_t* Out;
+    const char* End;
+    for (;;) {
+        Begin = TextRoom(Text, At, Units);
+        Out = Begin;
+        bool Valid;
+        End = DecodeLine(Start, Start + Units, Out, Charset == fcAnsi, Valid);
+        if (End < Start + Units || Start + Units == Stop)
+            break;
+        Units = std::min<qsizetype>(Stop - Start, 2 * Units);
+    }
+    qsizetype Breaks = 0;
+    if (End == Stop) {
+        if (!FileEndsHere) // the line goes on in the next window
+            return false;
+    } else if (*End == '\n')
+        Breaks = 1;
+    else if (End + 1 < Stop && End[1] == '\n')
+        Breaks = 2;
+    else if (End + 1 < Stop || !FileEndsHere) // a CR inside the line, or maybe before the next window's LF
         return false;
-    const char* const End = Lf ? Lf : Data + Stop;
-    qsizetype Length = End - Start;
-    if (Length > 0 && End[-1] == '\r')
-        --Length;
-    if (std::memchr(Start, '\r', size_t(Length)))
-        return false;
-    Bytes = QByteArrayView(Start, Length);
-    FFilePos = FBufStart + (End - Data) + (Lf ? 1 : 0);
+    else
+        Breaks = 1; // a CR at the end of the file
+    Text.resize(At + (Out - Begin));
+    FFilePos += (End - Start) + Breaks;
     return true;
 }
 
-bool TFile::Readln(QString& Line)
+bool TFile::ReadlnOnto(QString& Text, qsizetype At)
 {
-    QByteArrayView Bytes;
-    if ((Charset == fcUTF8 || Charset == fcAnsi) && LineInWindow(Bytes)) {
-        if (Charset == fcUTF8)
-            DecodeUtf8(Bytes, Line);
-        else
-            AnsiToString(Bytes, Line);
+    if ((Charset == fcUTF8 || Charset == fcAnsi) && DecodeLineInWindow(Text, At))
         return true;
-    }
     const bool Result = ReadlnNoConversion(FLine);
     switch (Charset) {
-    case fcAnsi: AnsiToString(FLine, Line); break;
-    case fcUTF8: DecodeUtf8(FLine, Line); break;
-    case fcUTF16LE: Utf16LeToString(FLine, Line); break;
+    case fcAnsi: AnsiToString(FLine, Text, At); break;
+    case fcUTF8: DecodeUtf8(FLine, Text, At); break;
+    case fcUTF16LE: Utf16LeToString(FLine, Text, At); break;
     default:
-        Line.resize(0);
+        Text.resize(At);
         UnsupportedCharset();
     }
     return Result;
 }
+
+bool TFile::Readln(QString& Line) { return ReadlnOnto(Line, 0); }
+
+bool TFile::ReadlnAppend(QString& Text) { return ReadlnOnto(Text, Text.size()); }
 
 bool TFile::WriteNoConversion(const char* Line, int32_t LineLength)
 {

@@ -85,6 +85,8 @@ public:
     bool ReadlnNoConversion(QByteArray& Line);
     bool Readln(QByteArray& Line);
     bool Readln(QString& Line);
+    // Reads a line onto the end of Text, with no copy between.
+    bool ReadlnAppend(QString& Text);
     bool WriteNoConversion(const char* Line, int32_t LineLength);
     bool WriteNoConversion(const QByteArray& Line) { return WriteNoConversion(Line.constData(), int32_t(Line.size())); }
     bool Write(const QByteArray& Line);
@@ -107,7 +109,8 @@ private:
     void AllocBuffer();
     bool SaveBuffer();
     bool LoadWindow();
-    bool LineInWindow(QByteArrayView& Bytes);
+    bool DecodeLineInWindow(QString& Text, qsizetype At);
+    bool ReadlnOnto(QString& Text, qsizetype At);
     void ReadPrefix();
     bool WritePrefix();
     bool AfterOpen(uint32_t Flags);

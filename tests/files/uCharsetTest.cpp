@@ -167,7 +167,8 @@ void ExpectSameAsReference(QByteArrayView Bytes, QString& Reused)
 // Random byte strings built of the pieces that matter: runs of ASCII
 // longer than a block, every length of valid sequence, sequences cut short,
 // stray trail bytes, overlong forms, surrogates, bytes above U+10FFFF, zero
-// bytes and line breaks.
+// bytes and line breaks. Some hold mostly two-byte sequences, which are
+// decoded sixteen bytes at a time, with a rare odd byte among them.
 QByteArray RandomBytes(std::mt19937& Random)
 {
     static const char* const Pieces[] = {
@@ -176,22 +177,35 @@ QByteArray RandomBytes(std::mt19937& Random)
         "\xF4\x8F\xBF\xBF", "\xC5", "\xE2\x82", "\xF0\x9F\x98", "\x80", "\xBF", "\xC0\xAF", "\xC1\xBF",
         "\xE0\x9F\xBF", "\xED\xA0\x80", "\xF0\x8F\xBF\xBF", "\xF4\x90\x80\x80", "\xF5", "\xFF", "\x9A",
     };
+    static const char* const TwoBytePieces[] = {
+        "a", "bc", "def ", "\xC5\xA1", "\xC3\xBD", "\xDF\xBF", "\xC2\x80", "\xC5\xA1\xC5\xA1\xC3\xBD", "\n", "\r\n",
+    };
     QByteArray Bytes;
     const int Count = int(Random() % 40);
-    const bool Soup = Random() % 4 != 0;
+    const unsigned Kind = Random() % 4;
     for (int i = 0; i < Count; ++i) {
-        if (Soup) {
-            const char* Piece = Pieces[Random() % std::size(Pieces)];
-            Bytes += Piece;
-            if (*Piece == 0)
-                Bytes += '\0';
-        } else
+        if (Kind == 0)
             Bytes += char(Random() % 4 == 0 ? Random() % 128 : Random());
+        else if (Kind == 1 && Random() % 16 != 0)
+            Bytes += TwoBytePieces[Random() % std::size(TwoBytePieces)];
+        else
+            Bytes += Pieces[Random() % std::size(Pieces)];
     }
     return Bytes;
 }
 
-TEST(DecoderPropertyTest, RandomBytesDecodeAsTheReference)
+// Each property holds for both ways of decoding two-byte sequences.
+class DecoderPropertyTest : public testing::TestWithParam<bool> {
+protected:
+    void SetUp() override
+    {
+        if (SetTwoByteRuns(GetParam()) != GetParam())
+            GTEST_SKIP() << "this processor has no byte shuffles";
+    }
+    void TearDown() override { SetTwoByteRuns(true); }
+};
+
+TEST_P(DecoderPropertyTest, RandomBytesDecodeAsTheReference)
 {
     std::mt19937 Random(2024);
     QString Reused(500, u'z');
@@ -205,7 +219,7 @@ TEST(DecoderPropertyTest, RandomBytesDecodeAsTheReference)
     }
 }
 
-TEST(DecoderPropertyTest, FuzzCorpusDecodesAsTheReference)
+TEST_P(DecoderPropertyTest, FuzzCorpusDecodesAsTheReference)
 {
     QDirIterator Files(QStringLiteral(TARVIN_TEST_DATA_DIR "/../../fuzz/corpus"), QDir::Files,
                        QDirIterator::Subdirectories);
@@ -218,6 +232,8 @@ TEST(DecoderPropertyTest, FuzzCorpusDecodesAsTheReference)
     }
     EXPECT_GT(Count, 20);
 }
+
+INSTANTIATE_TEST_SUITE_P(TwoByteRuns, DecoderPropertyTest, testing::Bool());
 
 // A line cut by the edge of the buffer window at each of its bytes reads as
 // the reference decodes it whole, in UTF-8 and in ANSI files.
@@ -250,14 +266,22 @@ TEST_F(WindowSplitTest, EverySplitOfALineAcrossTheWindowEdge)
         File.DefaultCharset = Charset;
         ASSERT_TRUE(File.Open(Folder.File(QStringLiteral("split.txt")), fmReadOnly));
         QString Line;
+        QString All;
         for (const QByteArray& Bytes : Lines) {
             const QByteArray WithoutCr = QByteArray(Bytes).replace('\r', QByteArray());
             bool Valid;
             const QString Expected = Charset == fcAnsi ? ReferenceAnsi(WithoutCr) : ReferenceUtf8(WithoutCr, Valid);
             ASSERT_TRUE(File.Readln(Line));
             ASSERT_EQ(Line, Expected) << Bytes.toHex(' ').constData() << " at " << File.FilePos();
+            All += Expected;
         }
         EXPECT_TRUE(File.Eof());
+        // The same lines appended one after the other onto one text.
+        ASSERT_TRUE(File.SeekBegin());
+        QString Appended = u"before"_s;
+        while (!File.Eof())
+            ASSERT_TRUE(File.ReadlnAppend(Appended));
+        EXPECT_TRUE(Appended == u"before"_s + All);
         File.Close();
     }
 }
