@@ -39,43 +39,57 @@ QAccessibleInterface* DImageAccessible(const QString& ClassName, QObject* Object
     return nullptr;
 }
 
-// Nearest-pixel stretch of the source rectangle onto the destination
-// rectangle, clipped to both bitmaps; pixels outside the source stay.
-void StretchBitmap(TDBitmap& Dest, int DX, int DY, int DW, int DH, const TDBitmap& Source, int SX, int SY, int SW,
-                   int SH)
+int SourceOf(int D, int DStart, int DSize, int SStart, int SSize)
+{
+    return SStart + int(int64_t(D - DStart) * SSize / DSize);
+}
+
+// The destination pixels a nearest-pixel stretch of the source rectangle
+// onto the destination rectangle draws: those inside the destination bitmap
+// whose source pixel lies inside the source bitmap.
+QRect StretchedArea(const TDBitmap& Dest, int DX, int DY, int DW, int DH, const TDBitmap& Source, int SX, int SY,
+                    int SW, int SH)
 {
     if (Dest.Empty() || Source.Empty() || DW <= 0 || DH <= 0 || SW <= 0 || SH <= 0)
-        return;
-    const auto SourceOf = [](int D, int DStart, int DSize, int SStart, int SSize) {
-        return SStart + int(int64_t(D - DStart) * SSize / DSize);
+        return {};
+    const auto Span = [](int DStart, int DSize, int DLimit, int SStart, int SSize, int SLimit) {
+        int D1 = std::max(0, DStart), D2 = std::min(DLimit, DStart + DSize);
+        while (D1 < D2 && SourceOf(D1, DStart, DSize, SStart, SSize) < 0)
+            ++D1;
+        while (D2 > D1 && SourceOf(D2 - 1, DStart, DSize, SStart, SSize) >= SLimit)
+            --D2;
+        return std::pair(D1, D2);
     };
-    // The destination columns whose source column lies inside the source.
-    int X1 = std::max(0, DX), X2 = std::min(Dest.Width(), DX + DW);
-    while (X1 < X2 && SourceOf(X1, DX, DW, SX, SW) < 0)
-        ++X1;
-    while (X2 > X1 && SourceOf(X2 - 1, DX, DW, SX, SW) >= Source.Width())
-        --X2;
-    if (X1 >= X2)
-        return;
-    std::vector<int> Columns(size_t(X2 - X1));
-    for (int X = X1; X < X2; ++X)
-        Columns[size_t(X - X1)] = SourceOf(X, DX, DW, SX, SW);
+    const auto [X1, X2] = Span(DX, DW, Dest.Width(), SX, SW, Source.Width());
+    const auto [Y1, Y2] = Span(DY, DH, Dest.Height(), SY, SH, Source.Height());
+    if (X1 >= X2 || Y1 >= Y2)
+        return {};
+    return QRect(QPoint(X1, Y1), QPoint(X2 - 1, Y2 - 1));
+}
+
+// Nearest-pixel stretch of the source rectangle onto the destination
+// rectangle, clipped to both bitmaps; returns the pixels drawn.
+QRect StretchBitmap(TDBitmap& Dest, int DX, int DY, int DW, int DH, const TDBitmap& Source, int SX, int SY, int SW,
+                    int SH)
+{
+    const QRect Area = StretchedArea(Dest, DX, DY, DW, DH, Source, SX, SY, SW, SH);
+    if (Area.isEmpty())
+        return Area;
+    std::vector<int> Columns(size_t(Area.width()));
+    for (int X = Area.left(); X <= Area.right(); ++X)
+        Columns[size_t(X - Area.left())] = SourceOf(X, DX, DW, SX, SW);
     const bool OneToOne = DW == SW;
-    const uint8_t* SourceBits = Source.Data();
-    uint8_t* DestBits = Dest.Data();
-    const size_t RowBytes = size_t(X2 - X1) * 4;
+    const size_t RowBytes = size_t(Area.width()) * 4;
     int PreviousY = -1;
-    uint32_t* PreviousRow = nullptr;
-    for (int Y = std::max(0, DY), YEnd = std::min(Dest.Height(), DY + DH); Y < YEnd; ++Y) {
+    const uint32_t* PreviousRow = nullptr;
+    for (int Y = Area.top(); Y <= Area.bottom(); ++Y) {
         const int SYRow = SourceOf(Y, DY, DH, SY, SH);
-        if (SYRow < 0 || SYRow >= Source.Height())
-            continue;
-        uint32_t* Row = reinterpret_cast<uint32_t*>(DestBits + int64_t(Y) * Dest.ByteX()) + X1;
+        uint32_t* Row = reinterpret_cast<uint32_t*>(Dest.Data() + int64_t(Y) * Dest.ByteX()) + Area.left();
         if (SYRow == PreviousY) {
             std::memcpy(Row, PreviousRow, RowBytes);
             continue;
         }
-        const uint32_t* SourceRow = reinterpret_cast<const uint32_t*>(SourceBits + int64_t(SYRow) * Source.ByteX());
+        const auto* SourceRow = reinterpret_cast<const uint32_t*>(Source.Data() + int64_t(SYRow) * Source.ByteX());
         if (OneToOne)
             std::memcpy(Row, SourceRow + Columns[0], RowBytes);
         else
@@ -84,6 +98,7 @@ void StretchBitmap(TDBitmap& Dest, int DX, int DY, int DW, int DH, const TDBitma
         PreviousY = SYRow;
         PreviousRow = Row;
     }
+    return Area;
 }
 
 // A push button with a triangle pointing to Direction (0 left, 1 right, 2 up, 3 down).
@@ -415,8 +430,22 @@ void TDImage::PrepareCopy()
 
 void TDImage::DrawPicture()
 {
-    FBitmap.Bar(DX, DY, DW - 1, DH - 1, clAppWorkSpace, ef16);
-    StretchBitmap(FBitmap, DX, DY, DW, DH, *BmpS, SX, SY, SW, SH);
+    const QRect Drawn = StretchBitmap(FBitmap, DX, DY, DW, DH, *BmpS, SX, SY, SW, SH);
+    // The workspace colour only where no picture pixel fell, so no pixel is
+    // written twice; Bar would swap the corners of an empty band.
+    const auto Band = [this](int X1, int Y1, int X2, int Y2) {
+        if (X1 <= X2 && Y1 <= Y2)
+            FBitmap.Bar(X1, Y1, X2, Y2, clAppWorkSpace, ef16);
+    };
+    const int X1 = DX, Y1 = DY, X2 = DW - 1, Y2 = DH - 1;
+    if (Drawn.isEmpty()) {
+        Band(X1, Y1, X2, Y2);
+    } else {
+        Band(X1, Y1, X2, Drawn.top() - 1);
+        Band(X1, Drawn.bottom() + 1, X2, Y2);
+        Band(X1, Drawn.top(), Drawn.left() - 1, Drawn.bottom());
+        Band(Drawn.right() + 1, Drawn.top(), X2, Drawn.bottom());
+    }
     if (Grate && ActualZoom >= 3)
         DrawGrate();
 }
