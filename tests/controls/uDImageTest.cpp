@@ -307,3 +307,30 @@ TEST(DImageTest, AccessibleAsAGraphicWithItsName)
 }
 
 } // namespace
+
+namespace {
+// Two colours that show which picture pixel landed where.
+TColor ColumnColor(int X) { return X % 2 ? TColor(0x0000FF) : TColor(0xFF0000); }
+
+TEST(DImageTest, FillShowsThePictureAtTheZoom)
+{
+    TViewFixture F(300, 200, 100, 100);
+    for (int X = 0; X < 100; ++X)
+        F.Picture.Bar(X, 0, X, 99, ColumnColor(X), ef16);
+    F.View->CreateZoom();
+    // Below 1 a kept scaled copy is shown: every second column survives.
+    F.View->SetZoom(0.5);
+    F.View->FillIfNeeded();
+    ASSERT_NE(F.View->SmallerBitmap(), &F.Picture);
+    EXPECT_EQ(F.View->SmallerBitmap()->Width(), 50);
+    EXPECT_EQ(F.View->Bitmap().Pixel(3, 10), ColumnColor(6));
+    EXPECT_EQ(F.View->Bitmap().Pixel(60, 10), ColorToRGB(clAppWorkSpace));
+    // Above 1 the first picture pixel may be partly scrolled out of view.
+    F.View->SetZoom(4);
+    F.View->ScrollTo(6, 0);
+    F.View->FillIfNeeded();
+    EXPECT_EQ(F.View->SmallerBitmap(), &F.Picture);
+    for (int X = 0; X < 12; ++X)
+        EXPECT_EQ(F.View->Bitmap().Pixel(X, 10), ColumnColor((X + 6) / 4)) << X;
+}
+} // namespace
