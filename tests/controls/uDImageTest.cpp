@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -157,6 +158,45 @@ TEST(DImageTest, ReleasingTheButtonEndsTheArrowRepeat)
     QTest::mouseRelease(F.View.get(), Qt::LeftButton, {}, DownArrow);
     Clock.RunTimers(200);
     EXPECT_EQ(F.View->GetImageOffset().y(), 2 * LineStep);
+}
+
+TEST(DImageTest, ThumbDragAndShiftClickOnTheTrack)
+{
+    TViewFixture F(300, 200, 1000, 1000);
+    F.Show();
+    F.View->FillIfNeeded();
+    const int Track = F.View->FNowMaxWidth - 2 * F.VW();
+    const QPoint Thumb((F.View->SliderHX1 + F.View->SliderHX2) / 2, 200 - F.HH() / 2);
+    ASSERT_EQ(F.View->HitTest(Thumb.x(), Thumb.y()), mwScrollH);
+    QTest::mousePress(F.View.get(), Qt::LeftButton, {}, Thumb);
+    QTest::mouseMove(F.View.get(), Thumb + QPoint(40, 0));
+    EXPECT_EQ(F.View->GetImageOffset().x(), int(std::lround(40.0 * 1000 / Track)));
+    QTest::mouseRelease(F.View.get(), Qt::LeftButton, {}, Thumb + QPoint(40, 0));
+    // Shift jumps to the place on the track at once.
+    const QPoint Place(F.VW() + Track * 3 / 4, Thumb.y());
+    QTest::mouseClick(F.View.get(), Qt::LeftButton, Qt::ShiftModifier, Place);
+    EXPECT_EQ(F.View->GetImageOffset().x(), int(std::lround(double(Track * 3 / 4) * F.View->MaxOfsX / Track)));
+}
+
+TEST(DImageTest, KeysScroll)
+{
+    struct TCase {
+        Qt::Key Key;
+        QPoint Offset; // from (100, 300)
+    };
+    TViewFixture F(300, 200, 1000, 1000);
+    F.Show();
+    const int Page = F.View->FNowMaxHeight;
+    const TCase Cases[] = {
+        {Qt::Key_PageDown, {100, 300 + Page}}, {Qt::Key_PageUp, {100, 300 - Page}},
+        {Qt::Key_Home, {100, 0}},              {Qt::Key_End, {100, F.View->MaxOfsY}},
+        {Qt::Key_Left, {100 - LineStep, 300}}, {Qt::Key_Down, {100, 300 + LineStep}},
+    };
+    for (const TCase& Case : Cases) {
+        F.View->ScrollTo(100, 300);
+        QTest::keyClick(F.View.get(), Case.Key);
+        EXPECT_EQ(F.View->GetImageOffset(), Case.Offset) << Case.Key;
+    }
 }
 
 // Moves under 8 pixels after a press are ignored: no owner event, no drag.
@@ -306,9 +346,6 @@ TEST(DImageTest, AccessibleAsAGraphicWithItsName)
     EXPECT_EQ(Interface->text(QAccessible::Name), QStringLiteral("Logo"));
 }
 
-} // namespace
-
-namespace {
 // Two colours that show which picture pixel landed where.
 TColor ColumnColor(int X) { return X % 2 ? TColor(0x0000FF) : TColor(0xFF0000); }
 
