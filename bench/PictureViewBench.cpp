@@ -40,7 +40,8 @@ void MakePicture(TDBitmap& Picture, int Size)
     for (int Y = 0; Y < Size; ++Y) {
         auto* Row = reinterpret_cast<uint32_t*>(Picture.Data() + int64_t(Y) * Picture.ByteX());
         for (int X = 0; X < Size; ++X)
-            Row[X] = 0xFF000000u | uint32_t((X * 7) & 0xFF) << 16 | uint32_t((Y * 5) & 0xFF) << 8 | uint32_t((X ^ Y) & 0xFF);
+            Row[X] = 0xFF000000u | uint32_t((X * 7) & 0xFF) << 16 | uint32_t((Y * 5) & 0xFF) << 8
+                     | uint32_t((X ^ Y) & 0xFF);
     }
 }
 
