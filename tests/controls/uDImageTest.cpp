@@ -1,6 +1,7 @@
 #include "controls/uDImage.h"
 
 #include "config/uDIniFile.h"
+#include "messages/uTypes.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -61,6 +62,15 @@ TEST(DImageTest, LargeContentGetsBothBarsAndOffsetsAreClamped)
     EXPECT_EQ(F.View->HitTest(2, 198), mwScrollHD);
     EXPECT_EQ(F.View->HitTest(298, 2), mwScrollVD);
     EXPECT_EQ(F.View->HitTest(150, 100), mwScroll);
+}
+
+TEST(DImageTest, FailingOwnerFillStillGetsTheScrollBars)
+{
+    TViewFixture F(300, 200, 1000, 1000);
+    F.View->OnFill = [](TDImage*) { throw Exception(QStringLiteral("owner failed")); };
+    F.View->FillIfNeeded();
+    // The left arrow's face is drawn over the corner of the content.
+    EXPECT_NE(F.View->Bitmap().Pixel(1, 200 - F.HH() + 1), F.View->Bitmap().Pixel(150, 100));
 }
 
 // A width that fits only without the vertical bar needs the horizontal bar
