@@ -59,3 +59,9 @@ TColor ScaleColor(TColor Color, uint32_t Factor);
 TColor SpectrumColor(int Position);
 // White or black, whichever stands out on the colour.
 TColor NegativeColor(TColor Color);
+
+// System colours the drawn controls use.
+inline constexpr TColor clScrollBar = SystemColor(0);
+inline constexpr TColor clWindowText = SystemColor(8);
+inline constexpr TColor clAppWorkSpace = SystemColor(12);
+inline constexpr TColor clHighlight = SystemColor(13);

@@ -1,0 +1,132 @@
+// Times the picture view with an 8000 × 8000 picture in a 1280 × 800 view: one
+// fill at zooms 0.1, 1 and 4 beside QPainter::drawImage of the same visible
+// result (fast transformation), and a repaint with nothing changed beside a
+// plain copy of the view's bitmap. Prints the ratios.
+
+#include "controls/uDImage.h"
+
+#include <QApplication>
+#include <QPainter>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+namespace {
+using TClock = std::chrono::steady_clock;
+
+constexpr int ViewWidth = 1280;
+constexpr int ViewHeight = 800;
+constexpr int Runs = 25;
+
+// The best of the runs, in milliseconds: the machine may be shared.
+double Best(const std::function<void()>& Operation)
+{
+    Operation(); // warm the caches and the kept copies
+    double Result = 1e9;
+    for (int Run = 0; Run < Runs; ++Run) {
+        const auto Start = TClock::now();
+        Operation();
+        Result = std::min(Result, std::chrono::duration<double, std::milli>(TClock::now() - Start).count());
+    }
+    return Result;
+}
+
+// A picture with detail everywhere, so no copy can cheat on uniform rows.
+void MakePicture(TDBitmap& Picture, int Size)
+{
+    Picture.SetSize(Size, Size);
+    for (int Y = 0; Y < Size; ++Y) {
+        auto* Row = reinterpret_cast<uint32_t*>(Picture.Data() + int64_t(Y) * Picture.ByteX());
+        for (int X = 0; X < Size; ++X)
+            Row[X] = 0xFF000000u | uint32_t((X * 7) & 0xFF) << 16 | uint32_t((Y * 5) & 0xFF) << 8
+                     | uint32_t((X ^ Y) & 0xFF);
+    }
+}
+
+struct TView {
+    explicit TView(TDBitmap& Picture)
+    {
+        View.resize(ViewWidth, ViewHeight);
+        View.SetUserArea(QRect(0, 0, Picture.Width(), Picture.Height()));
+        View.SetUserBitmap(&Picture);
+        View.CreateZoom();
+    }
+    double Fill(double Zoom)
+    {
+        View.SetZoom(Zoom);
+        View.ScrollTo(View.MaxOfsX / 2 + 1, View.MaxOfsY / 2 + 1);
+        return Best([this] {
+            View.Invalidate();
+            View.FillIfNeeded();
+        });
+    }
+    TDImage View;
+};
+
+// QPainter drawing the part of the picture the view shows at the zoom.
+double PainterFill(const TDBitmap& Picture, const TDImage& View, double Zoom)
+{
+    QImage Target(ViewWidth, ViewHeight, QImage::Format_RGB32);
+    const QPoint Offset = View.GetImageOffset();
+    const QRectF Source(Offset.x() / Zoom, Offset.y() / Zoom, ViewWidth / Zoom, ViewHeight / Zoom);
+    return Best([&] {
+        QPainter Painter(&Target);
+        Painter.drawImage(QRectF(0, 0, ViewWidth, ViewHeight), Picture.Image(), Source);
+    });
+}
+
+void Report(const char* Name, double Ours, const char* OtherName, double Other)
+{
+    std::printf("%-34s %8.3f ms   %-34s %8.3f ms   ratio %5.2f\n", Name, Ours, OtherName, Other, Ours / Other);
+}
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication Application(argc, argv);
+
+    TDBitmap Large;
+    MakePicture(Large, 8000);
+    TView Big(Large);
+
+    const auto FirstScale = TClock::now();
+    Big.View.SetZoom(0.1);
+    Big.View.FillIfNeeded();
+    std::printf("first fill at zoom 0.1 (scaling the picture once): %.3f ms\n",
+                std::chrono::duration<double, std::milli>(TClock::now() - FirstScale).count());
+
+    for (const double Zoom : {0.1, 1.0, 4.0}) {
+        char Name[64];
+        std::snprintf(Name, sizeof Name, "fill at zoom %g", Zoom);
+        const double Ours = Big.Fill(Zoom);
+        Report(Name, Ours, "QPainter::drawImage", PainterFill(Large, Big.View, Zoom));
+    }
+
+    // A repaint with nothing changed: the paint event copies the bitmap.
+    Big.View.SetZoom(1);
+    QImage Target(ViewWidth, ViewHeight, QImage::Format_RGB32);
+    Big.View.render(&Target, {}, {}, QWidget::RenderFlags());
+    const double Repaint = Best([&] { Big.View.render(&Target, {}, {}, QWidget::RenderFlags()); });
+    if (Target != Big.View.Bitmap().Image())
+        std::printf("the repaint did not copy the bitmap\n");
+    const double PainterCopy = Best([&] {
+        QPainter Painter(&Target);
+        Painter.drawImage(0, 0, Big.View.Bitmap().Image());
+    });
+    const double Memcpy = Best([&] {
+        std::memcpy(Target.bits(), Big.View.Bitmap().Data(), size_t(Target.sizeInBytes()));
+    });
+    Report("repaint, nothing changed", Repaint, "QPainter copy of the bitmap", PainterCopy);
+    Report("repaint, nothing changed", Repaint, "memcpy of the bitmap", Memcpy);
+
+    // The cost at zoom 1 follows the view, not the picture.
+    TDBitmap Small;
+    MakePicture(Small, 2000);
+    TView Other(Small);
+    Report("fill at zoom 1, 8000 x 8000", Big.Fill(1), "fill at zoom 1, 2000 x 2000", Other.Fill(1));
+    return 0;
+}

@@ -1,0 +1,73 @@
+#include "controls/uDWinControl.h"
+
+#include <QPainter>
+
+TDWinControl::TDWinControl(QWidget* Parent) : QWidget(Parent)
+{
+    // Every pixel comes from the bitmap: nothing to erase first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+void TDWinControl::SetColor(TColor Value)
+{
+    if (FColor == Value)
+        return;
+    FColor = Value;
+    Invalidate();
+}
+
+void TDWinControl::Invalidate()
+{
+    FNeedFill = true;
+    update();
+}
+
+void TDWinControl::FillIfNeeded()
+{
+    if (FNeedFill)
+        FillBitmap();
+}
+
+void TDWinControl::FillBitmap()
+{
+    FNeedFill = false;
+    FBitmap.SetSize(width(), height(), FColor);
+}
+
+void TDWinControl::paintEvent(QPaintEvent*)
+{
+    FillIfNeeded();
+    QPainter Painter(this);
+    if (FBitmap.Empty())
+        Painter.fillRect(rect(), ToQColor(ColorToRGB(clAppWorkSpace)));
+    else
+        Painter.drawImage(0, 0, FBitmap.Image());
+}
+
+void TDWinControl::resizeEvent(QResizeEvent* Event)
+{
+    FNeedFill = true;
+    QWidget::resizeEvent(Event);
+}
+
+void TDWinControl::focusInEvent(QFocusEvent* Event)
+{
+    FFocused = true;
+    Invalidate();
+    QWidget::focusInEvent(Event);
+}
+
+void TDWinControl::focusOutEvent(QFocusEvent* Event)
+{
+    FFocused = false;
+    Invalidate();
+    QWidget::focusOutEvent(Event);
+}
+
+QImage BitmapImage(TDBitmap& Bitmap)
+{
+    if (Bitmap.Empty())
+        return {};
+    return QImage(Bitmap.Data(), Bitmap.Width(), Bitmap.Height(), Bitmap.ByteX(), Bitmap.Image().format());
+}
