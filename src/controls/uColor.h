@@ -15,8 +15,11 @@ inline constexpr TColor clWhite = 0xFFFFFF;
 
 // System colours: the high bit and the index of the desktop's colour.
 inline constexpr TColor SystemColor(int Index) { return TColor(0x80000000u | uint32_t(Index)); }
+inline constexpr TColor clScrollBar = SystemColor(0);
 inline constexpr TColor clMenu = SystemColor(4);
 inline constexpr TColor clMenuText = SystemColor(7);
+inline constexpr TColor clWindowText = SystemColor(8);
+inline constexpr TColor clAppWorkSpace = SystemColor(12);
 inline constexpr TColor clHighlight = SystemColor(13);
 inline constexpr TColor clHighlightText = SystemColor(14);
 inline constexpr TColor clBtnFace = SystemColor(15);
@@ -60,8 +63,3 @@ TColor SpectrumColor(int Position);
 // White or black, whichever stands out on the colour.
 TColor NegativeColor(TColor Color);
 
-// System colours the drawn controls use.
-inline constexpr TColor clScrollBar = SystemColor(0);
-inline constexpr TColor clWindowText = SystemColor(8);
-inline constexpr TColor clAppWorkSpace = SystemColor(12);
-inline constexpr TColor clHighlight = SystemColor(13);
