@@ -9,6 +9,7 @@
 #include "lang/uDictionary.h"
 #include "platform/uEndSignals.h"
 #include "shell/uMultiIns.h"
+#include "shell/uProjectInfo.h"
 #include "shell/uStart.h"
 
 #include <QCoreApplication>
@@ -111,9 +112,17 @@ void InitCommon()
     for (int i = 0; i < GlobalOptionCount; ++i)
         CommonParams[i] = CommonOptions[i].Default;
     CommonMenu = new TCommonMenu;
+    SetFormCommonHook([] {
+        return TFormCommon{CommonParams[goWindowBackgroundColor], CommonParams[goWindowBackgroundTexture] != 0,
+                           GetProjectInfo(piInternalName), ApplicationMainForm()};
+    });
 }
 
-void FreeCommon() { FreeGlobal(CommonMenu); }
+void FreeCommon()
+{
+    SetFormCommonHook({});
+    FreeGlobal(CommonMenu);
+}
 
 void CommonCreate(bool ReducedStart)
 {
