@@ -205,6 +205,19 @@ uint64_t RowDifference(const uint32_t* Row, const uint32_t* Source, int Count, b
 // The mean of two pixels byte by byte, truncated.
 uint32_t AveragePixels(uint32_t A, uint32_t B) { return (A & B) + (((A ^ B) & 0xFEFEFEFE) >> 1); }
 
+// Count pixels of the window background: the mean of the across and down
+// fades copied in, the texture over it at a quarter, in one pass.
+PIXEL_LOOP void FormRow(uint32_t* Row, int Count, const uint32_t* Across, uint32_t Down, const uint32_t* Tile)
+{
+    for (int i = 0; i < Count; ++i) {
+        const uint32_t Fade = AveragePixels(Across[i], Down);
+        // (T + 3 F) div 4 equals the mean of the mean of T and F with F, both
+        // truncated: the quarter of ef04 without a multiplication.
+        const uint32_t Quarter = AveragePixels(AveragePixels(Tile[i], Fade), Fade);
+        Row[i] = (Quarter & ColorBytes) | (Row[i] & FourthByte);
+    }
+}
+
 int64_t PositiveModulo(int64_t Value, int64_t Divisor) { return ((Value % Divisor) + Divisor) % Divisor; }
 
 // The division (a + r) div b with r pseudo-random in 0 … b − 1, so that a
@@ -569,18 +582,8 @@ void TDBitmap::GenerateRGBEx(int X1, int Y1, int X2, int Y2, int Phase, TGenFunc
         });
     case gfFade2x: {
         // The two ramps are dithered once; each pixel is their mean.
-        const auto Ramp = [&](int64_t Count, int64_t Steps, int First, int Last) {
-            std::vector<uint32_t> Values(static_cast<size_t>(Count));
-            for (int64_t i = 0; i < Count; ++i) {
-                int64_t v[3];
-                for (int ch = 0; ch < 3; ++ch)
-                    v[ch] = Dither((Steps - i) * c[First][ch] + i * c[Last][ch], Steps);
-                Values[size_t(i)] = PackPixel(v[0], v[1], v[2]);
-            }
-            return Values;
-        };
-        const std::vector<uint32_t> A = Ramp(W, W1, 0, 1);
-        const std::vector<uint32_t> B = Ramp(H, H1, 2, 3);
+        const std::vector<uint32_t> A = FadeRamp(Colors[0], Colors[1], int(W));
+        const std::vector<uint32_t> B = FadeRamp(Colors[2], Colors[3], int(H));
         return Run([&](int64_t X, int64_t Y) { return AveragePixels(A[size_t(X)], B[size_t(Y)]); });
     }
     case gfFadeIOH:
@@ -612,12 +615,42 @@ void TDBitmap::GenerateRGBEx(int X1, int Y1, int X2, int Y2, int Phase, TGenFunc
     }
 }
 
+std::vector<uint32_t> TDBitmap::FadeRamp(TColor First, TColor Last, int Count) const
+{
+    const TColor A = ColorToRGB(First), B = ColorToRGB(Last);
+    const int64_t Steps = Count >= 2 ? Count - 1 : 1;
+    std::vector<uint32_t> Values(size_t(std::max(Count, 0)));
+    const auto Channel = [&](int (*Of)(TColor), int64_t i) { return Dither((Steps - i) * Of(A) + i * Of(B), Steps); };
+    for (int64_t i = 0; i < Count; ++i) {
+        // Blue, green, red: the order the dithering draws its numbers in.
+        const int64_t Blue = Channel(BlueOf, i), Green = Channel(GreenOf, i), Red = Channel(RedOf, i);
+        Values[size_t(i)] = PackPixel(Blue, Green, Red);
+    }
+    return Values;
+}
+
 void TDBitmap::FormBitmap(TColor Color)
 {
     if (Empty())
         return;
     const TColor Plain = ColorToRGB(Color);
     const TColor Light = LighterColor(Plain), Dark = DarkerColor(Plain);
-    GenerateRGB(gfFade2x, {Light, Dark, Light, Dark}, ef16);
-    Texture(LoadFormTexture(), ef04);
+    const TDBitmap& Tile = LoadFormTexture();
+    const bool WholeCut = GraphMinX <= 0 && GraphMinY <= 0 && GraphMaxX >= FWidth - 1 && GraphMaxY >= FHeight - 1;
+    // A transparent colour or a cut window takes the general path of the
+    // two drawings; the windows' own backgrounds take the single pass.
+    if (Tile.Empty() || TransparentKey() != NoKey || !WholeCut) {
+        GenerateRGB(gfFade2x, {Light, Dark, Light, Dark}, ef16);
+        Texture(Tile, ef04);
+        return;
+    }
+    const std::vector<uint32_t> Across = FadeRamp(Light, Dark, FWidth);
+    const std::vector<uint32_t> Down = FadeRamp(Light, Dark, FHeight);
+    uint8_t* Bits = FImage.bits();
+    for (int Y = 0; Y < FHeight; ++Y) {
+        uint32_t* Out = Row(Bits, Y);
+        const auto* TileRow = reinterpret_cast<const uint32_t*>(Tile.FImage.constScanLine(Y % Tile.FHeight));
+        for (int X = 0; X < FWidth; X += Tile.FWidth)
+            FormRow(Out + X, std::min(Tile.FWidth, FWidth - X), Across.data() + X, Down[size_t(Y)], TileRow);
+    }
 }

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 // How a colour C combines with a pixel D, channel by channel; the fourth byte
 // of a pixel is never changed.
@@ -104,6 +105,8 @@ private:
     bool Clip(TArea& Area) const;
     uint32_t PixelOf(TColor Color) const;
     uint32_t PackPixel(int64_t Blue, int64_t Green, int64_t Red) const;
+    // Count pixels fading from First to Last, dithered.
+    std::vector<uint32_t> FadeRamp(TColor First, TColor Last, int Count) const;
     // The key that destination pixels are compared with, or a value no pixel
     // can equal when transparency is off.
     uint32_t TransparentKey() const;

@@ -1,8 +1,27 @@
 #include "controls/uDEdit.h"
 
+#include <QColor>
 #include <QKeyEvent>
 
 TDEdit::TDEdit(QWidget* Parent) : QLineEdit(Parent) {}
+
+void TDEdit::SetColor(TColor Value)
+{
+    FColor = Value;
+    ApplyColor();
+}
+
+void TDEdit::ApplyColor()
+{
+    if (FColor == clNone)
+        return;
+    const QColor Wanted = ToQColor(FColor);
+    if (palette().color(QPalette::Base) == Wanted)
+        return;
+    QPalette Colors = palette();
+    Colors.setColor(QPalette::Base, Wanted);
+    setPalette(Colors);
+}
 
 void TDEdit::keyPressEvent(QKeyEvent* Event)
 {
@@ -14,4 +33,12 @@ void TDEdit::keyPressEvent(QKeyEvent* Event)
         return;
     }
     QLineEdit::keyPressEvent(Event);
+}
+
+void TDEdit::changeEvent(QEvent* Event)
+{
+    // A new desktop palette changes what a system colour means.
+    if (Event->type() == QEvent::PaletteChange)
+        ApplyColor();
+    QLineEdit::changeEvent(Event);
 }

@@ -1,9 +1,75 @@
 #include "controls/uDForm.h"
 
+#include "files/uFiles.h"
+
 #include <QApplication>
+#include <QFileInfo>
+#include <QIcon>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
 #include <QScreen>
 
-TDForm::TDForm(QWidget* Parent) : QWidget(Parent, Qt::Window) {}
+#include <cmath>
+
+namespace {
+TFormCommonHook CommonHook;
+
+constexpr int AlignMargin = 8;
+constexpr int MessageFontHeight = 11;
+
+// Right and bottom first, so that a window larger than the work area keeps
+// its top-left corner visible.
+QRect KeptInside(QRect Bounds, const QRect& Area)
+{
+    if (Bounds.right() > Area.right())
+        Bounds.moveRight(Area.right());
+    if (Bounds.bottom() > Area.bottom())
+        Bounds.moveBottom(Area.bottom());
+    if (Bounds.left() < Area.left())
+        Bounds.moveLeft(Area.left());
+    if (Bounds.top() < Area.top())
+        Bounds.moveTop(Area.top());
+    return Bounds;
+}
+
+// The screen that holds the centre of Bounds, else the one closest to it.
+QScreen* NearestScreen(const QRect& Bounds, const QWidget* Form)
+{
+    const QPoint Centre = Bounds.center();
+    QScreen* Nearest = Form->screen();
+    int Distance = INT32_MAX;
+    for (QScreen* Screen : QGuiApplication::screens()) {
+        const QRect Area = Screen->geometry();
+        const int DX = std::max({Area.left() - Centre.x(), 0, Centre.x() - Area.right()});
+        const int DY = std::max({Area.top() - Centre.y(), 0, Centre.y() - Area.bottom()});
+        if (DX + DY < Distance) {
+            Distance = DX + DY;
+            Nearest = Screen;
+        }
+    }
+    return Nearest;
+}
+} // namespace
+
+void SetFormCommonHook(TFormCommonHook Hook) { CommonHook = std::move(Hook); }
+
+TFormCommon FormCommon() { return CommonHook ? CommonHook() : TFormCommon(); }
+
+TDForm::TDForm(QWidget* Parent) : QWidget(Parent, Qt::Window)
+{
+    QFont Font = QApplication::font("QMessageBox");
+    Font.setPixelSize(MessageFontHeight);
+    setFont(Font);
+    // Every pixel comes from the background bitmap: no system background
+    // is drawn first, so the window never flickers to the plain colour.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    FColor = FormCommon().WindowBackgroundColor;
+    FLastColor = FColor;
+    // The name comes from the window's own constructor, after this one.
+    connect(this, &QObject::objectNameChanged, this, &TDForm::LoadIcon);
+}
 
 void TDForm::SetCaption(const QString& Value)
 {
@@ -13,25 +79,146 @@ void TDForm::SetCaption(const QString& Value)
     setWindowTitle(Value);
 }
 
+void TDForm::SetBackground(TBackground Value)
+{
+    if (Value == FBackground)
+        return;
+    FBackground = Value;
+    RebuildBackground(true);
+    update();
+}
+
+void TDForm::SetColor(TColor Value)
+{
+    if (Value == FColor)
+        return;
+    FColor = Value;
+    update();
+}
+
+void TDForm::LoadIcon()
+{
+    QString Name = objectName();
+    if (Name.startsWith(u'f'))
+        Name.remove(0, 1);
+    if (Name == QLatin1String("Main"))
+        Name = FormCommon().InternalName;
+    if (Name.isEmpty())
+        return;
+    const QString FileName = GraphicsFolder + Name + QStringLiteral(".ico");
+    if (QFileInfo::exists(FileName))
+        setWindowIcon(QIcon(FileName));
+}
+
+QSize TDForm::DeviceSize() const
+{
+    const qreal Ratio = devicePixelRatio();
+    return {int(std::ceil(width() * Ratio)), int(std::ceil(height() * Ratio))};
+}
+
+void TDForm::RebuildBackground(bool Force)
+{
+    if (FBackground == baNone || FBackground == baOpenGL) {
+        FBitmapB.SetSize(0, 0);
+        return;
+    }
+    const QSize Size = DeviceSize();
+    const bool Texture = FBackground == baGradient && FormCommon().WindowBackgroundTexture;
+    if (!Force && FBitmapB.Width() == Size.width() && FBitmapB.Height() == Size.height() && FColor == FLastColor
+        && Texture == FLastTexture)
+        return;
+    FBitmapB.SetSize(Size.width(), Size.height());
+    if (Texture)
+        FBitmapB.FormBitmap(FColor);
+    else
+        FBitmapB.Bar(FColor, ef16);
+    FLastColor = FColor;
+    FLastTexture = Texture;
+}
+
+void TDForm::paintEvent(QPaintEvent* Event)
+{
+    if (FBackground != baUser)
+        RebuildBackground(false);
+    QPainter Painter(this);
+    const QImage& Image = FBitmapB.Image();
+    const qreal Ratio = devicePixelRatio();
+    // A picture smaller than the window (or none) leaves the plain colour
+    // around it rather than whatever the buffer held.
+    if (FBitmapB.Width() < DeviceSize().width() || FBitmapB.Height() < DeviceSize().height())
+        Painter.fillRect(Event->rect(), ToQColor(FColor));
+    if (!FBitmapB.Empty())
+        Painter.drawImage(QRectF(0, 0, Image.width() / Ratio, Image.height() / Ratio), Image, QRectF(Image.rect()));
+}
+
+void TDForm::resizeEvent(QResizeEvent* Event)
+{
+    if (isVisible() && !Event->size().isEmpty())
+        RebuildBackground(false);
+    QWidget::resizeEvent(Event);
+    update();
+}
+
+void TDForm::showEvent(QShowEvent* Event)
+{
+    if (isWindow())
+        KeepInWorkArea(this);
+    if (!size().isEmpty())
+        RebuildBackground(false);
+    QWidget::showEvent(Event);
+}
+
+void TDForm::changeEvent(QEvent* Event)
+{
+    if (Event->type() == QEvent::PaletteChange && FBackground != baUser) {
+        RebuildBackground(true);
+        update();
+    }
+    QWidget::changeEvent(Event);
+}
+
 QPoint TDForm::CenterPoint(const QWidget* Form)
 {
     const QWidget* Active = QApplication::activeWindow();
     const QWidget* Over = Active != Form ? Active : nullptr;
     const QRect Area = (Over ? Over : Form)->screen()->availableGeometry();
     const QRect Target = Over ? Over->geometry() : Area;
-    QRect Bounds(Target.left() + (Target.width() - Form->width()) / 2,
-                 Target.top() + (Target.height() - Form->height()) / 2, Form->width(), Form->height());
-    // Right and bottom first, so that a window larger than the work area
-    // keeps its top-left corner visible.
-    if (Bounds.right() > Area.right())
-        Bounds.moveRight(Area.right());
-    if (Bounds.bottom() > Area.bottom())
-        Bounds.moveBottom(Area.bottom());
-    if (Bounds.left() < Area.left())
-        Bounds.moveLeft(Area.left());
-    if (Bounds.top() < Area.top())
-        Bounds.moveTop(Area.top());
-    return Bounds.topLeft();
+    const QRect Bounds(Target.left() + (Target.width() - Form->width()) / 2,
+                       Target.top() + (Target.height() - Form->height()) / 2, Form->width(), Form->height());
+    return KeptInside(Bounds, Area).topLeft();
 }
 
 void TDForm::Center(QWidget* Form) { Form->setGeometry(QRect(CenterPoint(Form), Form->size())); }
+
+void TDForm::KeepInWorkArea(QWidget* Form)
+{
+    const QRect Frame = Form->frameGeometry();
+    const QRect Kept = KeptInside(Frame, NearestScreen(Frame, Form)->availableGeometry());
+    if (Kept != Frame)
+        Form->move(Kept.topLeft());
+}
+
+void TDForm::AlignControlRight(QWidget* Control) const
+{
+    const int Left = Control->mapTo(this, QPoint(0, 0)).x();
+    Control->resize(width() - Left - AlignMargin, Control->height());
+}
+
+QWidget* ActiveForm()
+{
+    if (QWidget* Active = QApplication::activeWindow())
+        return Active;
+    return FormCommon().MainForm;
+}
+
+bool FormVisible(const QWidget* Form) { return Form && Form->isVisible(); }
+
+void UpdateFormBackgrounds()
+{
+    const TColor Color = FormCommon().WindowBackgroundColor;
+    for (QWidget* Window : QApplication::topLevelWidgets())
+        if (auto* Form = qobject_cast<TDForm*>(Window)) {
+            Form->SetColor(Color);
+            Form->update();
+        }
+}

@@ -1,9 +1,29 @@
 #pragma once
-// The base of every window of the framework.
+// The base of every window of the framework: the message font, the icon by
+// the window's name, the common background drawn from an off-screen bitmap,
+// and windows that stay within the work area.
+
+#include "controls/uColor.h"
+#include "controls/uDBitmap.h"
 
 #include <QWidget>
 
+#include <functional>
+
 enum TBackground : uint8_t { baNone, baUser, baStandard, baGradient, baOpenGL, baOpenGLBitmap };
+
+// What every window takes from the program's common settings. The shell
+// installs the hook at start; without one, windows have the button-face
+// colour with the texture and the main window looks for no icon of its own.
+struct TFormCommon {
+    TColor WindowBackgroundColor = clBtnFace;
+    bool WindowBackgroundTexture = true;
+    QString InternalName; // names the main window's icon
+    QWidget* MainForm = nullptr;
+};
+using TFormCommonHook = std::function<TFormCommon()>;
+void SetFormCommonHook(TFormCommonHook Hook);
+TFormCommon FormCommon();
 
 class TDForm : public QWidget {
     Q_OBJECT
@@ -16,7 +36,15 @@ public:
     void SetCaption(const QString& Value);
 
     TBackground Background() const { return FBackground; }
-    void SetBackground(TBackground Value) { FBackground = Value; }
+    void SetBackground(TBackground Value);
+    // The off-screen background at device pixels. In baUser the window draws
+    // its own picture into it and sizes itself to it.
+    TDBitmap& BackBitmap() { return FBitmapB; }
+    const TDBitmap& BackBitmap() const { return FBitmapB; }
+
+    // The window colour: the common background colour from creation on.
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value);
 
     // The top-left position that centres Form over the active window, or in
     // the work area when there is none or Form is the active one; kept inside
@@ -26,8 +54,54 @@ public:
     static QPoint CenterPoint(const QWidget* Form);
     // Moves Form to its CenterPoint, keeping its size.
     static void Center(QWidget* Form);
+    // Moves Form, keeping its size, so that its frame lies within the work
+    // area of the nearest monitor, top-left corner first.
+    static void KeepInWorkArea(QWidget* Form);
+
+    // Widens or narrows Control to end 8 pixels before the right edge.
+    void AlignControlRight(QWidget* Control) const;
+    void AlignControlRightTop(QWidget* Control) const { AlignControlRight(Control); }
+
+    // Brings the background up to the window's size and colour; Force
+    // rebuilds it even when both are unchanged.
+    void RebuildBackground(bool Force);
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
+    void changeEvent(QEvent* Event) override;
 
 private:
+    void LoadIcon();
+    QSize DeviceSize() const;
+
     QString FCaption;
+    TDBitmap FBitmapB;
+    TColor FColor = clBtnFace;
+    // What the background was last built with.
+    TColor FLastColor = clBtnFace;
+    bool FLastTexture = false;
     TBackground FBackground = baGradient;
 };
+
+// The first window of the application that is active, else the main window.
+QWidget* ActiveForm();
+// True when Form exists and is visible.
+bool FormVisible(const QWidget* Form);
+// Gives every open window the common background colour and repaints it, after
+// the common background options changed.
+void UpdateFormBackgrounds();
+
+// When the reference is set: closes the window, clears the reference, then
+// frees the window, so that nothing running while it goes finds it half gone.
+template <class TForm>
+void CloseAndFree(TForm*& Form)
+{
+    if (!Form)
+        return;
+    TForm* Closing = Form;
+    Closing->close();
+    Form = nullptr;
+    delete Closing;
+}

@@ -28,7 +28,7 @@ void PlaceEdit(TDEdit* Edit, const char* Name, int Top, QWidget* Parent)
     Edit->setParent(Parent);
     Edit->setGeometry(8, Top, 401, 21);
     Edit->setReadOnly(true);
-    Edit->setBackgroundRole(QPalette::Button);
+    Edit->SetColor(clBtnFace);
 }
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "shell/uMenuDraw.h"
 #include "shell/uMenus.h"
 #include "shell/uMultiIns.h"
+#include "shell/uProjectInfo.h"
 #include "shell/uStart.h"
 #include "shell/uStartup.h"
 #include "shell/uWebUpdate.h"
@@ -91,9 +92,17 @@ void InitCommon()
     for (int i = 0; i < GlobalOptionCount; ++i)
         CommonParams[i] = CommonOptions[i].Default;
     CommonMenu = new TCommonMenu;
+    SetFormCommonHook([] {
+        return TFormCommon{CommonParams[goWindowBackgroundColor], CommonParams[goWindowBackgroundTexture] != 0,
+                           GetProjectInfo(piInternalName), ApplicationMainForm()};
+    });
 }
 
-void FreeCommon() { FreeGlobal(CommonMenu); }
+void FreeCommon()
+{
+    SetFormCommonHook({});
+    FreeGlobal(CommonMenu);
+}
 
 void CommonCreate(bool ReducedStart)
 {

@@ -42,9 +42,9 @@ QString InstanceFileBase(const QString& Folder)
     return Folder + GetProjectInfo(piInternalName) + u'-' + QString::fromLatin1(Digest.toHex().left(32));
 }
 
-enum TClaim { clNone, clInstance, clUnguarded, clHandedOver, clNoAnswer };
+enum TClaim { clUnclaimed, clInstance, clUnguarded, clHandedOver, clNoAnswer };
 
-TClaim Claim = clNone;
+TClaim Claim = clUnclaimed;
 QString SocketName;
 // Found while claiming, reported once messages can be shown.
 QList<TRefusedFolder> RefusedFolders;
@@ -169,7 +169,7 @@ bool ClaimSingleInstance()
 
 bool InitSingleInstance()
 {
-    if (Claim == clNone)
+    if (Claim == clUnclaimed)
         ClaimSingleInstance();
     for (const TRefusedFolder& Refused : RefusedFolders)
         ErrorMsg(QStringLiteral("Folder %1 can't be used for the single-instance check: %2."),
@@ -205,5 +205,5 @@ void FinalizeSingleInstance()
 {
     StopServing();
     Lock.Release();
-    Claim = clNone;
+    Claim = clUnclaimed;
 }

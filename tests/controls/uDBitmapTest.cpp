@@ -595,6 +595,40 @@ TEST_F(uDBitmapForm, ThePictureLiesOverTheFadeAtAQuarter)
     EXPECT_EQ(Form(7, 5, Face, 11).Image(), Expected.Image());
 }
 
+TEST_F(uDBitmapForm, ACutWindowAndATransparentColourHoldAsInTheTwoDrawings)
+{
+    QImage Picture(3, 2, QImage::Format_RGB32);
+    Picture.fill(qRgb(250, 10, 0));
+    ASSERT_TRUE(Picture.save(Folder.File(QStringLiteral("Form.png"))));
+    TDBitmap Tile;
+    Tile.Assign(Picture);
+    const TColor Face = RGBColor(90, 120, 150);
+    const std::function<void(TDBitmap&)> Limits[] = {
+        [](TDBitmap& Bitmap) {
+            Bitmap.GraphMinX = 2;
+            Bitmap.GraphMaxY = 3;
+        },
+        [](TDBitmap& Bitmap) {
+            Bitmap.Bar(1, 1, 4, 2, clWhite, ef16);
+            Bitmap.Transparent = true;
+            Bitmap.TransparentColor = clWhite;
+        }};
+    for (const auto& Limit : Limits) {
+        TDBitmap Background = MakeBitmap(7, 5, clBlack);
+        Limit(Background);
+        Randomize(5);
+        Background.FormBitmap(Face);
+
+        TDBitmap Expected = MakeBitmap(7, 5, clBlack);
+        Limit(Expected);
+        Randomize(5);
+        Expected.GenerateRGB(gfFade2x, {LighterColor(Face), DarkerColor(Face), LighterColor(Face), DarkerColor(Face)}, ef16);
+        Expected.Texture(Tile, ef04);
+        EXPECT_EQ(Background.Image(), Expected.Image());
+        EXPECT_NE(Background.Image(), Form(7, 5, Face, 5).Image());
+    }
+}
+
 TEST_F(uDBitmapForm, AnUnreadablePictureLeavesThePlainFade)
 {
     Folder.Write(QStringLiteral("Form.png"), "not a picture");

@@ -4,6 +4,7 @@
 #include "core/uWords.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -93,6 +94,23 @@ TEST_F(MainWindowTest, CtrlASelectsAll)
     Window.EditQuestion->setFocus();
     QTest::keyClick(Window.EditQuestion, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(Window.EditQuestion->selectedText(), "Some text");
+}
+
+TEST_F(MainWindowTest, ReadOnlyLinesShowTheButtonFaceOfThePalette)
+{
+    const auto BaseOf = [](const TDEdit* Edit) { return Edit->palette().color(QPalette::Base); };
+    for (const TDEdit* Edit : {Window.EditQuestion, Window.EditAnswer})
+        EXPECT_EQ(BaseOf(Edit), QGuiApplication::palette().color(QPalette::Button));
+
+    const QPalette Former = QGuiApplication::palette();
+    QPalette Dark = Former;
+    Dark.setColor(QPalette::Button, QColor(35, 38, 41));
+    Dark.setColor(QPalette::Base, QColor(20, 20, 20));
+    QApplication::setPalette(Dark);
+    EXPECT_TRUE(RunUntil([&] { return BaseOf(Window.EditQuestion) == QColor(35, 38, 41); }));
+    EXPECT_EQ(BaseOf(Window.EditAnswer), QColor(35, 38, 41));
+    QApplication::setPalette(Former);
+    EXPECT_TRUE(RunUntil([&] { return BaseOf(Window.EditAnswer) == Former.color(QPalette::Button); }));
 }
 
 TEST(EndsWithPunctuationTest, OnlyTheLastCodeUnitCounts)
