@@ -8,8 +8,10 @@
 #include "files/uParams.h"
 #include "lang/uDictionary.h"
 #include "platform/uEndSignals.h"
+#include "shell/uGlobalOptions.h"
 #include "shell/uMultiIns.h"
 #include "shell/uStart.h"
+#include "shell/uStartup.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -19,16 +21,11 @@
 #include <cstdlib>
 
 namespace {
-const TCommonOption DesignedCommonOptions[GlobalOptionCount] = {
-    {"StartMenuIcon", true, 1, 0, 0},
-    {"DesktopIcon", true, 1, 0, 0},
-    {"QuickLaunchIcon", true, 1, 0, 0},
-    {"RunAfterStartUp", true, 0, 0, 0},
-    {"ShowSplashScreenWhenApplicationStarts", true, 1, 0, 0},
-    {"WindowBackgroundTexture", true, 1, 0, 0},
-    {"WindowBackgroundColor", false, clBtnFace, INT32_MIN, INT32_MAX},
-    {"AutomaticallyCheckForUpdate", true, 1, 0, 0},
-    {"CheckForUpdateDaysPeriod", false, 14, 0, 365},
+// Named after TGlobalOption by InitCommon.
+const TOption DesignedCommonOptions[GlobalOptionCount] = {
+    {{}, vsCheck, 1, 0, 1, {}},         {{}, vsCheck, 1, 0, 1, {}}, {{}, vsCheck, 1, 0, 1, {}},
+    {{}, vsCheck, 0, 0, 1, {}},         {{}, vsCheck, 1, 0, 1, {}}, {{}, vsCheck, 1, 0, 1, {}},
+    {{}, vsColor, clBtnFace, 0, 0, {}}, {{}, vsCheck, 1, 0, 1, {}}, {{}, vsSpin, 14, 0, 365, {}},
 };
 
 const QString OptionsSection = QStringLiteral("Options");
@@ -51,15 +48,7 @@ void TakeOlderDefault(const QString& Key, TGlobalOption Option)
 
 void RWGlobalOptions(bool Save)
 {
-    for (int i = 0; i < GlobalOptionCount; ++i) {
-        const TCommonOption& Option = CommonOptions[i];
-        int32_t& Value = CommonParams[i];
-        if (!Save)
-            Value = Option.Default;
-        MainIni->RWNum(GlobalOptionsSection, QString::fromLatin1(Option.Name), Value, Save);
-        if (!Save)
-            Value = Option.Check ? Value & 1 : std::clamp(Value, Option.Minimum, Option.Maximum);
-    }
+    RWOptionValues(CommonOptions, CommonParams, Save, GlobalOptionsSection, *MainIni);
 }
 
 template <class T>
@@ -78,14 +67,13 @@ void CheckForUpdateWhenDue() {}
 void BuildCommonMenu(TDForm* /*MainForm*/) {}
 void CreateStartMenuShortcutOnFirstRun() {}
 void ReadShortcutStates() {}
-void OpenGlobalOptionsOnFirstRun() {}
 void EndSplashWindow() {}
 void FreeSounds() {}
 void FreeFileTypes() {}
 } // namespace
 
-TCommonOption CommonOptions[GlobalOptionCount];
-int32_t CommonParams[GlobalOptionCount];
+TOption CommonOptions[GlobalOptionCount];
+TParam CommonParams[GlobalOptionCount];
 double LastUpdate = 0;
 TCommonMenu* CommonMenu = nullptr;
 
@@ -108,8 +96,8 @@ void TCommonMenu::RWCommon(bool Save)
 void InitCommon()
 {
     std::copy(std::begin(DesignedCommonOptions), std::end(DesignedCommonOptions), CommonOptions);
-    for (int i = 0; i < GlobalOptionCount; ++i)
-        CommonParams[i] = CommonOptions[i].Default;
+    InitOptionNames(QMetaEnum::fromType<TGlobalOption>(), CommonOptions);
+    SetDefaults(CommonOptions, CommonParams);
     CommonMenu = new TCommonMenu;
 }
 
@@ -150,7 +138,7 @@ void CommonForm(TDForm* MainForm)
     if (Dictionary && MainForm)
         Dictionary->TranslateForm(MainForm);
     if (!AppDataFolderExisted)
-        OpenGlobalOptionsOnFirstRun();
+        ShowGlobalOptions();
     EndSplashWindow();
 }
 
@@ -180,6 +168,12 @@ void RequestProgramEnd()
     // Unlike quit(), also ends the modal loops of a start that has not reached
     // the main loop yet; loops started from now on return at once.
     QCoreApplication::exit(0);
+}
+
+void CommonOptionChanged(int32_t OptionIndex)
+{
+    if (OptionIndex >= goStartMenuIcon && OptionIndex <= goRunAfterStartUp)
+        ApplyDesktopOption(TGlobalOption(OptionIndex));
 }
 
 bool ProgramEndRequested() { return EndRequested; }
