@@ -210,6 +210,26 @@ void TfOptions::Build(const QRect& WorkArea)
     ButtonCancel->move(ButtonApply->x() - ButtonStep, ButtonsTop);
     ButtonOk->move(ButtonCancel->x() - ButtonStep, ButtonsTop);
 
+    // Down the rows, then the buttons, then the template box.
+    QWidget* Previous = nullptr;
+    const auto Chain = [&Previous](QWidget* Next) {
+        if (!Next)
+            return;
+        if (Previous)
+            setTabOrder(Previous, Next);
+        Previous = Next;
+    };
+    for (const TRow& Row : FRows) {
+        Chain(Row.Control);
+        Chain(Row.Editor);
+        Chain(Row.Default);
+    }
+    for (QWidget* Control : {static_cast<QWidget*>(ButtonOk), static_cast<QWidget*>(ButtonCancel),
+                             static_cast<QWidget*>(ButtonApply), static_cast<QWidget*>(ComboBoxTemplate)})
+        Chain(Control);
+    if (!FRows.empty())
+        FRows.front().Control->setFocus();
+
     if (MainIni && !FRegistered) {
         MainIni->RegisterRW(TRWOptions(this, &TfOptions::RWOptions));
         FRegistered = true;

@@ -25,8 +25,11 @@ wait_for() {
     done
 }
 
-export XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/runtime" TMPDIR="$WORK/tmp"
-mkdir -p "$XDG_RUNTIME_DIR" "$TMPDIR" && chmod 700 "$XDG_RUNTIME_DIR"
+export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/runtime" TMPDIR="$WORK/tmp"
+mkdir -p "$HOME/Desktop" "$XDG_RUNTIME_DIR" "$TMPDIR" && chmod 700 "$XDG_RUNTIME_DIR"
+# A launcher from an earlier installation, which the first run's options remove.
+DESKTOP_LAUNCHER="$HOME/Desktop/Tarvin.desktop"
+printf '[Desktop Entry]\nType=Application\nName=Tarvin\nExec=true\n' >"$DESKTOP_LAUNCHER"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 # Xvfb picks a free display itself and tells its number.
@@ -36,12 +39,23 @@ wait_for 20 test -s "$WORK/display" || fail "Xvfb did not start"
 export DISPLAY=":$(head -n 1 "$WORK/display")"
 wait_for 20 xdpyinfo || fail "Xvfb does not answer on $DISPLAY"
 
-# run_and_generate QUESTION ANSWER: starts the program, presses "&Generate"
-# and expects the caption to count in those words; then ends it through a
-# second start with "-Exit".
+# The first run opens the common options once: "Desktop Icon" is unchecked
+# there and OK takes the desktop launcher away at once.
+uncheck_desktop_icon_on_first_run() {
+    wait_for 30 xdotool search --name '^Global Options$' || fail "the first run did not open 'Global Options'"
+    # Focus starts on the first option, "Start Menu Icon"; the next is "Desktop Icon".
+    xdotool key Tab space Return
+    wait_for 10 bash -c "! xdotool search --name '^Global Options\$'" || fail "OK did not close 'Global Options'"
+    [ ! -e "$DESKTOP_LAUNCHER" ] || fail "unchecking 'Desktop Icon' left the desktop launcher"
+}
+
+# run_and_generate QUESTION ANSWER [FIRST]: starts the program (FIRST: on a
+# fresh configuration), presses "&Generate" and expects the caption to count
+# in those words; then ends it through a second start with "-Exit".
 run_and_generate() {
     "$PROGRAM" >"$WORK/first.out" 2>&1 &
     TARVIN_PID=$!
+    [ "${3:-}" = first ] && uncheck_desktop_icon_on_first_run
     wait_for 30 xdotool search --name '^Question -> Answer$' || fail "no window captioned 'Question -> Answer'"
     local window
     window="$(xdotool search --name '^Question -> Answer$' | head -1)"
@@ -61,7 +75,7 @@ run_and_generate() {
     TARVIN_PID=
 }
 
-run_and_generate Question Answer
+run_and_generate Question Answer first
 
 INI="$XDG_CONFIG_HOME/Velkor/Tarvin/Tarvin.ini"
 LOG="$XDG_CONFIG_HOME/Velkor/Tarvin/Log/Tarvin.log"
@@ -69,6 +83,7 @@ LOG="$XDG_CONFIG_HOME/Velkor/Tarvin/Log/Tarvin.log"
 [ -f "$LOG" ] || fail "no log at $LOG"
 grep -q '^\[Statistics\]' "$INI" || fail "the configuration has no statistics"
 grep -q '^RunCount=1' "$INI" || fail "RunCount is not 1"
+grep -q '^DesktopIcon=0' "$INI" || fail "the configuration does not hold DesktopIcon=0"
 head -c 3 "$LOG" | od -An -tx1 | grep -q 'ef bb bf' || fail "the log does not start with a byte order mark"
 grep -q 'Started Version 1.0.47.32' "$LOG" || fail "the log has no start line"
 tail -n 1 "$LOG" | grep -q $'\tI\tFinished' || fail "the log does not end with 'Finished'"
