@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QString>
 
 #include <algorithm>
 #include <cmath>
@@ -170,4 +171,92 @@ TColor NegativeColor(TColor Color)
 {
     const TColor Plain = ColorToRGB(Color);
     return 2 * RedOf(Plain) + 4 * GreenOf(Plain) + BlueOf(Plain) <= 1020 ? clWhite : clBlack;
+}
+
+namespace {
+struct TColorName {
+    TColor Color;
+    const char* Name;
+};
+
+constexpr TColorName ColorNames[] = {
+    {clBlack, "clBlack"},
+    {RGBColor(128, 0, 0), "clMaroon"},
+    {RGBColor(0, 128, 0), "clGreen"},
+    {RGBColor(128, 128, 0), "clOlive"},
+    {RGBColor(0, 0, 128), "clNavy"},
+    {RGBColor(128, 0, 128), "clPurple"},
+    {RGBColor(0, 128, 128), "clTeal"},
+    {RGBColor(128, 128, 128), "clGray"},
+    {RGBColor(192, 192, 192), "clSilver"},
+    {RGBColor(255, 0, 0), "clRed"},
+    {RGBColor(0, 255, 0), "clLime"},
+    {RGBColor(255, 255, 0), "clYellow"},
+    {RGBColor(0, 0, 255), "clBlue"},
+    {RGBColor(255, 0, 255), "clFuchsia"},
+    {RGBColor(0, 255, 255), "clAqua"},
+    {clWhite, "clWhite"},
+    {clNone, "clNone"},
+    {SystemColor(0), "clScrollBar"},
+    {SystemColor(1), "clBackground"},
+    {SystemColor(2), "clActiveCaption"},
+    {SystemColor(3), "clInactiveCaption"},
+    {SystemColor(4), "clMenu"},
+    {SystemColor(5), "clWindow"},
+    {SystemColor(6), "clWindowFrame"},
+    {SystemColor(7), "clMenuText"},
+    {SystemColor(8), "clWindowText"},
+    {SystemColor(9), "clCaptionText"},
+    {SystemColor(10), "clActiveBorder"},
+    {SystemColor(11), "clInactiveBorder"},
+    {SystemColor(12), "clAppWorkSpace"},
+    {SystemColor(13), "clHighlight"},
+    {SystemColor(14), "clHighlightText"},
+    {clBtnFace, "clBtnFace"},
+    {clBtnShadow, "clBtnShadow"},
+    {SystemColor(17), "clGrayText"},
+    {SystemColor(18), "clBtnText"},
+    {SystemColor(19), "clInactiveCaptionText"},
+    {clBtnHighlight, "clBtnHighlight"},
+    {cl3DDkShadow, "cl3DDkShadow"},
+    {cl3DLight, "cl3DLight"},
+    {SystemColor(23), "clInfoText"},
+    {SystemColor(24), "clInfoBk"},
+    {SystemColor(26), "clHotLight"},
+    {SystemColor(27), "clGradientActiveCaption"},
+    {SystemColor(28), "clGradientInactiveCaption"},
+    {SystemColor(29), "clMenuHighlight"},
+    {SystemColor(30), "clMenuBar"},
+};
+} // namespace
+
+QString ColorToString(TColor Color)
+{
+    for (const TColorName& Entry : ColorNames)
+        if (Entry.Color == Color)
+            return QLatin1String(Entry.Name);
+    return QStringLiteral("$%1").arg(uint32_t(Color), 8, 16, QLatin1Char('0')).toUpper();
+}
+
+bool TryStringToColor(const QString& Text, TColor& Color)
+{
+    const QString Trimmed = Text.trimmed();
+    for (const TColorName& Entry : ColorNames)
+        if (Trimmed.compare(QLatin1String(Entry.Name), Qt::CaseInsensitive) == 0) {
+            Color = Entry.Color;
+            return true;
+        }
+    bool Ok = false;
+    qlonglong Value = 0;
+    if (Trimmed.startsWith(u'$'))
+        Value = Trimmed.mid(1).toLongLong(&Ok, 16);
+    else if (Trimmed.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        Value = Trimmed.mid(2).toLongLong(&Ok, 16);
+    else
+        Value = Trimmed.toLongLong(&Ok, 10);
+    // Hexadecimal reaches all 32 bits; decimal is the signed value.
+    if (!Ok || Value < INT32_MIN || Value > qlonglong(UINT32_MAX) || (Value < 0 && !Trimmed.startsWith(u'-')))
+        return false;
+    Color = TColor(uint32_t(Value));
+    return true;
 }

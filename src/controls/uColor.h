@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class QColor;
+class QString;
 
 using TColor = int32_t;
 
@@ -63,3 +64,9 @@ TColor SpectrumColor(int Position);
 // White or black, whichever stands out on the colour.
 TColor NegativeColor(TColor Color);
 
+// The colour's name ("clRed", "clBtnFace", "clNone"), or "$" and eight
+// hexadecimal digits of its value.
+QString ColorToString(TColor Color);
+// A colour name in any letter case, "$" or "0x" and hexadecimal digits, or a
+// decimal number within 32 bits; false for any other text.
+bool TryStringToColor(const QString& Text, TColor& Color);

@@ -46,19 +46,6 @@ bool IsSmallAscii(QChar C) { return C >= u'a' && C <= u'z'; }
 // word, whatever the scanners' table says of it.
 bool IsWordDelimiter(QChar C) { return C.unicode() < 128 && GetCharType(C, StandardCharTable) != ctLetter; }
 
-// Every "&" goes; "&&" leaves one "&".
-QString RemoveAccelerators(const QString& Line)
-{
-    QString Result;
-    Result.reserve(Line.size());
-    for (qsizetype i = 0; i < Line.size(); ++i)
-        if (Line[i] != u'&')
-            Result += Line[i];
-        else if (i + 1 < Line.size() && Line[i + 1] == u'&')
-            Result += Line[++i];
-    return Result;
-}
-
 // Replaces each whole-word occurrence of the entry's English text. A line of
 // one character is never changed.
 void ReplaceWords(QString& Line, const TDictEntry& Entry)
@@ -423,4 +410,16 @@ QString TDictionary::TranslatedFileName(const QString& FileName)
     const QString Suffix = Source.suffix();
     const QString Base = Source.path() + u'/' + Source.completeBaseName() + QStringLiteral("En");
     return Suffix.isEmpty() ? Base : Base + u'.' + Suffix;
+}
+
+QString RemoveAccelerators(const QString& Line)
+{
+    QString Result;
+    Result.reserve(Line.size());
+    for (qsizetype i = 0; i < Line.size(); ++i)
+        if (Line[i] != u'&')
+            Result += Line[i];
+        else if (i + 1 < Line.size() && Line[i + 1] == u'&')
+            Result += Line[++i];
+    return Result;
 }

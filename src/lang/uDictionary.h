@@ -110,3 +110,6 @@ extern TDictionary* Dictionary;
 // The text in the chosen language; the English text itself while there is no
 // dictionary.
 QString TranslateText(const QString& Text);
+
+// The text without accelerator marks: every "&" goes, "&&" leaves one "&".
+QString RemoveAccelerators(const QString& Line);

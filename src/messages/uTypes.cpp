@@ -12,9 +12,8 @@ bool GrowCapacity(int64_t Length, int64_t& Needed)
     return Needed == 0 && Length > 0;
 }
 
-QString EnumMemberDisplayName(const char* MemberName)
+QString SpaceOutWords(const QString& Name)
 {
-    const QString Name = QString::fromLatin1(MemberName).mid(2);
     QString Result;
     Result.reserve(Name.size() + 4);
     for (qsizetype i = 0; i < Name.size(); ++i) {
@@ -24,3 +23,5 @@ QString EnumMemberDisplayName(const char* MemberName)
     }
     return Result;
 }
+
+QString EnumMemberDisplayName(const char* MemberName) { return SpaceOutWords(QString::fromLatin1(MemberName).mid(2)); }

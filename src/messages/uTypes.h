@@ -69,3 +69,6 @@ bool GrowCapacity(int64_t Length, int64_t& Needed);
 // "mlFatalError" gives "Fatal Error": the two-letter prefix goes and a space
 // comes before each capital that follows a small letter.
 QString EnumMemberDisplayName(const char* MemberName);
+// "CheckForUpdate" gives "Check For Update": a space before each capital that
+// follows a small letter.
+QString SpaceOutWords(const QString& Name);

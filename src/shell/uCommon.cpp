@@ -8,6 +8,7 @@
 #include "files/uParams.h"
 #include "lang/uDictionary.h"
 #include "platform/uEndSignals.h"
+#include "shell/uGlobalOptions.h"
 #include "shell/uMenuDraw.h"
 #include "shell/uMenus.h"
 #include "shell/uMultiIns.h"
@@ -27,16 +28,11 @@
 #include <cstdlib>
 
 namespace {
-const TCommonOption DesignedCommonOptions[GlobalOptionCount] = {
-    {"StartMenuIcon", true, 1, 0, 0},
-    {"DesktopIcon", true, 1, 0, 0},
-    {"QuickLaunchIcon", true, 1, 0, 0},
-    {"RunAfterStartUp", true, 0, 0, 0},
-    {"ShowSplashScreenWhenApplicationStarts", true, 1, 0, 0},
-    {"WindowBackgroundTexture", true, 1, 0, 0},
-    {"WindowBackgroundColor", false, clBtnFace, INT32_MIN, INT32_MAX},
-    {"AutomaticallyCheckForUpdate", true, 1, 0, 0},
-    {"CheckForUpdateDaysPeriod", false, 14, 0, 365},
+// Named after TGlobalOption by InitCommon.
+const TOption DesignedCommonOptions[GlobalOptionCount] = {
+    {{}, vsCheck, 1, 0, 1, {}},         {{}, vsCheck, 1, 0, 1, {}}, {{}, vsCheck, 1, 0, 1, {}},
+    {{}, vsCheck, 0, 0, 1, {}},         {{}, vsCheck, 1, 0, 1, {}}, {{}, vsCheck, 1, 0, 1, {}},
+    {{}, vsColor, clBtnFace, 0, 0, {}}, {{}, vsCheck, 1, 0, 1, {}}, {{}, vsSpin, 14, 0, 365, {}},
 };
 
 QPointer<TDForm> MainWindow;
@@ -76,21 +72,20 @@ void FreeGlobal(T*& Reference)
 // Steps of the start and the end whose windows and services come with their
 // own units; each is called in its place.
 void ShowSplashWindow() {}
-void OpenGlobalOptionsOnFirstRun() {}
 void EndSplashWindow() {}
 void FreeFileTypes() {}
 } // namespace
 
-TCommonOption CommonOptions[GlobalOptionCount];
-int32_t CommonParams[GlobalOptionCount];
+TOption CommonOptions[GlobalOptionCount];
+TParam CommonParams[GlobalOptionCount];
 double LastUpdate = 0;
 TCommonMenu* CommonMenu = nullptr;
 
 void InitCommon()
 {
     std::copy(std::begin(DesignedCommonOptions), std::end(DesignedCommonOptions), CommonOptions);
-    for (int i = 0; i < GlobalOptionCount; ++i)
-        CommonParams[i] = CommonOptions[i].Default;
+    InitOptionNames(QMetaEnum::fromType<TGlobalOption>(), CommonOptions);
+    SetDefaults(CommonOptions, CommonParams);
     CommonMenu = new TCommonMenu;
     SetFormCommonHook([] {
         return TFormCommon{CommonParams[goWindowBackgroundColor], CommonParams[goWindowBackgroundTexture] != 0,
@@ -138,7 +133,7 @@ void CommonForm(TDForm* MainForm)
     if (Dictionary && MainForm)
         Dictionary->TranslateForm(MainForm);
     if (!AppDataFolderExisted)
-        OpenGlobalOptionsOnFirstRun();
+        ShowGlobalOptions();
     EndSplashWindow();
 }
 
@@ -168,6 +163,12 @@ void RequestProgramEnd()
     // Unlike quit(), also ends the modal loops of a start that has not reached
     // the main loop yet; loops started from now on return at once.
     QCoreApplication::exit(0);
+}
+
+void CommonOptionChanged(int32_t OptionIndex)
+{
+    if (OptionIndex >= goStartMenuIcon && OptionIndex <= goRunAfterStartUp)
+        ApplyDesktopOption(TGlobalOption(OptionIndex));
 }
 
 bool ProgramEndRequested() { return EndRequested; }

@@ -2,11 +2,17 @@
 // The framework's start and end around the program's main window, and the
 // common settings every program of the framework keeps.
 
+#include "config/uOptions.h"
+
+#include <QObject>
+
 #include <cstdint>
 
 class TDForm;
 
-// The nine common options, in their stored order.
+// The nine common options, in their stored order; their names are the keys.
+namespace TGlobalOptions {
+Q_NAMESPACE
 enum TGlobalOption : uint8_t {
     goStartMenuIcon,
     goDesktopIcon,
@@ -18,19 +24,13 @@ enum TGlobalOption : uint8_t {
     goAutomaticallyCheckForUpdate,
     goCheckForUpdateDaysPeriod,
 };
+Q_ENUM_NS(TGlobalOption)
+} // namespace TGlobalOptions
+using namespace TGlobalOptions;
 constexpr int GlobalOptionCount = goCheckForUpdateDaysPeriod + 1;
 
-// A common option: its key, whether it is a check box, and its range.
-struct TCommonOption {
-    const char* Name;
-    bool Check;
-    int32_t Default;
-    int32_t Minimum;
-    int32_t Maximum;
-};
-
-extern TCommonOption CommonOptions[GlobalOptionCount];
-extern int32_t CommonParams[GlobalOptionCount];
+extern TOption CommonOptions[GlobalOptionCount];
+extern TParam CommonParams[GlobalOptionCount];
 extern double LastUpdate; // the last version check; 0 for never
 
 // The common menu (uMenus), created by InitCommon.
@@ -43,6 +43,9 @@ void FreeCommon();
 void CommonCreate(bool ReducedStart);
 void CommonForm(TDForm* MainForm);
 void CommonFree();
+
+// Puts a changed common option into effect at once.
+void CommonOptionChanged(int32_t OptionIndex);
 
 // Ends the program as "Exit" does, whatever is open: the main window is
 // closed, every event loop (modal windows and questions included) returns,

@@ -1,6 +1,7 @@
 #include "shell/uMenus.h"
 
 #include "config/uDIniFile.h"
+#include "config/uOptions.h"
 #include "controls/uDButton.h"
 #include "files/uFiles.h"
 #include "files/uLog.h"
@@ -10,6 +11,7 @@
 #include "messages/uMsgDlg.h"
 #include "messages/uNewThread.h"
 #include "shell/uCommon.h"
+#include "shell/uGlobalOptions.h"
 #include "shell/uProjectInfo.h"
 #include "shell/uStart.h"
 #include "shell/uStartup.h"
@@ -125,15 +127,7 @@ void TakeOlderDefault(const QString& Key, TGlobalOption Option)
 
 void RWGlobalOptions(bool Save)
 {
-    for (int i = 0; i < GlobalOptionCount; ++i) {
-        const TCommonOption& Option = CommonOptions[i];
-        int32_t& Value = CommonParams[i];
-        if (!Save)
-            Value = Option.Default;
-        MainIni->RWNum(GlobalOptionsSection, QString::fromLatin1(Option.Name), Value, Save);
-        if (!Save)
-            Value = Option.Check ? Value & 1 : std::clamp(Value, Option.Minimum, Option.Maximum);
-    }
+    RWOptionValues(CommonOptions, CommonParams, Save, GlobalOptionsSection, *MainIni);
 }
 
 // --- building the menu -------------------------------------------------------
@@ -349,7 +343,7 @@ void TCommonMenu::BuildCommonMenu(QWidget* Menu)
     if (QMenu* Options1 = TopItem(Menu, "Options1")) {
         // The window's own items come first, the language submenu among them.
         AddSeparatorIfFilled(Options1);
-        AddItem(Options1, "GlobalOptions1", QStringLiteral("Global Options..."));
+        AddItem(Options1, "GlobalOptions1", QStringLiteral("Global Options..."), ShowGlobalOptions);
         AddItem(Options1, "Sounds1", QStringLiteral("Sounds..."));
         AddItem(Options1, "ViewIniFile1", QStringLiteral("View Options File"), [] { OpenDocument(MainIniFileName); });
         QMenu* Log1 = AddSubmenu(Options1, "Log1", QStringLiteral("Log"));

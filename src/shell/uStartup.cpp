@@ -171,13 +171,13 @@ bool StartupEntry(TShortcutAction Action, const QString& Parameters)
 void ReadDesktopStates()
 {
     for (int Kind = 0; Kind < ShortcutKindCount; ++Kind)
-        CommonParams[goStartMenuIcon + Kind] = ProgramShortcut(TShortcutKind(Kind), saTest) ? -1 : 0;
-    CommonParams[goRunAfterStartUp] = StartupEntry(saTest) ? -1 : 0;
+        CommonParams[goStartMenuIcon + Kind].Num = ProgramShortcut(TShortcutKind(Kind), saTest) ? -1 : 0;
+    CommonParams[goRunAfterStartUp].Num = StartupEntry(saTest) ? -1 : 0;
 }
 
 void ApplyDesktopOption(TGlobalOption Option)
 {
-    const TShortcutAction Action = CommonParams[Option] != 0 ? saCreate : saDelete;
+    const TShortcutAction Action = CommonParams[Option].Num != 0 ? saCreate : saDelete;
     switch (Option) {
     case goStartMenuIcon:
     case goDesktopIcon:

@@ -5,6 +5,9 @@
 #include "files/uLog.h"
 #include "files/uParams.h"
 #include "files/uWatch.h"
+#include "messages/uGetInt.h"
+#include "messages/uGetStr.h"
+#include "messages/uGetTime.h"
 #include "messages/uMsg.h"
 #include "messages/uMsgDlg.h"
 #include "shell/uCommon.h"
@@ -30,6 +33,9 @@ void FinalizeUnits()
     FreeSysInfo();
     FreeCommon();
     FinalizeWatch();
+    FreeGetInt();
+    FreeGetStr();
+    FreeGetTime();
     FreeMessageWindow();
     FreeParams();
     FinalizeSingleInstance();

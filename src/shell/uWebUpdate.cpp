@@ -179,8 +179,8 @@ void CheckForUpdate(bool Interactive, const TUpdateSource& Source)
 
 bool UpdateCheckDue(TDateTime Now)
 {
-    return CommonParams[goAutomaticallyCheckForUpdate] != 0
-        && Now - LastUpdate > CommonParams[goCheckForUpdateDaysPeriod];
+    return CommonParams[goAutomaticallyCheckForUpdate].Num != 0
+        && Now - LastUpdate > CommonParams[goCheckForUpdateDaysPeriod].Num;
 }
 
 bool CheckForUpdateWhenDue(TDateTime Now, const TUpdateSource& Source)

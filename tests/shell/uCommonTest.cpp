@@ -131,9 +131,9 @@ TEST(CommonSettingsTest, CheckValuesKeepTheirLowestBitAndOthersTheirRange)
     MainIni->WriteString("Global Options", "CheckForUpdateDaysPeriod", "999");
     MainIni->WriteString("Options", "ViewSplashScreen", "0");
     CommonMenu->RWCommon(false);
-    EXPECT_EQ(CommonParams[goDesktopIcon], 1);
-    EXPECT_EQ(CommonParams[goCheckForUpdateDaysPeriod], 365);
-    EXPECT_EQ(CommonParams[goShowSplashScreenWhenApplicationStarts], 0) << "an older key gives the default";
+    EXPECT_EQ(CommonParams[goDesktopIcon].Num, 1);
+    EXPECT_EQ(CommonParams[goCheckForUpdateDaysPeriod].Num, 365);
+    EXPECT_EQ(CommonParams[goShowSplashScreenWhenApplicationStarts].Num, 0) << "an older key gives the default";
     CommonMenu->RWCommon(true);
     EXPECT_FALSE(MainIni->ValueExists("Options", "ViewSplashScreen"));
     EXPECT_EQ(MainIni->ReadString("Global Options", "ShowSplashScreenWhenApplicationStarts", ""), "0");

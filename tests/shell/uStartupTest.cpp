@@ -60,7 +60,7 @@ protected:
     static constexpr const char* EnvironmentNames[] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"};
     TTestFolder Home;
     std::vector<QByteArray> Saved;
-    int32_t SavedParams[GlobalOptionCount];
+    TParam SavedParams[GlobalOptionCount];
     QString SavedExe = ExeFileName;
 };
 
@@ -78,8 +78,8 @@ TEST_F(StartupTest, EachOptionCreatesAndDeletesItsEntry)
     ReadDesktopStates();
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.FileName.toStdString());
-        EXPECT_EQ(CommonParams[Case.Option], 0);
-        CommonParams[Case.Option] = 1;
+        EXPECT_EQ(CommonParams[Case.Option].Num, 0);
+        CommonParams[Case.Option].Num = 1;
         ApplyDesktopOption(Case.Option);
         ASSERT_TRUE(QFileInfo::exists(Case.FileName));
         if (Case.Option == goQuickLaunchIcon) {
@@ -91,17 +91,17 @@ TEST_F(StartupTest, EachOptionCreatesAndDeletesItsEntry)
     }
     ReadDesktopStates();
     for (const auto& Case : Cases)
-        EXPECT_EQ(CommonParams[Case.Option], -1);
+        EXPECT_EQ(CommonParams[Case.Option].Num, -1);
     EXPECT_TRUE(ExecLine(Cases[3].FileName).endsWith(QStringLiteral(" -Minimized")));
 
     for (const auto& Case : Cases) {
-        CommonParams[Case.Option] = 0;
+        CommonParams[Case.Option].Num = 0;
         ApplyDesktopOption(Case.Option);
         EXPECT_FALSE(QFileInfo::exists(Case.FileName)) << Case.FileName.toStdString();
     }
     ReadDesktopStates();
     for (const auto& Case : Cases)
-        EXPECT_EQ(CommonParams[Case.Option], 0);
+        EXPECT_EQ(CommonParams[Case.Option].Num, 0);
 }
 
 // A program moved away leaves a dangling link: it reads as absent and a new

@@ -58,7 +58,7 @@ protected:
     TTempFolderGuard Temp{Folder.Path()};
     TScriptedHttpServer Server;
     TMessageAnswers Answers{QStringLiteral("&No")};
-    int32_t SavedParams[GlobalOptionCount];
+    TParam SavedParams[GlobalOptionCount];
     double SavedLastUpdate = 0;
 };
 
@@ -236,21 +236,21 @@ TEST(RedirectPolicy, NeverLeadsFromHttpsToHttp)
 TEST_F(WebUpdateTest, QuietCheckRunsWhenItsPeriodHasPassed)
 {
     constexpr double Now = 45000.5;
-    CommonParams[goCheckForUpdateDaysPeriod] = 14;
+    CommonParams[goCheckForUpdateDaysPeriod].Num = 14;
     const struct {
         int32_t Automatic;
         double LastUpdate;
         bool Due;
     } Cases[] = {{1, Now - 13, false}, {1, Now - 14, false}, {1, Now - 15, true}, {1, 0, true}, {0, Now - 15, false}};
     for (const auto& Case : Cases) {
-        CommonParams[goAutomaticallyCheckForUpdate] = Case.Automatic;
+        CommonParams[goAutomaticallyCheckForUpdate].Num = Case.Automatic;
         LastUpdate = Case.LastUpdate;
         EXPECT_EQ(UpdateCheckDue(Now), Case.Due) << Case.Automatic << ' ' << Now - Case.LastUpdate;
     }
 
     // A failing check counts as done too.
     Server.Script = [](QTcpSocket* S, const QString&) { TScriptedHttpServer::Answer(S, 404, {}); };
-    CommonParams[goAutomaticallyCheckForUpdate] = 1;
+    CommonParams[goAutomaticallyCheckForUpdate].Num = 1;
     LastUpdate = Now - 15;
     TMessageAnswers Shown;
     EXPECT_TRUE(CheckForUpdateWhenDue(Now, Source()));

@@ -1,0 +1,128 @@
+#include "messages/uGetInt.h"
+
+#include "controls/uDButton.h"
+#include "controls/uDEdit.h"
+#include "lang/uDictionary.h"
+#include "values/uInputFormat.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QSlider>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+QPointer<TfGetInt> fGetInt;
+
+constexpr int ClientWidth = 324;
+constexpr int ClientHeight = 240;
+constexpr int64_t SliderMin = std::numeric_limits<int32_t>::min();
+constexpr int64_t SliderMax = std::numeric_limits<int32_t>::max();
+
+int SliderPosition(int64_t Value) { return int(std::clamp(Value, SliderMin, SliderMax)); }
+
+QLabel* AddLabel(QWidget* Parent, const char* Name, const QRect& Bounds)
+{
+    auto* Label = new QLabel(Parent);
+    Label->setObjectName(QLatin1String(Name));
+    Label->setGeometry(Bounds);
+    return Label;
+}
+
+} // namespace
+
+TfGetInt::TfGetInt(QWidget* Parent) : TfValueForm(Parent)
+{
+    setObjectName(QStringLiteral("fGetInt"));
+    setFixedSize(ClientWidth, ClientHeight);
+    LabelInput = AddLabel(this, "LabelInput", QRect(8, 8, 200, 16));
+    LabelInput->setText(QStringLiteral("&Value"));
+    LabelInput->setBuddy(EditInput);
+    EditInput->setGeometry(8, 26, 196, 22);
+    UpDown = new TUpDown(this);
+    UpDown->setObjectName(QStringLiteral("UpDown"));
+    UpDown->setGeometry(204, 26, 18, 22);
+    LabelNow = AddLabel(this, "LabelNow", QRect(230, 26, 86, 22));
+    LabelNow->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ButtonMin->setText(QStringLiteral("&Min"));
+    ButtonCur->setText(QStringLiteral("C&ur"));
+    ButtonDef->setText(QStringLiteral("&Def"));
+    ButtonMax->setText(QStringLiteral("M&ax"));
+    const std::vector<TDButton*> ValueButtons = {ButtonMin, ButtonCur, ButtonDef, ButtonMax};
+    for (size_t i = 0; i < ValueButtons.size(); ++i)
+        ValueButtons[i]->setGeometry(8 + int(i) * 78, 56, 74, 24);
+    EditError->setGeometry(8, 88, ClientWidth - 16, 48);
+    TrackBar = new QSlider(Qt::Horizontal, this);
+    TrackBar->setObjectName(QStringLiteral("TrackBar"));
+    TrackBar->setTickPosition(QSlider::TicksBelow);
+    TrackBar->setGeometry(8, 142, ClientWidth - 16, 28);
+    LabelMin = AddLabel(this, "LabelMin", QRect(8, 170, 150, 16));
+    LabelMax = AddLabel(this, "LabelMax", QRect(ClientWidth - 158, 170, 150, 16));
+    LabelMax->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    PlaceBottomButtons({ButtonApply, ButtonCancel, ButtonOk});
+
+    connect(TrackBar, &QSlider::valueChanged, this, [this](int Position) {
+        if (!Filling())
+            Change(Position);
+    });
+    connect(UpDown, &TUpDown::Up, this, [this] {
+        if (NowVal < TMaxVal)
+            Change(NowVal + 1);
+    });
+    connect(UpDown, &TUpDown::Down, this, [this] {
+        if (NowVal > TMinVal)
+            Change(NowVal - 1);
+    });
+    if (Dictionary)
+        Dictionary->TranslateForm(this);
+}
+
+void TfGetInt::SetRanges()
+{
+    const int Min = SliderPosition(TMinVal);
+    const int Max = SliderPosition(TMaxVal);
+    TrackBar->setRange(Min, Max);
+    const int64_t Step = (std::min<int64_t>(int64_t(Max) - Min, 1073741823) + 19) / 20;
+    TrackBar->setTickInterval(int(std::max<int64_t>(Step, 1)));
+    TrackBar->setPageStep(int(std::max<int64_t>(Step, 1)));
+    LabelMin->setText(QString::number(TMinVal));
+    LabelMax->setText(QString::number(TMaxVal));
+}
+
+QString TfGetInt::ValueText(int64_t Value) const { return QString::number(Value); }
+
+int64_t TfGetInt::ReadText(const QString& Text)
+{
+    return TextToInt64(Text, ifDisplay, TMinVal, NowVal, TMaxVal, 1, &Messages);
+}
+
+QString TfGetInt::MessagesText() const { return Messages.ToString(); }
+
+void TfGetInt::FillOthers()
+{
+    TrackBar->setValue(SliderPosition(NowVal));
+    LabelNow->setText(QString::number(NowVal));
+}
+
+bool GetNumber(const QString& Caption, int64_t& Value, int64_t Min, int64_t Def, int64_t Max, TOnApplyInt OnApply)
+{
+    if (!fGetInt)
+        fGetInt = new TfGetInt;
+    return fGetInt->Execute(Caption, Value, Min, Def, Max, std::move(OnApply));
+}
+
+bool GetNumber(const QString& Caption, int32_t& Value, int32_t Min, int32_t Def, int32_t Max, TOnApplyInt OnApply)
+{
+    int64_t Wide = Value;
+    if (!GetNumber(Caption, Wide, Min, Def, Max, std::move(OnApply)))
+        return false;
+    Value = int32_t(Wide);
+    return true;
+}
+
+TfGetInt* GetIntForm() { return fGetInt; }
+
+void FreeGetInt() { delete fGetInt.data(); }

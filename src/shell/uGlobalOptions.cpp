@@ -1,0 +1,9 @@
+#include "shell/uGlobalOptions.h"
+
+#include "config/ufOptions.h"
+#include "shell/uCommon.h"
+
+void ShowGlobalOptions()
+{
+    OpenOptions(QStringLiteral("Global Options"), CommonOptions, CommonParams, CommonOptionChanged);
+}
