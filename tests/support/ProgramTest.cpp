@@ -1,20 +1,7 @@
 #include "support/ProgramTest.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QTest>
-
-bool WaitUntil(const std::function<bool()>& Condition)
-{
-    const QDeadlineTimer Deadline(ProgramDeadlineMs);
-    while (!Condition()) {
-        if (Deadline.hasExpired())
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
 
 void ProgramTest::SetUp()
 {
