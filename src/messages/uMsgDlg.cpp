@@ -33,6 +33,10 @@ TfMsgDlg* fMsgDlg = nullptr;
 // Tick counts (ms) of the last sign of interest and of the last countdown tick.
 uint32_t LastInterest = 0;
 uint32_t LastTimerTick = 0;
+
+// Unsigned, so that a countdown across the wrap of the tick count goes on.
+int64_t TicksSinceInterest() { return uint32_t(LastTimerTick - LastInterest); }
+
 TMsgDlgAnswerHook AnswerHook;
 
 constexpr int Margin = 8;
@@ -444,7 +448,7 @@ void TfMsgDlg::UpdateTimeLeft()
         return;
     }
     // The last tick before the window closes would otherwise show "-0:00".
-    const int64_t Left = int64_t(Message.TimeLeft) * 1000 - (int64_t(LastTimerTick) - int64_t(LastInterest)) - 1;
+    const int64_t Left = int64_t(Message.TimeLeft) * 1000 - TicksSinceInterest() - 1;
     PanelTimeLeft->setText(DurationToText(std::max<int64_t>(Left, 0), dlMinutes, 0, false, ofDisplay));
 }
 
@@ -531,7 +535,7 @@ void TfMsgDlg::Timer1Timer()
     LastTimerTick = GetTickCount32();
     UpdateTimeLeft();
     const TIgnore& Message = Queue[size_t(FActItem)];
-    if (Message.TimeLeft != 0 && int64_t(LastTimerTick) - int64_t(LastInterest) > int64_t(Message.TimeLeft) * 1000)
+    if (Message.TimeLeft != 0 && TicksSinceInterest() > int64_t(Message.TimeLeft) * 1000)
         close();
 }
 

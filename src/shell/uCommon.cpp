@@ -88,7 +88,7 @@ void InitCommon()
     SetDefaults(CommonOptions, CommonParams);
     CommonMenu = new TCommonMenu;
     SetFormCommonHook([] {
-        return TFormCommon{CommonParams[goWindowBackgroundColor], CommonParams[goWindowBackgroundTexture] != 0,
+        return TFormCommon{CommonParams[goWindowBackgroundColor].Num, CommonParams[goWindowBackgroundTexture].Num != 0,
                            GetProjectInfo(piInternalName), ApplicationMainForm()};
     });
 }
@@ -163,12 +163,6 @@ void RequestProgramEnd()
     // Unlike quit(), also ends the modal loops of a start that has not reached
     // the main loop yet; loops started from now on return at once.
     QCoreApplication::exit(0);
-}
-
-void CommonOptionChanged(int32_t OptionIndex)
-{
-    if (OptionIndex >= goStartMenuIcon && OptionIndex <= goRunAfterStartUp)
-        ApplyDesktopOption(TGlobalOption(OptionIndex));
 }
 
 bool ProgramEndRequested() { return EndRequested; }

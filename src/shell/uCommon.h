@@ -44,9 +44,6 @@ void CommonCreate(bool ReducedStart);
 void CommonForm(TDForm* MainForm);
 void CommonFree();
 
-// Puts a changed common option into effect at once.
-void CommonOptionChanged(int32_t OptionIndex);
-
 // Ends the program as "Exit" does, whatever is open: the main window is
 // closed, every event loop (modal windows and questions included) returns,
 // and the main loop does not start when it has not yet. The end then runs

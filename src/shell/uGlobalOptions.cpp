@@ -2,6 +2,7 @@
 
 #include "config/ufOptions.h"
 #include "shell/uCommon.h"
+#include "shell/uMenus.h"
 
 void ShowGlobalOptions()
 {

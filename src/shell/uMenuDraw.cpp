@@ -73,7 +73,7 @@ bool IsSeparator(const QStyleOptionMenuItem* Option)
 void DrawBackground(TDBitmap& Bmp, int Index, int Count)
 {
     const TColor Menu = ColorToRGB(clMenu);
-    if (CommonParams[goWindowBackgroundTexture] == 0) {
+    if (CommonParams[goWindowBackgroundTexture].Num == 0) {
         Bmp.Bar(Menu, ef16);
         return;
     }
@@ -91,7 +91,7 @@ void DrawBackground(TDBitmap& Bmp, int Index, int Count)
 void DrawSelectedBackground(TDBitmap& Bmp)
 {
     const TColor Highlight = ColorToRGB(clHighlight);
-    if (CommonParams[goWindowBackgroundTexture] == 0) {
+    if (CommonParams[goWindowBackgroundTexture].Num == 0) {
         Bmp.Bar(Highlight, ef16);
         return;
     }

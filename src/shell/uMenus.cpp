@@ -3,6 +3,7 @@
 #include "config/uDIniFile.h"
 #include "config/uOptions.h"
 #include "controls/uDButton.h"
+#include "controls/uDForm.h"
 #include "files/uFiles.h"
 #include "files/uLog.h"
 #include "files/uParams.h"
@@ -206,12 +207,6 @@ QKeySequence ToKeySequence(uint16_t ShortCut)
 QString LocalHomepage() { return WorkFolder + QStringLiteral("ReadMe/index.html"); }
 
 // --- the options' effects ----------------------------------------------------
-
-void RepaintAllWindows()
-{
-    for (QWidget* Widget : QApplication::allWidgets())
-        Widget->update();
-}
 
 // --- tool buttons ------------------------------------------------------------
 
@@ -422,7 +417,7 @@ void CommonOptionChanged(int OptionIndex)
         break;
     case goWindowBackgroundTexture:
     case goWindowBackgroundColor:
-        RepaintAllWindows();
+        UpdateFormBackgrounds();
         break;
     default:
         // Read at the next start.

@@ -4,7 +4,6 @@
 #include "config/uDIniFile.h"
 
 #include "support/TestSupport.h"
-#include "TempFolderGuard.h"
 
 #include <QDate>
 #include <QFileInfo>

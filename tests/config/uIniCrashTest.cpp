@@ -4,18 +4,14 @@
 #include "config/uDIniFile.h"
 
 #include "support/TestSupport.h"
-#include "TempFolderGuard.h"
 
-#include <QCoreApplication>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
-#include <QtTest>
 
 #include <gtest/gtest.h>
 
 namespace {
-const char* const ChildFileVariable = "TARVIN_INI_CRASH_FILE";
 constexpr int32_t Sections = 30;
 constexpr int32_t KeysPerSection = 100;
 
@@ -50,20 +46,6 @@ int32_t WholeGeneration(const QString& FileName)
 }
 } // namespace
 
-// The child: saves new generations until it is killed.
-TEST(IniCrash, ChildSavesForever)
-{
-    const QString FileName = qEnvironmentVariable(ChildFileVariable);
-    if (FileName.isEmpty())
-        GTEST_SKIP() << "runs only as the child of the crash test";
-    const TTempFolderGuard Temp(FileName.left(FileName.lastIndexOf(u'/') + 1));
-    TDIniFile Ini(FileName);
-    for (int32_t Generation = Ini.ReadNum(Section(0), Key(0), int32_t(0)) + 1;; ++Generation) {
-        WriteGeneration(Ini, Generation);
-        Ini.RWData(true);
-    }
-}
-
 TEST(IniCrash, KilledSavesLeaveAWholeFile)
 {
     TTestFolder Folder;
@@ -78,13 +60,11 @@ TEST(IniCrash, KilledSavesLeaveAWholeFile)
     int32_t Generation = 1;
     for (int Round = 0; Round < 25; ++Round) {
         QProcess Child;
-        QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
-        Environment.insert(QString::fromLatin1(ChildFileVariable), FileName);
-        Child.setProcessEnvironment(Environment);
-        Child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=IniCrash.ChildSavesForever")});
+        Child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        Child.start(HelperPath(QStringLiteral("IniSaveLoop")), {FileName});
         ASSERT_TRUE(Child.waitForStarted());
         // Once the child saves, kill it at a random moment of its loop.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return WholeGeneration(FileName) > Generation; }, 30000));
+        ASSERT_TRUE(RunUntil([&] { return WholeGeneration(FileName) > Generation; }, 90000));
         QThread::usleep(QRandomGenerator::global()->bounded(20000u));
         Child.kill();
         ASSERT_TRUE(Child.waitForFinished());

@@ -5,7 +5,6 @@
 
 #include "files/FailingFileCalls.h"
 #include "support/TestSupport.h"
-#include "TempFolderGuard.h"
 
 #include <QStringEncoder>
 

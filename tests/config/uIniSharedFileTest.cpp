@@ -9,7 +9,6 @@
 
 #include "support/TestSupport.h"
 #include "OutsideFiles.h"
-#include "TempFolderGuard.h"
 
 #include <QDir>
 #include <QEventLoop>

@@ -4,7 +4,6 @@
 #include "controls/uDButton.h"
 
 #include "support/TestSupport.h"
-#include "TempFolderGuard.h"
 
 #include <QAction>
 #include <QApplication>

@@ -7,7 +7,6 @@
 
 #include "support/TestSupport.h"
 #include "OutsideFiles.h"
-#include "TempFolderGuard.h"
 
 #include <QtTest>
 
@@ -155,6 +154,7 @@ TEST_F(Watch, AFileCreatedLaterIsFirstRememberedSilently)
 
 TEST_F(Watch, AFailingReloadIsLoggedAndThePassGoesOn)
 {
+    const TTestMainLog Log;
     TReloads Failing, Working;
     Failing.Fail = true;
     Touch(File("a.txt"), "1");
@@ -167,6 +167,7 @@ TEST_F(Watch, AFailingReloadIsLoggedAndThePassGoesOn)
     EXPECT_NO_THROW(Activate());
     EXPECT_EQ(Failing.Files.size(), 1);
     EXPECT_EQ(Working.Files.size(), 1);
+    EXPECT_TRUE(Log.Entries().contains(QStringLiteral("F\tcannot reload"))) << qPrintable(Log.Entries().join(u'\n'));
 }
 
 TEST_F(Watch, ActivationsDuringAQuestionAddOnePassAndNeverNest)

@@ -133,6 +133,7 @@ TEST(TimerTest, ActiveOnlyTimerPausesWhileTheApplicationIsInactive)
 
 TEST(TimerTest, HandlerExceptionIsLoggedAndTheTimerGoesOn)
 {
+    const TTestMainLog Log;
     TTestClock Clock;
     TDTimer Timer;
     Timer.SetInterval(10);
@@ -145,6 +146,7 @@ TEST(TimerTest, HandlerExceptionIsLoggedAndTheTimerGoesOn)
     Clock.RunTimers(30);
     EXPECT_EQ(Calls, 3);
     EXPECT_EQ(Timer.TimerCount, uint32_t(Calls));
+    EXPECT_EQ(Log.Entries().filter(QStringLiteral("handler failed")), QStringList{"F\thandler failed in class 'TDTimer'"});
 }
 
 TEST(TimerTest, DisabledOrNeverStartedTimerDoesNotFire)

@@ -5,20 +5,10 @@
 #include "files/uFiles.h"
 #include "support/TestSupport.h"
 
-#include <QDir>
-
 #include <gtest/gtest.h>
 
 class FileTestFixture : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        SavedTempFolder = TempFolder;
-        TempFolder = Folder.File(QStringLiteral("tmp/"));
-        QDir().mkpath(TempFolder);
-    }
-    void TearDown() override { TempFolder = SavedTempFolder; }
-
     QStringList ShownTexts() const
     {
         QStringList Texts;
@@ -28,6 +18,6 @@ protected:
     }
 
     TTestFolder Folder;
+    TTempFolderGuard Temp{Folder.Path()};
     TMessageAnswers Answers{QStringLiteral("&Ignore")};
-    QString SavedTempFolder;
 };

@@ -1,11 +1,8 @@
-// Tests that run this test program again as a child process: with another
-// environment for the folders, and as a writer that is killed mid-rewrite.
+// Tests that start helper programs: with another environment for the
+// folders, and as a writer that is killed mid-rewrite.
 
-#include "files/uFile.h"
-#include "files/uFiles.h"
 #include "support/TestSupport.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -15,37 +12,38 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <map>
+#include <memory>
 #include <random>
 #include <thread>
 #include <unistd.h>
 
 namespace {
 
-const char* const ChildVariable = "TARVIN_FILES_CHILD";
+QString PrintFolders() { return HelperPath(QStringLiteral("PrintFolders")); }
 
-QProcess* StartChild(const QString& Test, const std::map<QString, QString>& Environment,
-                     const QString& Program = QCoreApplication::applicationFilePath())
+// A helper program with the folder variables of its environment removed and
+// the given ones added.
+std::unique_ptr<QProcess> StartHelper(const QString& Program, const QStringList& Arguments,
+                                      const std::map<QString, QString>& Environment)
 {
-    auto* Child = new QProcess;
+    auto Child = std::make_unique<QProcess>();
     QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
     for (const char* Name : {"XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "TMPDIR"})
         Env.remove(QString::fromLatin1(Name));
     for (const auto& [Name, Value] : Environment)
         Env.insert(Name, Value);
-    Env.insert(QString::fromLatin1(ChildVariable), Test);
     Child->setProcessEnvironment(Env);
-    Child->start(Program, {QStringLiteral("--gtest_filter=FilesChild.") + Test});
+    Child->start(Program, Arguments);
     return Child;
 }
 
-// The folder variables of a child started with the given environment.
+// The folder variables of a start with the given environment.
 std::map<QString, QString> ChildFolders(const std::map<QString, QString>& Environment, QString* Errors = nullptr,
-                                        const QString& Program = QCoreApplication::applicationFilePath())
+                                        const QString& Program = PrintFolders())
 {
-    std::unique_ptr<QProcess> Child(StartChild(QStringLiteral("PrintFolders"), Environment, Program));
-    EXPECT_TRUE(Child->waitForFinished(60000));
+    const std::unique_ptr<QProcess> Child = StartHelper(Program, {}, Environment);
+    EXPECT_TRUE(Child->waitForFinished(90000));
     EXPECT_EQ(Child->exitCode(), 0);
     std::map<QString, QString> Folders;
     for (const QByteArray& Line : Child->readAllStandardOutput().split('\n'))
@@ -56,40 +54,6 @@ std::map<QString, QString> ChildFolders(const std::map<QString, QString>& Enviro
     if (Errors)
         *Errors = QString::fromUtf8(Child->readAllStandardError());
     return Folders;
-}
-
-bool IsChild(const char* Test) { return qgetenv(ChildVariable) == Test; }
-
-TEST(FilesChild, PrintFolders)
-{
-    if (!IsChild("PrintFolders"))
-        GTEST_SKIP() << "runs only as a child process";
-    const std::pair<const char*, QString> Variables[] = {
-        {"WorkFolder", WorkFolder}, {"DataFolder", DataFolder}, {"GraphicsFolder", GraphicsFolder},
-        {"SoundsFolder", SoundsFolder}, {"TempFolder", TempFolder}, {"AppDataRootFolder", AppDataRootFolder},
-        {"AppDataFolder", AppDataFolder}, {"AppDataFolderExisted", AppDataFolderExisted ? "true" : "false"},
-        {"MainIniFileName", MainIniFileName}, {"MainLogFileName", MainLogFileName}, {"ExeFileName", ExeFileName},
-        {"StartFolder", StartFolder}};
-    for (const auto& [Name, Value] : Variables)
-        std::printf("FOLDER %s=%s\n", Name, qUtf8Printable(Value));
-}
-
-// Rewrites the target forever, alternately with two contents.
-TEST(FilesChild, RewriteLoop)
-{
-    if (!IsChild("RewriteLoop"))
-        GTEST_SKIP() << "runs only as a child process";
-    const QString Target = qEnvironmentVariable("TARVIN_TARGET");
-    for (int Round = 0;; ++Round) {
-        TFile File;
-        ASSERT_TRUE(File.Open(Target, fmRewrite));
-        const QString Line = QString(60, Round % 2 ? u'b' : u'a');
-        for (int i = 0; i < 20000; ++i)
-            File.Writeln(Line);
-        ASSERT_TRUE(File.Close());
-        std::printf("done\n");
-        std::fflush(stdout);
-    }
 }
 
 class FilesProcessTest : public testing::Test {
@@ -103,10 +67,10 @@ TEST_F(FilesProcessTest, FoldersFollowTheEnvironment)
     const std::map<QString, QString> Folders = ChildFolders({{"XDG_CONFIG_HOME", Root() + "config"},
                                                              {"XDG_RUNTIME_DIR", Root() + "run"},
                                                              {"TMPDIR", Root() + "tmp"}});
-    const QString Work = QFileInfo(QCoreApplication::applicationFilePath()).canonicalPath() + u'/';
+    const QString Work = QFileInfo(PrintFolders()).canonicalPath() + u'/';
     const QString AppData = Root() + "config/Velkor/Tarvin/";
     EXPECT_EQ(Folders.at("WorkFolder"), Work);
-    EXPECT_EQ(Folders.at("ExeFileName"), QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath());
+    EXPECT_EQ(Folders.at("ExeFileName"), QFileInfo(PrintFolders()).canonicalFilePath());
     EXPECT_EQ(Folders.at("DataFolder"), Work + "Data/");
     EXPECT_EQ(Folders.at("GraphicsFolder"), Work + "Graphics/");
     EXPECT_EQ(Folders.at("SoundsFolder"), Work + "Sounds/");
@@ -147,8 +111,8 @@ TEST_F(FilesProcessTest, ASymlinkedTemporaryFolderIsRefused)
 TEST_F(FilesProcessTest, PortableIniBesideTheProgram)
 {
     QDir().mkpath(Root() + "app");
-    const QString Program = Root() + "app/" + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), Program));
+    const QString Program = Root() + "app/PrintFolders";
+    ASSERT_TRUE(QFile::copy(PrintFolders(), Program));
     Folder.Write(QStringLiteral("app/Tarvin.ini"), "");
     const std::map<QString, QString> Folders = ChildFolders({{"XDG_CONFIG_HOME", Root() + "config"}}, nullptr, Program);
     const QString App = QFileInfo(Root() + "app").canonicalFilePath() + u'/';
@@ -168,10 +132,9 @@ TEST_F(FilesProcessTest, KilledRewriteLeavesACompleteFile)
     Folder.Write(QStringLiteral("target.txt"), A);
     std::mt19937 Random(12345);
     for (int Round = 0; Round < 50; ++Round) {
-        std::unique_ptr<QProcess> Child(StartChild(QStringLiteral("RewriteLoop"),
-                                                   {{"XDG_RUNTIME_DIR", Root() + "run"},
-                                                    {"XDG_CONFIG_HOME", Root() + "config"},
-                                                    {"TARVIN_TARGET", Target}}));
+        const std::unique_ptr<QProcess> Child =
+            StartHelper(HelperPath(QStringLiteral("RewriteLoop")), {Target},
+                        {{"XDG_RUNTIME_DIR", Root() + "run"}, {"XDG_CONFIG_HOME", Root() + "config"}});
         const int Rewrites = 1 + int(Random() % 3);
         int Done = 0;
         while (Done < Rewrites && Child->state() != QProcess::NotRunning) {

@@ -54,7 +54,7 @@ std::unique_ptr<QProcess> StartLogWriter(const QString& LogFile, const QString& 
 {
     auto Writer = std::make_unique<QProcess>();
     Writer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    Writer->start(QStringLiteral(TARVIN_TEST_HELPERS_DIR "/LogWriter"), {LogFile, Tag, QString::number(Count)});
+    Writer->start(HelperPath(QStringLiteral("LogWriter")), {LogFile, Tag, QString::number(Count)});
     EXPECT_TRUE(Writer->waitForStarted(60000));
     return Writer;
 }

@@ -121,10 +121,12 @@ TEST_F(ParamsTest, NumberCatchAllTakesTextsStartingWithADigit)
 
 TEST_F(ParamsTest, FrameworkExceptionOfAHandlerIsLoggedAndReadingGoesOn)
 {
+    const TTestMainLog Log;
     RegisterParam(QStringLiteral("Fail"), QString(), [](const QString&) { throw EConvertError(QStringLiteral("bad")); });
     Register(QStringLiteral("Help"));
     ReadCommandLine(QStringLiteral("p -Fail -Help"));
     EXPECT_EQ(Calls, QStringList({"Help:"}));
+    EXPECT_TRUE(Log.Entries().contains(QStringLiteral("F\tbad"))) << qPrintable(Log.Entries().join(u'\n'));
 
     RegisterParam(QStringLiteral("Crash"), QString(), [](const QString&) { throw std::runtime_error("other"); });
     EXPECT_THROW(ReadCommandLine(QStringLiteral("p -Crash")), std::runtime_error);

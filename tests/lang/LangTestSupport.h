@@ -9,14 +9,7 @@
 
 class TLanguagesFolder {
 public:
-    TLanguagesFolder() : FSavedWorkFolder(WorkFolder)
-    {
-        QDir().mkpath(Folder.File(QStringLiteral("Languages")));
-        WorkFolder = Folder.Path();
-    }
-    ~TLanguagesFolder() { WorkFolder = FSavedWorkFolder; }
-    TLanguagesFolder(const TLanguagesFolder&) = delete;
-    TLanguagesFolder& operator=(const TLanguagesFolder&) = delete;
+    TLanguagesFolder() { QDir().mkpath(Folder.File(QStringLiteral("Languages"))); }
 
     void AddLanguage(const QString& Name, const QByteArray& Csv) const
     {
@@ -26,17 +19,5 @@ public:
     TTestFolder Folder;
 
 private:
-    QString FSavedWorkFolder;
-};
-
-// Points the work folder somewhere else while it lives.
-class TWorkFolderAt {
-public:
-    explicit TWorkFolderAt(const QString& Path) : FSaved(WorkFolder) { WorkFolder = Path; }
-    ~TWorkFolderAt() { WorkFolder = FSaved; }
-    TWorkFolderAt(const TWorkFolderAt&) = delete;
-    TWorkFolderAt& operator=(const TWorkFolderAt&) = delete;
-
-private:
-    QString FSaved;
+    TFolderAt FAt{WorkFolder, Folder.Path()};
 };

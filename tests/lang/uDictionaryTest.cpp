@@ -218,7 +218,7 @@ TEST_F(DictionaryTest, LanguageMenuListsEnglishFirstAndMarksTheDefault)
 TEST(DictionaryWithoutLanguages, HasNoMenuAndTranslatesNothing)
 {
     TTestFolder Empty;
-    TWorkFolderAt At(Empty.Path());
+    TFolderAt At(WorkFolder, Empty.Path());
     TDictionary Dict;
     EXPECT_TRUE(Dict.AvailableLanguages().isEmpty());
     EXPECT_EQ(Dict.LanguageIndex(), -1);

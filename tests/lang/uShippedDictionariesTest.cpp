@@ -189,7 +189,7 @@ protected:
         return Result;
     }
 
-    TWorkFolderAt At{AssetsFolder};
+    TFolderAt At{WorkFolder, AssetsFolder};
     TDictionary Dict;
 };
 
@@ -258,7 +258,7 @@ protected:
     void Generate() const { QTest::mouseClick(Window->ButtonGenerate, Qt::LeftButton); }
     QAction* LanguageItem(int Index) const { return Dict.LanguageMenuItem()->actions().value(Index); }
 
-    TWorkFolderAt At{AssetsFolder};
+    TFolderAt At{WorkFolder, AssetsFolder};
     TDictionary Dict;
     std::unique_ptr<TfMain> Window;
 };

@@ -29,20 +29,13 @@ const QStringList YesNo = {QStringLiteral("&Yes"), QStringLiteral("&No")};
 const QStringList YesNoCancel = {QStringLiteral("&Yes"), QStringLiteral("&No"), QStringLiteral("Cancel")};
 const QStringList OK = {QStringLiteral("OK")};
 
-TfMsgDlg* ShownWindow()
-{
-    for (QWidget* Window : QApplication::topLevelWidgets())
-        if (auto* Dialog = qobject_cast<TfMsgDlg*>(Window); Dialog && Dialog->isVisible())
-            return Dialog;
-    return nullptr;
-}
-
 void Click(QWidget* Control) { QTest::mouseClick(Control, Qt::LeftButton); }
 
 // Drives the modal message window from a timer, as a person would: each step
 // waits until its condition holds for the shown window, then acts on it. A
 // window still open at the deadline is closed, so a stuck test fails instead
-// of hanging.
+// of hanging. The deadline is that safety net only: every countdown runs on
+// the test clock.
 class TWindowDriver {
 public:
     using TCondition = std::function<bool(TfMsgDlg&)>;
@@ -70,11 +63,11 @@ public:
 private:
     void Poll()
     {
-        TfMsgDlg* Window = ShownWindow();
+        TfMsgDlg* Window = ShownWindow<TfMsgDlg>();
         if (!Window)
             return;
         FSawWindow = true;
-        if (FDeadline.hasExpired(20000)) {
+        if (FDeadline.hasExpired(60000)) {
             ADD_FAILURE() << "the message window was not driven to its end";
             Window->close();
             return;
@@ -94,19 +87,25 @@ private:
     QElapsedTimer FDeadline;
 };
 
-// Every case starts from an empty queue without remembered answers.
+// Every case starts from an empty queue without remembered answers. The
+// countdown moves only when the test moves the clock; it starts just before
+// the tick count wraps, so every countdown crosses the wrap.
 class MsgDlgTest : public testing::Test {
 protected:
     void SetUp() override { ResetMessageQueue(); }
     void TearDown() override { ResetMessageQueue(); }
+    // Lets the window's countdown run for Milliseconds.
+    void Wait(int64_t Milliseconds) { Clock.RunTimers(Milliseconds, 10); }
 
     TRealMessageWindow RealWindow;
+    TTestClock Clock;
 };
 
+// With the program's countdown of 15 seconds.
 int Ask(const QString& Text, const QStringList& Params = {}, TMessageLevel Level = mlConfirmation,
-        const QStringList& Buttons = YesNo, uint16_t TimeLeft = 15)
+        const QStringList& Buttons = YesNo)
 {
-    return MsgDlgEx(Text, Params, false, Level, Buttons, TimeLeft);
+    return MsgDlgEx(Text, Params, false, Level, Buttons, 15);
 }
 
 class MsgDlgClickTest : public MsgDlgTest, public testing::WithParamInterface<int> {};
@@ -180,8 +179,16 @@ TEST_F(MsgDlgTest, ParametersAreQuotedAndBoldInTheirOwnColours)
 TEST_F(MsgDlgTest, NoInteractionClosesTheWindowAfterTheCountdown)
 {
     TWindowDriver Driver;
-    EXPECT_EQ(Ask(QStringLiteral("Anybody there?"), {}, mlConfirmation, YesNo, 1), -1);
-    EXPECT_TRUE(Driver.SawWindow());
+    Driver.Then([this](TfMsgDlg& Window) {
+        EXPECT_EQ(Window.PanelTimeLeft->text(), "0:14");
+        Wait(14'500);
+        EXPECT_TRUE(Window.isVisible());
+        EXPECT_EQ(Window.PanelTimeLeft->text(), "0:01");
+        Wait(1'500);
+        EXPECT_FALSE(Window.isVisible());
+    });
+    EXPECT_EQ(Ask(QStringLiteral("Anybody there?")), -1);
+    EXPECT_TRUE(Driver.Finished());
     ASSERT_EQ(MessageQueue().size(), 1u);
     EXPECT_EQ(MessageQueue()[0].Res, -1);
 }
@@ -189,32 +196,34 @@ TEST_F(MsgDlgTest, NoInteractionClosesTheWindowAfterTheCountdown)
 TEST_F(MsgDlgTest, MovingTheMouseRestartsTheCountdown)
 {
     TWindowDriver Driver;
-    Driver
-        .Then([](TfMsgDlg& Window) { return Window.PanelTimeLeft->text() == "0:03"; },
-              [](TfMsgDlg& Window) {
-                  QMouseEvent Move(QEvent::MouseMove, QPointF(5, 5), Window.MemoMsg->viewport()->mapToGlobal(QPointF(5, 5)),
-                                   Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-                  QApplication::sendEvent(Window.MemoMsg->viewport(), &Move);
-                  EXPECT_EQ(Window.PanelTimeLeft->text(), "0:04");
-              })
-        .Then([](TfMsgDlg& Window) { Click(Window.AnswerButtons()[1]); });
-    EXPECT_EQ(Ask(QStringLiteral("Still there?"), {}, mlConfirmation, YesNo, 5), 1);
+    Driver.Then([this](TfMsgDlg& Window) {
+        Wait(10'000);
+        EXPECT_EQ(Window.PanelTimeLeft->text(), "0:05");
+        QMouseEvent Move(QEvent::MouseMove, QPointF(5, 5), Window.MemoMsg->viewport()->mapToGlobal(QPointF(5, 5)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(Window.MemoMsg->viewport(), &Move);
+        EXPECT_EQ(Window.PanelTimeLeft->text(), "0:14");
+        // Past the end of the first countdown.
+        Wait(10'000);
+        EXPECT_TRUE(Window.isVisible());
+        Click(Window.AnswerButtons()[1]);
+    });
+    EXPECT_EQ(Ask(QStringLiteral("Still there?")), 1);
     EXPECT_TRUE(Driver.Finished());
 }
 
 TEST_F(MsgDlgTest, ClickOnTheBackgroundKeepsTheWindowOpen)
 {
     TWindowDriver Driver;
-    Driver
-        .Then([](TfMsgDlg& Window) {
-            EXPECT_FALSE(Window.PanelTimeLeft->text().isEmpty());
-            QTest::mouseClick(&Window, Qt::LeftButton, {}, QPoint(3, 3));
-            EXPECT_TRUE(Window.PanelTimeLeft->text().isEmpty());
-        })
-        // Well past the one second it had.
-        .Then([](TfMsgDlg& Window) { return Window.Timer1->TimerCount >= 3; },
-              [](TfMsgDlg& Window) { Click(Window.AnswerButtons()[0]); });
-    EXPECT_EQ(Ask(QStringLiteral("Keep me"), {}, mlConfirmation, YesNo, 1), 0);
+    Driver.Then([this](TfMsgDlg& Window) {
+        EXPECT_FALSE(Window.PanelTimeLeft->text().isEmpty());
+        QTest::mouseClick(&Window, Qt::LeftButton, {}, QPoint(3, 3));
+        EXPECT_TRUE(Window.PanelTimeLeft->text().isEmpty());
+        Wait(60'000);
+        EXPECT_TRUE(Window.isVisible());
+        Click(Window.AnswerButtons()[0]);
+    });
+    EXPECT_EQ(Ask(QStringLiteral("Keep me")), 0);
     EXPECT_TRUE(Driver.Finished());
 }
 
@@ -315,17 +324,16 @@ TEST_F(MsgDlgTest, AMessageLeftWithoutAnswerIsNotShownAgain)
 {
     struct TCase {
         const char* Ending;
-        uint16_t TimeLeft;
         std::function<void(TfMsgDlg&)> Leave;
     } const Cases[] = {
-        {"timed out", 1, [](TfMsgDlg&) {}},
-        {"closed", 15, [](TfMsgDlg& Window) { Window.close(); }},
+        {"timed out", [this](TfMsgDlg&) { Wait(16'000); }},
+        {"closed", [](TfMsgDlg& Window) { Window.close(); }},
     };
     for (const TCase& Case : Cases) {
         ResetMessageQueue();
         TWindowDriver First;
         First.Then(Case.Leave);
-        EXPECT_EQ(Ask(QStringLiteral("Anybody there?"), {}, mlConfirmation, YesNo, Case.TimeLeft), -1);
+        EXPECT_EQ(Ask(QStringLiteral("Anybody there?")), -1);
         EXPECT_TRUE(First.Finished()) << Case.Ending;
 
         bool CameBack = false;

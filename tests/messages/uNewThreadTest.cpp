@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -18,46 +17,55 @@
 
 namespace {
 
-TfMsgDlg* ShownWindow()
-{
-    for (QWidget* Window : QApplication::topLevelWidgets())
-        if (auto* Dialog = qobject_cast<TfMsgDlg*>(Window); Dialog && Dialog->isVisible())
-            return Dialog;
-    return nullptr;
-}
-
+// The question's countdown stands still: only the click answers it.
 class NewThreadTest : public testing::Test {
 protected:
     void SetUp() override { ResetMessageQueue(); }
     void TearDown() override { ResetMessageQueue(); }
 
     TRealMessageWindow RealWindow;
+    TTestClock Clock;
+};
+
+// Tells, through the thread's own signal, when the thread object is freed;
+// nothing of the worker is read while it may still change it.
+class TThreadFreed {
+public:
+    // Called by the procedure, while its thread surely lives.
+    void Watch(QThread* Thread)
+    {
+        QObject::connect(Thread, &QObject::destroyed, &FReceiver, [this] { FFreed = true; });
+    }
+    bool Freed() const { return FFreed; }
+
+private:
+    QObject FReceiver;
+    std::atomic<bool> FFreed = false;
 };
 
 TEST_F(NewThreadTest, RunsTheProcedureOnItsOwnThreadAndFreesItself)
 {
     std::atomic<QThread*> Ran = nullptr;
-    QPointer<QThread> Thread;
+    TThreadFreed Thread;
     RunInNewThread([&](QThread* ANewThread) {
+        Thread.Watch(ANewThread);
         Ran = QThread::currentThread();
-        Thread = ANewThread;
     });
     ASSERT_TRUE(RunUntil([&] { return Ran != nullptr; }));
     EXPECT_NE(Ran.load(), QThread::currentThread());
-    EXPECT_TRUE(RunUntil([&] { return Thread.isNull(); }));
+    EXPECT_TRUE(RunUntil([&] { return Thread.Freed(); }));
 }
 
 TEST_F(NewThreadTest, FrameworkExceptionOfTheProcedureIsLoggedNotFatal)
 {
-    std::atomic<bool> Started = false;
-    QPointer<QThread> Thread;
+    const TTestMainLog Log;
+    TThreadFreed Thread;
     RunInNewThread([&](QThread* ANewThread) {
-        Thread = ANewThread;
-        Started = true;
+        Thread.Watch(ANewThread);
         throw Exception(QStringLiteral("download failed"));
     });
-    ASSERT_TRUE(RunUntil([&] { return Started.load(); }));
-    EXPECT_TRUE(RunUntil([&] { return Thread.isNull(); }));
+    ASSERT_TRUE(RunUntil([&] { return Thread.Freed(); }));
+    EXPECT_TRUE(Log.Entries().contains("F\tdownload failed in class 'TNewThread'")) << qPrintable(Log.Entries().join(u'\n'));
 }
 
 TEST_F(NewThreadTest, WorkersQuestionIsAnsweredInTheGuiThread)
@@ -67,7 +75,7 @@ TEST_F(NewThreadTest, WorkersQuestionIsAnsweredInTheGuiThread)
     QThread* WindowThread = nullptr;
     QTimer Driver;
     QObject::connect(&Driver, &QTimer::timeout, [&] {
-        if (TfMsgDlg* Window = ShownWindow()) {
+        if (TfMsgDlg* Window = ShownWindow<TfMsgDlg>()) {
             WindowThread = Window->thread();
             QTest::mouseClick(Window->AnswerButtons()[1], Qt::LeftButton);
         }

@@ -29,11 +29,11 @@ protected:
     {
         const qsizetype StartsBefore = FileText(LogFileName()).count(QStringLiteral("Started Version"));
         QProcess* Instance = Start(Arguments);
-        EXPECT_TRUE(WaitUntil([&] {
+        EXPECT_TRUE(RunUntil([&] {
             const QString Log = FileText(LogFileName());
             return Log.count(QStringLiteral("Started Version")) > StartsBefore
                 && Log.contains(QStringLiteral("Reading command line: ") + ProgramPath());
-        }));
+        }, ProgramDeadlineMs));
         return Instance;
     }
 
@@ -168,7 +168,8 @@ TEST_F(WholeRunTest, EndRequestsEndTheProgramWhileAMessageIsOpen)
     int64_t Runs = 0;
     for (const auto& Request : Requests) {
         QProcess* Instance = StartUntilCommandLineRead({QStringLiteral("-Unknown")});
-        ASSERT_TRUE(WaitUntil([&] { return FileText(LogFileName()).contains(QStringLiteral("command line parameter")); }));
+        ASSERT_TRUE(RunUntil([&] { return FileText(LogFileName()).contains(QStringLiteral("command line parameter")); },
+                             ProgramDeadlineMs));
         Request(Instance);
         EXPECT_TRUE(EndsNormally(Instance));
         EXPECT_TRUE(LogEndsWithFinished());

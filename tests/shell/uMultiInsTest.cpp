@@ -54,7 +54,7 @@ protected:
 TEST_F(SingleInstanceTest, SecondStartHandsOverItsWholeCommandLineAndEnds)
 {
     QProcess* First = Start();
-    ASSERT_TRUE(WaitUntil([&] { return Serving() == 1; }));
+    ASSERT_TRUE(RunUntil([&] { return Serving() == 1; }, ProgramDeadlineMs));
     // One argument with a space: split wrongly it would end the instance.
     EXPECT_EQ(Run({QStringLiteral("-Minimized= -Exit")}), 1);
     // Far beyond what a fixed-size hand-over could carry; -Exit comes last.
@@ -67,7 +67,7 @@ TEST_F(SingleInstanceTest, SecondStartHandsOverItsWholeCommandLineAndEnds)
 TEST_F(SingleInstanceTest, HandsOverFromAStartWithoutADisplay)
 {
     QProcess* First = Start();
-    ASSERT_TRUE(WaitUntil([&] { return Serving() == 1; }));
+    ASSERT_TRUE(RunUntil([&] { return Serving() == 1; }, ProgramDeadlineMs));
     for (const char* Name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         Environment.remove(QString::fromLatin1(Name));
     EXPECT_EQ(Run({QStringLiteral("-Exit")}), 1);
@@ -99,7 +99,7 @@ TEST_F(SingleInstanceTest, FindsTheInstanceWhetherXdgRuntimeDirIsSetOrNot)
         SCOPED_TRACE(FirstHasIt);
         SetVariable(FirstHasIt);
         QProcess* First = Start();
-        ASSERT_TRUE(WaitUntil([&] { return Accepts(InstanceSocket(Session)); }));
+        ASSERT_TRUE(RunUntil([&] { return Accepts(InstanceSocket(Session)); }, ProgramDeadlineMs));
         SetVariable(!FirstHasIt);
         EXPECT_EQ(Run({QStringLiteral("-Exit")}), 1);
         EXPECT_TRUE(EndsNormally(First));
@@ -117,9 +117,9 @@ TEST_F(SingleInstanceTest, CopyInAnotherFolderRunsOnItsOwn)
         ASSERT_TRUE(QFile::copy(DataFolder + Name, CopyFolder + QStringLiteral("Data/") + Name));
 
     QProcess* Original = Start();
-    ASSERT_TRUE(WaitUntil([&] { return Serving() == 1; }));
+    ASSERT_TRUE(RunUntil([&] { return Serving() == 1; }, ProgramDeadlineMs));
     QProcess* Other = Start({}, Copy);
-    ASSERT_TRUE(WaitUntil([&] { return Serving() == 2; }));
+    ASSERT_TRUE(RunUntil([&] { return Serving() == 2; }, ProgramDeadlineMs));
 
     EXPECT_EQ(Run({QStringLiteral("-Exit")}, Copy), 1);
     EXPECT_TRUE(EndsNormally(Other));
@@ -140,7 +140,7 @@ TEST_F(SingleInstanceTest, SimultaneousStartsLeaveExactlyOneInstance)
             Count += Process->state() == QProcess::NotRunning ? 1 : 0;
         return Count;
     };
-    ASSERT_TRUE(WaitUntil([&] { return Finished() == Starts - 1; }));
+    ASSERT_TRUE(RunUntil([&] { return Finished() == Starts - 1; }, ProgramDeadlineMs));
     QProcess* Instance = nullptr;
     for (QProcess* Process : Started)
         if (Process->state() == QProcess::NotRunning) {
@@ -157,14 +157,14 @@ TEST_F(SingleInstanceTest, SimultaneousStartsLeaveExactlyOneInstance)
 TEST_F(SingleInstanceTest, SocketLeftByACrashedInstanceDoesNotBlockTheNextStart)
 {
     QProcess* Crashed = Start();
-    ASSERT_TRUE(WaitUntil([&] { return Serving() == 1; }));
+    ASSERT_TRUE(RunUntil([&] { return Serving() == 1; }, ProgramDeadlineMs));
     Crashed->kill();
     ASSERT_TRUE(Crashed->waitForFinished(ProgramDeadlineMs));
     ASSERT_EQ(Sockets().size(), 1);
     ASSERT_EQ(Serving(), 0);
 
     QProcess* Next = Start();
-    ASSERT_TRUE(WaitUntil([&] { return Serving() == 1; }));
+    ASSERT_TRUE(RunUntil([&] { return Serving() == 1; }, ProgramDeadlineMs));
     EXPECT_EQ(Run({QStringLiteral("-Exit")}), 1);
     EXPECT_TRUE(EndsNormally(Next));
 }

@@ -1,6 +1,5 @@
 // The version check against a local web server scripted per case.
 
-#include "config/TempFolderGuard.h"
 #include "lang/LangTestSupport.h"
 #include "lang/uDictionary.h"
 #include "messages/uMsgDlg.h"
@@ -263,7 +262,7 @@ TEST_F(WebUpdateTest, QuietCheckRunsWhenItsPeriodHasPassed)
 
 TEST(WebUpdateTexts, AreInTheShippedDictionaries)
 {
-    TWorkFolderAt At(QDir::cleanPath(QStringLiteral(TARVIN_TEST_DATA_DIR "/../../assets")) + u'/');
+    TFolderAt At(WorkFolder, QDir::cleanPath(QStringLiteral(TARVIN_TEST_DATA_DIR "/../../assets")) + u'/');
     TDictionary Dict;
     const char* const Texts[] = {"%1, can not receive project version from %2!",
                                  "You are using newer version %1 that version %2 on the web!",

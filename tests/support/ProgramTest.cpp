@@ -2,22 +2,9 @@
 
 #include "config/uDIniFile.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QTest>
-
-bool WaitUntil(const std::function<bool()>& Condition)
-{
-    const QDeadlineTimer Deadline(ProgramDeadlineMs);
-    while (!Condition()) {
-        if (Deadline.hasExpired())
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
+#include <QFile>
 
 void ProgramTest::SetUp()
 {

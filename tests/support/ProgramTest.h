@@ -8,16 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
 // Generous: the machine may be busy with several builds.
 constexpr int ProgramDeadlineMs = 90000;
-
-// Waits (running the event loop) until the condition holds or the deadline
-// passes; says which.
-bool WaitUntil(const std::function<bool()>& Condition);
 
 // Every process runs headless, with its runtime and configuration folders in
 // a fresh temporary folder, so that it never meets a real instance.

@@ -1,10 +1,13 @@
 #include "support/TestSupport.h"
 
 #include "controls/uDTimer.h"
+#include "files/uFiles.h"
+#include "files/uLog.h"
 #include "messages/uMsg.h"
 #include "messages/uMsgDlg.h"
 #include "platform/uClock.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
@@ -34,6 +37,29 @@ QByteArray TTestFolder::Read(const QString& Name) const
     if (!Source.open(QIODevice::ReadOnly))
         return {};
     return Source.readAll();
+}
+
+TTempFolderGuard::TTempFolderGuard(const QString& Folder) : FAt(TempFolder, Folder + QStringLiteral("tmp/"))
+{
+    QDir().mkpath(TempFolder);
+}
+
+TTestMainLog::TTestMainLog()
+{
+    FreeMainLog();
+    MainLog = new TLog(FFolder.File(QStringLiteral("Tarvin.log")), mlInformation, true);
+}
+
+TTestMainLog::~TTestMainLog() { FreeMainLog(); }
+
+QStringList TTestMainLog::Entries() const
+{
+    QStringList Result;
+    const QString Text = QString::fromUtf8(FFolder.Read(QStringLiteral("Tarvin.log")));
+    for (const QString& Line : Text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        if (!Line.startsWith(u'\uFEFF') && !Line.startsWith(u';'))
+            Result += Line.section(u'\t', 1);
+    return Result;
 }
 
 TMessageAnswers::TMessageAnswers(QString Caption) : FCaption(std::move(Caption))
@@ -91,3 +117,5 @@ void TTestClock::RunTimers(int64_t Milliseconds, int64_t StepMs)
 }
 
 QString ProgramPath() { return QString::fromUtf8(TARVIN_PROGRAM); }
+
+QString HelperPath(const QString& Name) { return QStringLiteral(TARVIN_TEST_HELPERS_DIR "/") + Name; }

@@ -3,9 +3,11 @@
 
 #include "messages/uTypes.h"
 
+#include <QApplication>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <cstdint>
 #include <functional>
@@ -28,6 +30,45 @@ public:
 private:
     QTemporaryDir FDir;
     QString FPath;
+};
+
+// Points a program-wide folder variable (WorkFolder, TempFolder, ...)
+// elsewhere while it lives.
+class TFolderAt {
+public:
+    TFolderAt(QString& Variable, const QString& Path) : FVariable(Variable), FSaved(Variable) { Variable = Path; }
+    ~TFolderAt() { FVariable = FSaved; }
+    TFolderAt(const TFolderAt&) = delete;
+    TFolderAt& operator=(const TFolderAt&) = delete;
+
+private:
+    QString& FVariable;
+    QString FSaved;
+};
+
+// Points the protected rewrite's temporary copies into "tmp/" of a test's own
+// folder, so that test programs running side by side never share a copy.
+class TTempFolderGuard {
+public:
+    explicit TTempFolderGuard(const QString& Folder);
+
+private:
+    TFolderAt FAt;
+};
+
+// A main log of the test's own, in a fresh folder, while it lives.
+class TTestMainLog {
+public:
+    TTestMainLog();
+    ~TTestMainLog();
+    TTestMainLog(const TTestMainLog&) = delete;
+    TTestMainLog& operator=(const TTestMainLog&) = delete;
+    // Each entry of the file so far as "<type letter>\t<message>", without
+    // its time stamp.
+    QStringList Entries() const;
+
+private:
+    TTestFolder FFolder;
 };
 
 // Answers every message with the given button caption (or -1 when the message
@@ -68,6 +109,16 @@ public:
 // time is up; says whether it holds.
 bool RunUntil(const std::function<bool()>& Done, int TimeoutMs = 20000);
 
+// The shown top-level window of class T, or nullptr.
+template <class T>
+T* ShownWindow()
+{
+    for (QWidget* Window : QApplication::topLevelWidgets())
+        if (auto* Found = qobject_cast<T*>(Window); Found && Found->isVisible())
+            return Found;
+    return nullptr;
+}
+
 // Puts a clock that only the test moves behind the program's time sources
 // and restores the steady clock when it goes. It starts just before the
 // 32-bit millisecond tick count wraps, so every tick rule meets the wrap.
@@ -88,3 +139,5 @@ private:
 
 // The path of the program built beside the tests.
 QString ProgramPath();
+// The path of a helper program of tests/helpers/.
+QString HelperPath(const QString& Name);
