@@ -66,7 +66,7 @@ protected:
     TTestFolder Folder;
     QMenuBar Bar;
     QString SavedWork;
-    int32_t SavedParams[GlobalOptionCount];
+    TParam SavedParams[GlobalOptionCount];
 };
 
 TEST_F(CommonMenuTest, AppendsTheItemsInOrderWithSeparatorsOnlyAfterItemsAlreadyThere)
@@ -342,13 +342,13 @@ protected:
         return Image;
     }
 
-    int32_t SavedParams[GlobalOptionCount];
+    TParam SavedParams[GlobalOptionCount];
     QPalette SavedPalette;
 };
 
 TEST_F(MenuDrawingTest, OneGradientRunsFromTopToBottomAcrossTheDropDownMenu)
 {
-    CommonParams[goWindowBackgroundTexture] = 1;
+    CommonParams[goWindowBackgroundTexture].Num = 1;
     QMenu Menu;
     for (const char* Caption : {"a", "b", "c", "d", "e"})
         Menu.addAction(QLatin1String(Caption));
@@ -376,7 +376,7 @@ TEST_F(MenuDrawingTest, OneGradientRunsFromTopToBottomAcrossTheDropDownMenu)
 
 TEST_F(MenuDrawingTest, TextHasItsShadowOnePixelRightAndBelow)
 {
-    CommonParams[goWindowBackgroundTexture] = 0;
+    CommonParams[goWindowBackgroundTexture].Num = 0;
     QMenu Menu;
     QFont Font = Menu.font();
     Font.setStyleStrategy(QFont::NoAntialias);
@@ -428,7 +428,7 @@ protected:
     static constexpr const char* EnvironmentNames[] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"};
     TTestFolder Home;
     std::vector<QByteArray> Saved;
-    int32_t SavedParams[GlobalOptionCount];
+    TParam SavedParams[GlobalOptionCount];
 };
 
 TEST_F(CommonOptionsTest, DesktopOptionsCreateAndDeleteTheirFilesAtOnce)
@@ -443,12 +443,12 @@ TEST_F(CommonOptionsTest, DesktopOptionsCreateAndDeleteTheirFilesAtOnce)
         {goRunAfterStartUp, StartupEntryFileName()},
     };
     for (const auto& Case : Cases) {
-        SCOPED_TRACE(CommonOptions[Case.Option].Name);
+        SCOPED_TRACE(qPrintable(CommonOptions[Case.Option].Name));
         ASSERT_TRUE(Case.FileName.startsWith(Home.Path()));
-        CommonParams[Case.Option] = 1;
+        CommonParams[Case.Option].Num = 1;
         CommonOptionChanged(Case.Option);
         EXPECT_TRUE(QFileInfo(Case.FileName).isFile());
-        CommonParams[Case.Option] = 0;
+        CommonParams[Case.Option].Num = 0;
         CommonOptionChanged(Case.Option);
         EXPECT_FALSE(QFileInfo::exists(Case.FileName));
     }
@@ -472,7 +472,7 @@ TEST_F(CommonOptionsTest, SettingsReadOlderKeysAndKeepTheStatesTheDesktopHas)
     MainIni->WriteString("Options", "AutomaticallyCheckForUpdate", "0");
     MainIni->WriteString("Options", "LastUpdate", "2024-03-05 06:07:08");
     CommonMenu->RWCommon(false);
-    EXPECT_EQ(CommonParams[goAutomaticallyCheckForUpdate], 0) << "the older key gives the default";
+    EXPECT_EQ(CommonParams[goAutomaticallyCheckForUpdate].Num, 0) << "the older key gives the default";
     EXPECT_NEAR(LastUpdate, 45356.254953, 1e-6);
 
     // The menu entry that a first run makes, and the states written as found.
@@ -491,7 +491,7 @@ TEST_F(CommonOptionsTest, SettingsReadOlderKeysAndKeepTheStatesTheDesktopHas)
     MainIni->WriteString("Options", "AutomaticallyCheckForUpdate", "0");
     MainIni->WriteString("Global Options", "AutomaticallyCheckForUpdate", "1");
     CommonMenu->RWCommon(false);
-    EXPECT_EQ(CommonParams[goAutomaticallyCheckForUpdate], 1);
+    EXPECT_EQ(CommonParams[goAutomaticallyCheckForUpdate].Num, 1);
 
     delete MainIni;
     MainIni = SavedIni;
