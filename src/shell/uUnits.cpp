@@ -14,6 +14,7 @@
 #include "shell/uMultiIns.h"
 #include "shell/uProjectInfo.h"
 #include "shell/uStart.h"
+#include "sound/uSounds.h"
 #include "sysinfo/ufSysInfo.h"
 #include "values/uOutputFormat.h"
 
@@ -32,6 +33,8 @@ void FinalizeUnits()
 {
     FreeSysInfo();
     FreeCommon();
+    // Joins the player thread before anything it may log to goes.
+    FreeSounds();
     FinalizeWatch();
     FreeGetInt();
     FreeGetStr();
