@@ -5,6 +5,7 @@
 #include "files/uFiles.h"
 #include "files/uParams.h"
 #include "messages/uMsg.h"
+#include "platform/uLocalTime.h"
 #include "platform/uPosixPath.h"
 #include "shell/uProjectInfo.h"
 #include "values/uOutputFormat.h"
@@ -14,7 +15,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <ctime>
 #include <thread>
 
 std::atomic<TLog*> MainLog = nullptr;
@@ -55,12 +55,7 @@ private:
     bool FOuter;
 };
 
-TDateTime LocalNow()
-{
-    timespec Time;
-    clock_gettime(CLOCK_REALTIME, &Time);
-    return FileTimeToLocal(int64_t(Time.tv_sec) * 1000000000 + Time.tv_nsec);
-}
+TDateTime LocalNow() { return FileTimeToLocal(RealTimeNow()); }
 
 // DateTimeToText costs more than the write of an entry; within one second
 // only the three digits of the milliseconds change, so the rest is kept.

@@ -2,10 +2,9 @@
 
 #include "files/uLog.h"
 #include "messages/uMsgDlg.h"
+#include "platform/uErrorText.h"
 
 #include <QObject>
-
-#include <cstring>
 
 std::array<QString, MessageLevelCount> MsgTypeNames;
 std::array<QString, DlgBtnCount> DlgBtnNames;
@@ -69,15 +68,8 @@ QString TrimmedErrorText(const QString& Text)
     return Text.mid(First, Last - First);
 }
 
-// The system's text in the user's language; empty for a code it does not
-// know (glibc would describe those as "Unknown error N").
-QString SystemErrorText(int32_t ErrorCode)
-{
-    if (!strerrordesc_np(ErrorCode))
-        return {};
-    char Buffer[260];
-    return TrimmedErrorText(QString::fromLocal8Bit(strerror_r(ErrorCode, Buffer, sizeof Buffer)));
-}
+// The system's text in the user's language; empty for a code it does not know.
+QString SystemErrorText(int32_t ErrorCode) { return TrimmedErrorText(ErrnoText(ErrorCode)); }
 
 } // namespace
 
