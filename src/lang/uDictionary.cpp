@@ -98,6 +98,9 @@ QString AbsoluteInWorkFolder(const QString& FileName)
 {
     return QDir::cleanPath(QDir(WorkFolder).absoluteFilePath(FileName));
 }
+
+// Whichever dictionary is the program's at the moment; English while none.
+QString TranslateByDictionary(const QString& Text) { return Dictionary ? Dictionary->Translate(Text) : Text; }
 } // namespace
 
 QString LanguagesFolder() { return WorkFolder + QStringLiteral("Languages/"); }
@@ -111,10 +114,9 @@ QString LanguageNameOf(const QLocale& Locale)
     return QLocale::languageToString(Language);
 }
 
-QString TranslateText(const QString& Text) { return Dictionary ? Dictionary->Translate(Text) : Text; }
-
 TDictionary::TDictionary()
 {
+    SetTranslator(TranslateByDictionary);
     ReadLanguages();
     // Registering reads the stored choice at once; without a configuration
     // the system's language stands.

@@ -3,6 +3,8 @@
 // turned into the chosen language at run time, through one dictionary file
 // per language in the "Languages" folder beside the executable.
 
+#include "messages/uTypes.h"
+
 #include <QMenu>
 #include <QPointer>
 #include <QString>
@@ -104,9 +106,7 @@ private:
     bool FTranslatedOnce = false;
 };
 
-// The program's dictionary; nullptr while there is none.
+// The program's dictionary; nullptr while there is none. TranslateText
+// (messages/uTypes.h) goes through it once a dictionary was created.
 extern TDictionary* Dictionary;
 
-// The text in the chosen language; the English text itself while there is no
-// dictionary.
-QString TranslateText(const QString& Text);

@@ -1,5 +1,9 @@
 #include "messages/uTypes.h"
 
+namespace {
+TTranslator Translator;
+} // namespace
+
 bool GrowCapacity(int64_t Length, int64_t& Needed)
 {
     if (Length < Needed) {
@@ -24,3 +28,7 @@ QString EnumMemberDisplayName(const char* MemberName)
     }
     return Result;
 }
+
+void SetTranslator(TTranslator ATranslator) { Translator = std::move(ATranslator); }
+
+QString TranslateText(const QString& Text) { return Translator ? Translator(Text) : Text; }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <initializer_list>
 
 enum TMessageLevel : uint8_t {
@@ -69,3 +70,10 @@ bool GrowCapacity(int64_t Length, int64_t& Needed);
 // "mlFatalError" gives "Fatal Error": the two-letter prefix goes and a space
 // comes before each capital that follows a small letter.
 QString EnumMemberDisplayName(const char* MemberName);
+
+// A text in the chosen language, for the units below the dictionary; the
+// dictionary installs its translation when it is created. Untranslated while
+// none is installed.
+using TTranslator = std::function<QString(const QString& Text)>;
+void SetTranslator(TTranslator Translator);
+QString TranslateText(const QString& Text);
