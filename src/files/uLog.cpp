@@ -7,7 +7,6 @@
 #include "messages/uMsg.h"
 #include "platform/uLocalTime.h"
 #include "platform/uPosixPath.h"
-#include "shell/uProjectInfo.h"
 #include "values/uOutputFormat.h"
 
 #include <QCoreApplication>
@@ -145,13 +144,13 @@ QString ConvertOldLogLine(const QString& Line)
     return AddEscape(DateTime, true) + QStringLiteral("\tI\t") + AddEscape(ExpandOldLogCode(Code), true) + LineEnd;
 }
 
-QString OldLogFileName() { return WorkFolder + GetProjectInfo(piInternalName) + QStringLiteral(".log"); }
+QString OldLogFileName(const QString& InternalName) { return WorkFolder + InternalName + QStringLiteral(".log"); }
 
 // An older release kept the log beside the executable. A log already in
 // the current place is never overwritten: the old file then stays as it is.
-void TakeOverOldLog()
+void TakeOverOldLog(const QString& InternalName)
 {
-    const QString OldName = OldLogFileName();
+    const QString OldName = OldLogFileName(InternalName);
     if (!PathIsFile(OldName) || SameFileName(OldName, MainLogFileName) || PathIsFile(MainLogFileName))
         return;
     QString Text;
@@ -190,13 +189,13 @@ QString ConvertOldLogText(const QString& OldText)
     return Text;
 }
 
-TLog::TLog(const QString& FileName, TMessageLevel LogLevel, bool DirectWrite)
+TLog::TLog(const QString& FileName, TMessageLevel LogLevel, bool DirectWrite, const QString& ProgramVersion)
     : FFileName(FileName), FDirectWrite(DirectWrite), FLoggingLevel(LogLevel)
 {
     if (!OpenWithFallbackNames())
         return;
     PrepareFile(true);
-    Add(QStringLiteral("Started Version ") + GetProjectInfo(piFileVersion), mlInformation);
+    Add(QStringLiteral("Started Version ") + ProgramVersion, mlInformation);
 }
 
 TLog::~TLog()
@@ -370,11 +369,11 @@ void TLog::Flush()
         FFile.Sync();
 }
 
-void CreateMainLog()
+void CreateMainLog(const QString& InternalName, const QString& ProgramVersion)
 {
     FolderCreate(FolderOf(MainLogFileName));
-    TakeOverOldLog();
-    MainLog = new TLog(MainLogFileName, mlInformation, true);
+    TakeOverOldLog(InternalName);
+    MainLog = new TLog(MainLogFileName, mlInformation, true, ProgramVersion);
     RegisterLogParam(SetMainLogLevel);
 }
 

@@ -9,6 +9,7 @@
 #include "lang/uDictionary.h"
 #include "platform/uEndSignals.h"
 #include "shell/uMultiIns.h"
+#include "shell/uProjectInfo.h"
 #include "shell/uStart.h"
 
 #include <QCoreApplication>
@@ -82,6 +83,16 @@ void OpenGlobalOptionsOnFirstRun() {}
 void EndSplashWindow() {}
 void FreeSounds() {}
 void FreeFileTypes() {}
+
+// Asked through the event loop: the parameters are read inside handlers that
+// should finish first.
+void ExitApplication(const QString&) { QMetaObject::invokeMethod(qApp, RequestProgramEnd, Qt::QueuedConnection); }
+
+void MinimizeApplication(const QString&)
+{
+    if (TDForm* MainForm = ApplicationMainForm())
+        MainForm->setWindowState(MainForm->windowState() | Qt::WindowMinimized);
+}
 } // namespace
 
 TCommonOption CommonOptions[GlobalOptionCount];
@@ -126,7 +137,7 @@ void CommonCreate(bool ReducedStart)
             std::_Exit(1);
         }
         HandleEndSignals(RequestProgramEnd);
-        CreateMainLog();
+        CreateMainLog(GetProjectInfo(piInternalName), GetProjectInfo(piFileVersion));
     }
     MainIni = new TDIniFile(MainIniFileName);
     MainIni->RegisterRW(RWCommonOptions());
@@ -183,5 +194,12 @@ void RequestProgramEnd()
 }
 
 bool ProgramEndRequested() { return EndRequested; }
+
+void RegisterStandardParams()
+{
+    RegisterHelpParam();
+    RegisterParam(QStringLiteral("Minimized"), QStringLiteral("Minimizes application"), MinimizeApplication);
+    RegisterParam(QStringLiteral("Exit"), QStringLiteral("Exits program"), ExitApplication);
+}
 
 TDForm* ApplicationMainForm() { return MainWindow.data(); }
