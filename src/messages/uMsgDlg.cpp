@@ -33,7 +33,6 @@ TfMsgDlg* fMsgDlg = nullptr;
 // Tick counts (ms) of the last sign of interest and of the last countdown tick.
 uint32_t LastInterest = 0;
 uint32_t LastTimerTick = 0;
-TMsgDlgAnswerHook AnswerHook;
 
 constexpr int Margin = 8;
 constexpr int ButtonHeight = 23;
@@ -133,8 +132,6 @@ bool IsOpen(const TIgnore& Message) { return !IsAnswered(Message) && !Message.Di
 int ShowMessage(const QString& Text, const QStringList& Params, bool Retry, TMessageLevel MsgType,
                 const QStringList& Buttons, uint16_t TimeLeft)
 {
-    if (AnswerHook)
-        return AnswerHook(Text, Params, MsgType, Buttons);
     if (RememberedMode == iaSame)
         for (auto Item = Queue.rbegin(); Item != Queue.rend(); ++Item)
             if (Item->Ignore != iaNone && Item->Retry == Retry && Item->MsgType == MsgType && Item->Text == Text)
@@ -164,16 +161,10 @@ int MsgDlgEx(const QString& Text, const QStringList& Params, bool Retry, TMessag
         std::fprintf(stderr, "%s\n", qUtf8Printable(ReplaceParam(Text, Params)));
         return -1;
     }
-    if (QThread::currentThread() == Application->thread())
-        return ShowMessage(Text, Params, Retry, MsgType, Buttons, TimeLeft);
-    // A worker never touches the window: the GUI thread shows the message
-    // while the worker waits for the answer.
-    int Result = -1;
-    QMetaObject::invokeMethod(
-        Application, [&] { Result = ShowMessage(Text, Params, Retry, MsgType, Buttons, TimeLeft); },
-        Qt::BlockingQueuedConnection);
-    return Result;
+    return ShowMessage(Text, Params, Retry, MsgType, Buttons, TimeLeft);
 }
+
+void InitMessageWindow() { SetMsgPresenter(MsgDlgEx); }
 
 void ShowMessages()
 {
@@ -203,8 +194,6 @@ void ResetMessageQueue()
     Queue.clear();
     RememberedMode = iaNone;
 }
-
-void SetMsgDlgAnswerHook(TMsgDlgAnswerHook Hook) { AnswerHook = std::move(Hook); }
 
 // ---- TfMsgDlg
 

@@ -18,6 +18,7 @@ void InitializeUnits()
 {
     InitStart();
     InitMessages();
+    InitMessageWindow();
     InitFolders();
     InitFileModeNames();
     ReadNumberFormatSettings();
