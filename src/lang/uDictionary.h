@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QLocale;
@@ -105,6 +106,14 @@ private:
     QPointer<QMenu> FLanguageMenuItem;
     bool FTranslatedOnce = false;
 };
+
+// Changes the caption of one of the framework's windows, which keep their
+// caption apart from the window title: Change gets the current caption and
+// gives the new one; false for any other widget. The window layer installs it
+// at start; without it the title of every window changes.
+using TChangeCaption =
+    std::function<bool(QWidget* Form, const std::function<QString(const QString& Current)>& Change)>;
+void SetChangeCaption(TChangeCaption ChangeCaption);
 
 // The program's dictionary; nullptr while there is none. TranslateText
 // (messages/uTypes.h) goes through it once a dictionary was created.
