@@ -3,8 +3,8 @@
 // and prints the ratios.
 
 #include "controls/uDBitmap.h"
-#include "controls/uRandom.h"
 #include "files/uFiles.h"
+#include "values/uRandom.h"
 
 #include <QGuiApplication>
 #include <QLinearGradient>

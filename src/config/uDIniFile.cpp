@@ -1,6 +1,5 @@
 #include "config/uDIniFile.h"
 
-#include "controls/uDForm.h"
 #include "files/uEscape.h"
 #include "files/uFiles.h"
 #include "files/uLog.h"
@@ -27,6 +26,7 @@
 TDIniFile* MainIni = nullptr;
 
 namespace {
+TFirstPlacement FirstPlacement;
 const QString LineEnd = QStringLiteral("\r\n");
 
 // Grows a growable array of the framework so that it holds Needed items.
@@ -784,6 +784,8 @@ void TDIniFile::RWStrings(const QString& Section, QStringList& Val, bool Save)
 
 // --- Components ------------------------------------------------------------
 
+void SetFirstPlacement(TFirstPlacement Placement) { FirstPlacement = std::move(Placement); }
+
 void TDIniFile::RWFormPos(QWidget* Form, bool Save)
 {
     const QString Section = Form->objectName();
@@ -801,11 +803,11 @@ void TDIniFile::RWFormPos(QWidget* Form, bool Save)
             RWNum(Section, QStringLiteral("Width"), Width, Save);
             RWNum(Section, QStringLiteral("Height"), Height, Save);
         }
-        if (!Save) {
+        if (!Save && FirstPlacement) {
             // A window seen for the first time opens centred.
-            const QPoint Centre = TDForm::CenterPoint(Form);
-            Left = Centre.x();
-            Top = Centre.y();
+            const QPoint First = FirstPlacement(Form);
+            Left = First.x();
+            Top = First.y();
         }
         RWNum(Section, QStringLiteral("Left"), Left, Save);
         RWNum(Section, QStringLiteral("Top"), Top, Save);

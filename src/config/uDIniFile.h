@@ -16,6 +16,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <type_traits>
 #include <vector>
@@ -232,6 +233,12 @@ private:
 
 // The program's configuration, from start to end of the run.
 extern TDIniFile* MainIni;
+
+// The top-left position where a window opens when its place was never stored.
+// The window layer installs its centring at start; without it a window keeps
+// the position it has.
+using TFirstPlacement = std::function<QPoint(const QWidget* Form)>;
+void SetFirstPlacement(TFirstPlacement Placement);
 
 template <class T>
     requires std::is_arithmetic_v<T> && (!std::is_same_v<T, bool>)

@@ -1,8 +1,8 @@
 #include "controls/uDBitmap.h"
 
-#include "controls/uRandom.h"
 #include "files/uFiles.h"
 #include "files/uLog.h"
+#include "values/uRandom.h"
 
 #include <QFileInfo>
 

@@ -1,11 +1,11 @@
 // The program's entry.
 
-#include "controls/uRandom.h"
 #include "core/uMain.h"
 #include "core/uWords.h"
 #include "shell/uCommon.h"
 #include "shell/uMultiIns.h"
 #include "shell/uUnits.h"
+#include "values/uRandom.h"
 
 #include <QApplication>
 

@@ -2,10 +2,10 @@
 
 #include "controls/uDButton.h"
 #include "controls/uDEdit.h"
-#include "controls/uRandom.h"
 #include "core/uWords.h"
 #include "lang/uDictionary.h"
 #include "values/uOutputFormat.h"
+#include "values/uRandom.h"
 
 #include <QMenuBar>
 #include <QVBoxLayout>

@@ -18,8 +18,6 @@
 #include <cstring>
 #include <memory>
 
-#include <unistd.h>
-
 QString FileModeNames[FileModeCount];
 
 uint32_t ReadCount = 0;
@@ -108,7 +106,7 @@ std::atomic<uint32_t> ProtectedCopyCount{0};
 // rewrites of files with the same name must not take each other's copy.
 QString TFile::ProtectedCopyName(const QString& FileName)
 {
-    return TempFolder + u'~' + FileName.mid(FileName.lastIndexOf(u'/') + 1) + u'.' + QString::number(getpid())
+    return TempFolder + u'~' + FileName.mid(FileName.lastIndexOf(u'/') + 1) + u'.' + QString::number(ProcessId())
            + u'-' + QString::number(ProtectedCopyCount++);
 }
 

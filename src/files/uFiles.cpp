@@ -4,6 +4,7 @@
 #include "files/uLog.h"
 #include "messages/uMsg.h"
 #include "platform/uEnvironment.h"
+#include "platform/uLocalTime.h"
 #include "platform/uPosixFile.h"
 #include "platform/uPosixPath.h"
 #include "uVersionInfo.h"
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <ctime>
 
 QString StartFolder;
 QString ExeFileName;
@@ -348,13 +348,13 @@ int64_t GetFileModified(const QString& FileName)
 
 TDateTime FileTimeToLocal(int64_t FileTime)
 {
-    const time_t Seconds = time_t(FileTime / 1000000000);
-    struct tm Local;
-    if (!localtime_r(&Seconds, &Local))
+    const int64_t Seconds = FileTime / 1000000000;
+    int64_t Offset;
+    if (!LocalZoneOffset(Seconds, Offset))
         return 0;
     // Days from 1899-12-30 to 1970-01-01, then the local wall-clock time.
     constexpr double UnixEpochDays = 25569;
-    const double LocalSeconds = double(Seconds) + double(Local.tm_gmtoff) + double(FileTime % 1000000000) / 1e9;
+    const double LocalSeconds = double(Seconds) + double(Offset) + double(FileTime % 1000000000) / 1e9;
     return UnixEpochDays + LocalSeconds / 86400;
 }
 

@@ -5,8 +5,8 @@
 #include "files/uFiles.h"
 #include "files/uParams.h"
 #include "messages/uMsg.h"
+#include "platform/uLocalTime.h"
 #include "platform/uPosixPath.h"
-#include "shell/uProjectInfo.h"
 #include "values/uOutputFormat.h"
 
 #include <QCoreApplication>
@@ -14,7 +14,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <ctime>
 #include <thread>
 
 std::atomic<TLog*> MainLog = nullptr;
@@ -55,12 +54,7 @@ private:
     bool FOuter;
 };
 
-TDateTime LocalNow()
-{
-    timespec Time;
-    clock_gettime(CLOCK_REALTIME, &Time);
-    return FileTimeToLocal(int64_t(Time.tv_sec) * 1000000000 + Time.tv_nsec);
-}
+TDateTime LocalNow() { return FileTimeToLocal(RealTimeNow()); }
 
 // DateTimeToText costs more than the write of an entry; within one second
 // only the three digits of the milliseconds change, so the rest is kept.
@@ -150,13 +144,13 @@ QString ConvertOldLogLine(const QString& Line)
     return AddEscape(DateTime, true) + QStringLiteral("\tI\t") + AddEscape(ExpandOldLogCode(Code), true) + LineEnd;
 }
 
-QString OldLogFileName() { return WorkFolder + GetProjectInfo(piInternalName) + QStringLiteral(".log"); }
+QString OldLogFileName(const QString& InternalName) { return WorkFolder + InternalName + QStringLiteral(".log"); }
 
 // An older release kept the log beside the executable. A log already in
 // the current place is never overwritten: the old file then stays as it is.
-void TakeOverOldLog()
+void TakeOverOldLog(const QString& InternalName)
 {
-    const QString OldName = OldLogFileName();
+    const QString OldName = OldLogFileName(InternalName);
     if (!PathIsFile(OldName) || SameFileName(OldName, MainLogFileName) || PathIsFile(MainLogFileName))
         return;
     QString Text;
@@ -195,13 +189,13 @@ QString ConvertOldLogText(const QString& OldText)
     return Text;
 }
 
-TLog::TLog(const QString& FileName, TMessageLevel LogLevel, bool DirectWrite)
+TLog::TLog(const QString& FileName, TMessageLevel LogLevel, bool DirectWrite, const QString& ProgramVersion)
     : FFileName(FileName), FDirectWrite(DirectWrite), FLoggingLevel(LogLevel)
 {
     if (!OpenWithFallbackNames())
         return;
     PrepareFile(true);
-    Add(QStringLiteral("Started Version ") + GetProjectInfo(piFileVersion), mlInformation);
+    Add(QStringLiteral("Started Version ") + ProgramVersion, mlInformation);
 }
 
 TLog::~TLog()
@@ -375,11 +369,11 @@ void TLog::Flush()
         FFile.Sync();
 }
 
-void CreateMainLog()
+void CreateMainLog(const QString& InternalName, const QString& ProgramVersion)
 {
     FolderCreate(FolderOf(MainLogFileName));
-    TakeOverOldLog();
-    MainLog = new TLog(MainLogFileName, mlInformation, true);
+    TakeOverOldLog(InternalName);
+    MainLog = new TLog(MainLogFileName, mlInformation, true, ProgramVersion);
     RegisterLogParam(SetMainLogLevel);
 }
 

@@ -20,8 +20,9 @@ constexpr int64_t LogRotationSize = 4194304;
 class TLog : public TLogger {
 public:
     // Opens FileName for appending; when it cannot be opened, the next of
-    // nine names is tried (Tarvin1.log, Tarvin12.log, ...).
-    TLog(const QString& FileName, TMessageLevel LogLevel, bool DirectWrite);
+    // nine names is tried (Tarvin1.log, Tarvin12.log, ...). The start line
+    // names ProgramVersion.
+    TLog(const QString& FileName, TMessageLevel LogLevel, bool DirectWrite, const QString& ProgramVersion = QString());
     // Writes "Finished", flushes and closes.
     ~TLog() override;
 
@@ -61,9 +62,11 @@ private:
 // Written by the GUI thread at start and end, read by any thread.
 extern std::atomic<TLog*> MainLog;
 
-// Moves or converts a log that an older release kept beside the executable,
-// creates MainLog and registers the "Log" command-line parameter.
-void CreateMainLog();
+// Moves or converts a log that an older release kept beside the executable
+// (named after the program's InternalName), creates MainLog, which names
+// ProgramVersion in its start line, and registers the "Log" command-line
+// parameter.
+void CreateMainLog(const QString& InternalName, const QString& ProgramVersion);
 // Clears MainLog, waits until no thread is still inside an entry of it
 // (serving the questions they hand to this thread), then frees the log
 // (which writes "Finished").

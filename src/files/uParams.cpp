@@ -1,14 +1,11 @@
 #include "files/uParams.h"
 
-#include "controls/uDForm.h"
 #include "files/uFiles.h"
 #include "files/uLog.h"
 #include "messages/uMsg.h"
-#include "shell/uCommon.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QPointer>
 
 QStringList ParamNames;
 QStringList ParamDescriptions;
@@ -84,16 +81,6 @@ void ReadUnnamedParam(const QString& Param, bool IsSwitch)
         Warning(QStringLiteral("Illegal %1 command line parameter."), {Param});
 }
 
-// Asked through the event loop: the parameters are read inside handlers that
-// should finish first.
-void ExitApplication(const QString&) { QMetaObject::invokeMethod(qApp, RequestProgramEnd, Qt::QueuedConnection); }
-
-void MinimizeApplication(const QString&)
-{
-    if (TDForm* MainForm = ApplicationMainForm())
-        MainForm->setWindowState(MainForm->windowState() | Qt::WindowMinimized);
-}
-
 QString LevelNames()
 {
     static const char* const Members[] = {"mlConfirmation", "mlDebug", "mlInformation", "mlWarning",
@@ -117,11 +104,9 @@ void RegisterParam(const QString& Name, const QString& Description, TParamProced
     ParamProcedures.push_back(std::move(Handler));
 }
 
-void RegisterStandardParams()
+void RegisterHelpParam()
 {
     RegisterParam(QStringLiteral("Help"), QStringLiteral("Displays this help dialog"), ShowParamsHelp);
-    RegisterParam(QStringLiteral("Minimized"), QStringLiteral("Minimizes application"), MinimizeApplication);
-    RegisterParam(QStringLiteral("Exit"), QStringLiteral("Exits program"), ExitApplication);
 }
 
 void RegisterLogParam(TParamProcedure SetLogLevel)

@@ -21,8 +21,8 @@ extern int32_t FileParamIndex;
 extern int32_t NumberParamIndex;
 
 void RegisterParam(const QString& Name, const QString& Description, TParamProcedure Handler);
-// "Help", "Minimized" and "Exit".
-void RegisterStandardParams();
+// "Help"; the shell adds its own standard parameters after it.
+void RegisterHelpParam();
 // The log registers its level parameter "Log" here when it is created, before
 // the standard parameters, so that it heads the help.
 void RegisterLogParam(TParamProcedure SetLogLevel);

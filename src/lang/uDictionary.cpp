@@ -1,7 +1,6 @@
 #include "lang/uDictionary.h"
 
 #include "config/uDIniFile.h"
-#include "controls/uDForm.h"
 #include "files/uCharTable.h"
 #include "files/uFiles.h"
 #include "lang/uCSVFile.h"
@@ -85,7 +84,14 @@ QString AbsoluteInWorkFolder(const QString& FileName)
 {
     return QDir::cleanPath(QDir(WorkFolder).absoluteFilePath(FileName));
 }
+
+TChangeCaption ChangeCaption;
+
+// Whichever dictionary is the program's at the moment; English while none.
+QString TranslateByDictionary(const QString& Text) { return Dictionary ? Dictionary->Translate(Text) : Text; }
 } // namespace
+
+void SetChangeCaption(TChangeCaption AChangeCaption) { ChangeCaption = std::move(AChangeCaption); }
 
 QString LanguagesFolder() { return WorkFolder + QStringLiteral("Languages/"); }
 
@@ -98,10 +104,9 @@ QString LanguageNameOf(const QLocale& Locale)
     return QLocale::languageToString(Language);
 }
 
-QString TranslateText(const QString& Text) { return Dictionary ? Dictionary->Translate(Text) : Text; }
-
 TDictionary::TDictionary()
 {
+    SetTranslator(TranslateByDictionary);
     ReadLanguages();
     // Registering reads the stored choice at once; without a configuration
     // the system's language stands.
@@ -317,10 +322,9 @@ void TDictionary::TranslateForm(QWidget* Form)
     if (!Translating())
         return;
     if (Form->objectName() != u"fMain") {
-        if (auto* DForm = qobject_cast<TDForm*>(Form))
-            DForm->SetCaption(TranslateKept(Form, "windowTitle", DForm->Caption()));
-        else
-            Form->setWindowTitle(TranslateKept(Form, "windowTitle", Form->windowTitle()));
+        const auto Translated = [&](const QString& Current) { return TranslateKept(Form, "windowTitle", Current); };
+        if (!ChangeCaption || !ChangeCaption(Form, Translated))
+            Form->setWindowTitle(Translated(Form->windowTitle()));
     }
     TranslateChildren(Form);
 }

@@ -3,12 +3,15 @@
 // turned into the chosen language at run time, through one dictionary file
 // per language in the "Languages" folder beside the executable.
 
+#include "messages/uTypes.h"
+
 #include <QMenu>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QLocale;
@@ -104,12 +107,18 @@ private:
     bool FTranslatedOnce = false;
 };
 
-// The program's dictionary; nullptr while there is none.
+// Changes the caption of one of the framework's windows, which keep their
+// caption apart from the window title: Change gets the current caption and
+// gives the new one; false for any other widget. The window layer installs it
+// at start; without it the title of every window changes.
+using TChangeCaption =
+    std::function<bool(QWidget* Form, const std::function<QString(const QString& Current)>& Change)>;
+void SetChangeCaption(TChangeCaption ChangeCaption);
+
+// The program's dictionary; nullptr while there is none. TranslateText
+// (messages/uTypes.h) goes through it once a dictionary was created.
 extern TDictionary* Dictionary;
 
-// The text in the chosen language; the English text itself while there is no
-// dictionary.
-QString TranslateText(const QString& Text);
 
 // The text without accelerator marks: every "&" goes, "&&" leaves one "&".
 QString RemoveAccelerators(const QString& Line);

@@ -1,11 +1,13 @@
 #include "messages/uMsg.h"
 
 #include "files/uLog.h"
-#include "messages/uMsgDlg.h"
+#include "platform/uErrorText.h"
 
+#include <QCoreApplication>
 #include <QObject>
+#include <QThread>
 
-#include <cstring>
+#include <cstdio>
 
 std::array<QString, MessageLevelCount> MsgTypeNames;
 std::array<QString, DlgBtnCount> DlgBtnNames;
@@ -16,6 +18,8 @@ namespace {
 constexpr uint16_t MessageTimeOut = 15;
 
 TMsgLogHook LogHook;
+TMsgPresenter Presenter;
+TMsgPresenter AnswerPresenter; // a test's, in place of Presenter
 
 void Log(const QString& Line, TMessageLevel Level)
 {
@@ -29,10 +33,29 @@ const char* const LevelMembers[MessageLevelCount] = {
 const char* const ButtonCaptions[DlgBtnCount] = {
     "OK", "&Yes", "Yes to &All", "&Retry", "&Ignore", "&Abort", "&Delete", "Delete All", "&No", "N&o to All", "Cancel"};
 
+// Runs on the GUI thread.
+int Present(const QString& Text, const QStringList& Params, bool Retry, TMessageLevel Level, const QStringList& Captions)
+{
+    const TMsgPresenter& Current = AnswerPresenter ? AnswerPresenter : Presenter;
+    if (!Current) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(ReplaceParam(Text, Params)));
+        return -1;
+    }
+    return Current(Text, Params, Retry, Level, Captions, MessageTimeOut);
+}
+
 // The position of the chosen caption, or -1 without an answer.
 int Show(const QString& Text, const QStringList& Params, bool Retry, TMessageLevel Level, const QStringList& Captions)
 {
-    return MsgDlgEx(Text, Params, Retry, Level, Captions, MessageTimeOut);
+    QCoreApplication* Application = QCoreApplication::instance();
+    if (!Application || QThread::currentThread() == Application->thread())
+        return Present(Text, Params, Retry, Level, Captions);
+    // A worker never touches a window: the GUI thread presents the message
+    // while the worker waits for the answer.
+    int Result = -1;
+    QMetaObject::invokeMethod(
+        Application, [&] { Result = Present(Text, Params, Retry, Level, Captions); }, Qt::BlockingQueuedConnection);
+    return Result;
 }
 
 void LevelMessage(const QString& Text, const QStringList& Params, TMessageLevel Level)
@@ -69,19 +92,26 @@ QString TrimmedErrorText(const QString& Text)
     return Text.mid(First, Last - First);
 }
 
-// The system's text in the user's language; empty for a code it does not
-// know (glibc would describe those as "Unknown error N").
-QString SystemErrorText(int32_t ErrorCode)
-{
-    if (!strerrordesc_np(ErrorCode))
-        return {};
-    char Buffer[260];
-    return TrimmedErrorText(QString::fromLocal8Bit(strerror_r(ErrorCode, Buffer, sizeof Buffer)));
-}
+// The system's text in the user's language; empty for a code it does not know.
+QString SystemErrorText(int32_t ErrorCode) { return TrimmedErrorText(ErrnoText(ErrorCode)); }
 
 } // namespace
 
 void SetMsgLogHook(TMsgLogHook Hook) { LogHook = std::move(Hook); }
+
+void SetMsgPresenter(TMsgPresenter APresenter) { Presenter = std::move(APresenter); }
+
+void SetMsgDlgAnswerHook(TMsgDlgAnswerHook Hook)
+{
+    if (!Hook) {
+        AnswerPresenter = nullptr;
+        return;
+    }
+    AnswerPresenter = [Hook = std::move(Hook)](const QString& Text, const QStringList& Params, bool,
+                                               TMessageLevel MsgType, const QStringList& Buttons, uint16_t) {
+        return Hook(Text, Params, MsgType, Buttons);
+    };
+}
 
 void InitMessages()
 {

@@ -51,6 +51,21 @@ QString ErrorCodeToStr(int32_t ErrorCode);
 // Sender when given; nothing is shown.
 void LogException(const Exception& E, const QObject* Sender = nullptr);
 
+// Shows a message and returns the position of the chosen button, or -1
+// without an answer. The message window installs itself at start. It is
+// called on the GUI thread: a worker's message waits there for its answer.
+// Without a presenter a message goes to standard error, unanswered.
+using TMsgPresenter = std::function<int(const QString& Text, const QStringList& Params, bool Retry,
+                                        TMessageLevel MsgType, const QStringList& Buttons, uint16_t TimeLeft)>;
+void SetMsgPresenter(TMsgPresenter Presenter);
+
+// Tests answer messages through this presenter in place of the one installed
+// at start: it gets what would be shown and returns the button position (or
+// -1). An empty hook hands the messages back to the installed presenter.
+using TMsgDlgAnswerHook = std::function<int(const QString& Text, const QStringList& Params,
+                                            TMessageLevel MsgType, const QStringList& Buttons)>;
+void SetMsgDlgAnswerHook(TMsgDlgAnswerHook Hook);
+
 // Tests see each line the message functions hand to the main log.
 using TMsgLogHook = std::function<void(const QString& Line, TMessageLevel Level)>;
 void SetMsgLogHook(TMsgLogHook Hook);

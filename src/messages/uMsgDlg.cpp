@@ -37,8 +37,6 @@ uint32_t LastTimerTick = 0;
 // Unsigned, so that a countdown across the wrap of the tick count goes on.
 int64_t TicksSinceInterest() { return uint32_t(LastTimerTick - LastInterest); }
 
-TMsgDlgAnswerHook AnswerHook;
-
 constexpr int Margin = 8;
 constexpr int ButtonHeight = 23;
 constexpr int ButtonGap = 8;
@@ -137,8 +135,6 @@ bool IsOpen(const TIgnore& Message) { return !IsAnswered(Message) && !Message.Di
 int ShowMessage(const QString& Text, const QStringList& Params, bool Retry, TMessageLevel MsgType,
                 const QStringList& Buttons, uint16_t TimeLeft)
 {
-    if (AnswerHook)
-        return AnswerHook(Text, Params, MsgType, Buttons);
     if (RememberedMode == iaSame)
         for (auto Item = Queue.rbegin(); Item != Queue.rend(); ++Item)
             if (Item->Ignore != iaNone && Item->Retry == Retry && Item->MsgType == MsgType && Item->Text == Text)
@@ -168,16 +164,10 @@ int MsgDlgEx(const QString& Text, const QStringList& Params, bool Retry, TMessag
         std::fprintf(stderr, "%s\n", qUtf8Printable(ReplaceParam(Text, Params)));
         return -1;
     }
-    if (QThread::currentThread() == Application->thread())
-        return ShowMessage(Text, Params, Retry, MsgType, Buttons, TimeLeft);
-    // A worker never touches the window: the GUI thread shows the message
-    // while the worker waits for the answer.
-    int Result = -1;
-    QMetaObject::invokeMethod(
-        Application, [&] { Result = ShowMessage(Text, Params, Retry, MsgType, Buttons, TimeLeft); },
-        Qt::BlockingQueuedConnection);
-    return Result;
+    return ShowMessage(Text, Params, Retry, MsgType, Buttons, TimeLeft);
 }
+
+void InitMessageWindow() { SetMsgPresenter(MsgDlgEx); }
 
 void ShowMessages()
 {
@@ -207,8 +197,6 @@ void ResetMessageQueue()
     Queue.clear();
     RememberedMode = iaNone;
 }
-
-void SetMsgDlgAnswerHook(TMsgDlgAnswerHook Hook) { AnswerHook = std::move(Hook); }
 
 // ---- TfMsgDlg
 

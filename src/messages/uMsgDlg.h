@@ -4,7 +4,7 @@
 // itself after a countdown.
 
 #include "controls/uDForm.h"
-#include "messages/uTypes.h"
+#include "messages/uMsg.h"
 
 #include <functional>
 #include <vector>
@@ -36,10 +36,13 @@ struct TIgnore {
 };
 
 // Queues a message, shows it when needed and returns the position of the
-// chosen button, or -1 when there was no answer. Any thread may call it: a
-// worker's message is shown by the GUI thread while the worker waits.
+// chosen button, or -1 when there was no answer. The message API's presenter:
+// it runs on the GUI thread, where the API brings a worker's message.
 int MsgDlgEx(const QString& Text, const QStringList& Params, bool Retry, TMessageLevel MsgType,
              const QStringList& Buttons, uint16_t TimeLeft);
+
+// Installs the window as the message API's presenter; at start.
+void InitMessageWindow();
 
 // Opens the window on the queue of this run.
 void ShowMessages();
@@ -52,12 +55,6 @@ void FreeMessageWindow();
 
 // Tests start each case from an empty queue without remembered answers.
 void ResetMessageQueue();
-
-// Tests answer messages through this hook instead of a person: it gets what
-// would be shown and returns the button position (or -1).
-using TMsgDlgAnswerHook = std::function<int(const QString& Text, const QStringList& Params,
-                                            TMessageLevel MsgType, const QStringList& Buttons)>;
-void SetMsgDlgAnswerHook(TMsgDlgAnswerHook Hook);
 
 class TfMsgDlg : public TDForm {
     Q_OBJECT

@@ -1,5 +1,9 @@
 #include "messages/uTypes.h"
 
+namespace {
+TTranslator Translator;
+} // namespace
+
 bool GrowCapacity(int64_t Length, int64_t& Needed)
 {
     if (Length < Needed) {
@@ -25,3 +29,7 @@ QString SpaceOutWords(const QString& Name)
 }
 
 QString EnumMemberDisplayName(const char* MemberName) { return SpaceOutWords(QString::fromLatin1(MemberName).mid(2)); }
+
+void SetTranslator(TTranslator ATranslator) { Translator = std::move(ATranslator); }
+
+QString TranslateText(const QString& Text) { return Translator ? Translator(Text) : Text; }

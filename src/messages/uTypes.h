@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <initializer_list>
 
 enum TMessageLevel : uint8_t {
@@ -72,3 +73,10 @@ QString EnumMemberDisplayName(const char* MemberName);
 // "CheckForUpdate" gives "Check For Update": a space before each capital that
 // follows a small letter.
 QString SpaceOutWords(const QString& Name);
+
+// A text in the chosen language, for the units below the dictionary; the
+// dictionary installs its translation when it is created. Untranslated while
+// none is installed.
+using TTranslator = std::function<QString(const QString& Text)>;
+void SetTranslator(TTranslator Translator);
+QString TranslateText(const QString& Text);

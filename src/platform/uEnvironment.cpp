@@ -40,6 +40,8 @@ QString WhyNotPrivate(const QString& Folder)
 
 QString ExecutablePath() { return PathCanonical(QStringLiteral("/proc/self/exe")); }
 
+int64_t ProcessId() { return getpid(); }
+
 QString CurrentFolder() { return QDir::currentPath(); }
 
 bool EnvironmentEntries(std::vector<QString>& Entries)

@@ -13,6 +13,8 @@
 
 // The real path of the running executable.
 QString ExecutablePath();
+// This process's id.
+int64_t ProcessId();
 QString CurrentFolder();
 // The environment, one "NAME=value" entry per element, in its order; false
 // when the process has no environment block.

@@ -74,6 +74,16 @@ void FreeGlobal(T*& Reference)
 void ShowSplashWindow() {}
 void EndSplashWindow() {}
 void FreeFileTypes() {}
+
+// Asked through the event loop: the parameters are read inside handlers that
+// should finish first.
+void ExitApplication(const QString&) { QMetaObject::invokeMethod(qApp, RequestProgramEnd, Qt::QueuedConnection); }
+
+void MinimizeApplication(const QString&)
+{
+    if (TDForm* MainForm = ApplicationMainForm())
+        MainForm->setWindowState(MainForm->windowState() | Qt::WindowMinimized);
+}
 } // namespace
 
 TOption CommonOptions[GlobalOptionCount];
@@ -110,7 +120,7 @@ void CommonCreate(bool ReducedStart)
             std::_Exit(1);
         }
         HandleEndSignals(RequestProgramEnd);
-        CreateMainLog();
+        CreateMainLog(GetProjectInfo(piInternalName), GetProjectInfo(piFileVersion));
     }
     MainIni = new TDIniFile(MainIniFileName);
     MainIni->RegisterRW(RWCommonOptions());
@@ -166,5 +176,12 @@ void RequestProgramEnd()
 }
 
 bool ProgramEndRequested() { return EndRequested; }
+
+void RegisterStandardParams()
+{
+    RegisterHelpParam();
+    RegisterParam(QStringLiteral("Minimized"), QStringLiteral("Minimizes application"), MinimizeApplication);
+    RegisterParam(QStringLiteral("Exit"), QStringLiteral("Exits program"), ExitApplication);
+}
 
 TDForm* ApplicationMainForm() { return MainWindow.data(); }

@@ -43,6 +43,8 @@ void FreeCommon();
 void CommonCreate(bool ReducedStart);
 void CommonForm(TDForm* MainForm);
 void CommonFree();
+// "Help", "Minimized" and "Exit"; registered by CommonForm.
+void RegisterStandardParams();
 
 // Ends the program as "Exit" does, whatever is open: the main window is
 // closed, every event loop (modal windows and questions included) returns,

@@ -3,6 +3,7 @@
 #include "controls/uDForm.h"
 #include "files/uParams.h"
 #include "messages/uMsg.h"
+#include "platform/uEnvironment.h"
 #include "platform/uInstanceLock.h"
 #include "platform/uPeerCredentials.h"
 #include "platform/uRuntimeFolder.h"
@@ -12,7 +13,6 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
-#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
@@ -133,7 +133,7 @@ bool HandOver(const QString& Name, const QByteArray& CommandLine, const QDeadlin
 }
 } // namespace
 
-QString InstanceName() { return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(); }
+QString InstanceName() { return ExecutablePath(); }
 
 bool ClaimSingleInstance()
 {

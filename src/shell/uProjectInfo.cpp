@@ -1,5 +1,6 @@
 #include "shell/uProjectInfo.h"
 
+#include "platform/uEnvironment.h"
 #include "uVersionInfo.h"
 
 #include <QFileInfo>
@@ -75,7 +76,7 @@ QString GetProjectInfo(TProjectInfoName ProjectInfoName)
     // The first call comes from the folders' initialization on the main
     // thread, so later readers on other threads find the object complete.
     if (!ProgramInfo) {
-        ProgramInfo = std::make_unique<TProjectInfo>(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath());
+        ProgramInfo = std::make_unique<TProjectInfo>(ExecutablePath());
         ProgramInfo->ApplyDefaults();
     }
     return ProgramInfo->GetProjectInfo(ProjectInfoName);

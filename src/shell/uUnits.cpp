@@ -1,10 +1,13 @@
 #include "shell/uUnits.h"
 
+#include "config/uDIniFile.h"
+#include "controls/uDForm.h"
 #include "files/uFile.h"
 #include "files/uFiles.h"
 #include "files/uLog.h"
 #include "files/uParams.h"
 #include "files/uWatch.h"
+#include "lang/uDictionary.h"
 #include "messages/uGetInt.h"
 #include "messages/uGetStr.h"
 #include "messages/uGetTime.h"
@@ -18,10 +21,27 @@
 #include "sysinfo/ufSysInfo.h"
 #include "values/uOutputFormat.h"
 
+namespace {
+// The window base class sits above the settings and the dictionary, which
+// reach it through these.
+void InstallWindowHooks()
+{
+    SetFirstPlacement(TDForm::CenterPoint);
+    SetChangeCaption([](QWidget* Form, const std::function<QString(const QString&)>& Change) {
+        auto* DForm = qobject_cast<TDForm*>(Form);
+        if (DForm)
+            DForm->SetCaption(Change(DForm->Caption()));
+        return DForm != nullptr;
+    });
+}
+} // namespace
+
 void InitializeUnits()
 {
+    InstallWindowHooks();
     InitStart();
     InitMessages();
+    InitMessageWindow();
     InitFolders();
     InitFileModeNames();
     ReadNumberFormatSettings();

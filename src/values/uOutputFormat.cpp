@@ -1,6 +1,6 @@
 #include "values/uOutputFormat.h"
 
-#include "lang/uDictionary.h"
+#include "messages/uTypes.h"
 
 #include <QDate>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #include "controls/uDBitmap.h"
 
-#include "controls/uRandom.h"
 #include "files/uFiles.h"
+#include "values/uRandom.h"
 
 #include "support/TestSupport.h"
 

@@ -134,6 +134,8 @@ protected:
     QString LogName() const { return Folder.File(QStringLiteral("Tarvin.log")); }
     QString OldLogName() const { return WorkFolder + QStringLiteral("Tarvin.log"); }
     static QString StartedText() { return QStringLiteral("Started Version ") + GetProjectInfo(piFileVersion); }
+    // As the program's start creates it.
+    static void CreateProgramLog() { CreateMainLog(GetProjectInfo(piInternalName), GetProjectInfo(piFileVersion)); }
 
     QString SavedWorkFolder;
     QString SavedMainLogFileName;
@@ -141,7 +143,7 @@ protected:
 
 TEST_F(TLogTest, FirstRunCreatesFolderAndFileAndFinishes)
 {
-    CreateMainLog();
+    CreateProgramLog();
     ASSERT_NE(MainLog, nullptr);
     EXPECT_EQ(MainLog.load()->FileName(), MainLogFileName);
     EXPECT_TRUE(FileBytes(MainLogFileName).startsWith(Bom + Header));
@@ -165,9 +167,9 @@ TEST_F(TLogTest, FirstRunCreatesFolderAndFileAndFinishes)
 
 TEST_F(TLogTest, SecondRunAppendsWithoutHeader)
 {
-    CreateMainLog();
+    CreateProgramLog();
     FreeMainLog();
-    CreateMainLog();
+    CreateProgramLog();
     FreeMainLog();
     const QStringList Lines = MainLogLines();
     ASSERT_EQ(Lines.size(), 5);
@@ -248,7 +250,7 @@ TEST_F(TLogTest, TypeLetters)
 
 TEST_F(TLogTest, LevelFilterAndLogParameter)
 {
-    CreateMainLog();
+    CreateProgramLog();
     ASSERT_EQ(ParamNames, QStringList{QStringLiteral("Log")});
     EXPECT_EQ(ParamDescriptions[0],
               QStringLiteral("Logging level: Log[Confirmation|Debug|Information|Warning|Error|Fatal Error|None]"));
@@ -347,7 +349,7 @@ TEST_F(TLogTest, UnopenableFileFallsBackToNextName)
 
 TEST_F(TLogTest, ThreadsWriteOnlyWholeLines)
 {
-    CreateMainLog();
+    CreateProgramLog();
     ReadCommandLine(QStringLiteral("tarvin Log=Debug")); // the file's own debug lines are then asked for too
     constexpr int ThreadCount = 8;
     constexpr int EntryCount = 1500;
@@ -558,7 +560,7 @@ TEST_F(TLogTest, OldLogBesideExecutableIsTakenOver)
             QDir().mkpath(Folder.File(QStringLiteral("config/Log")));
             Folder.Write(QStringLiteral("config/Log/Tarvin.log"), Case.Current);
         }
-        CreateMainLog();
+        CreateProgramLog();
         FreeMainLog();
         FreeParams();
         const QByteArray Now = FileBytes(MainLogFileName);

@@ -511,10 +511,10 @@ TEST_F(MsgDlgTest, ShiftTerminateEndsTheProcessWithExitCode1)
 TEST_F(MsgDlgTest, AnswerHookReplacesTheWindow)
 {
     SetMsgDlgAnswerHook([](const QString&, const QStringList&, TMessageLevel, const QStringList& Buttons) {
-        return int(Buttons.size()) - 1;
+        return int(Buttons.indexOf(QStringLiteral("&No")));
     });
     TWindowDriver Driver;
-    EXPECT_EQ(Ask(QStringLiteral("Hooked?"), {}, mlConfirmation, YesNoCancel), 2);
+    EXPECT_EQ(MsgDlg(QStringLiteral("Hooked?"), mlConfirmation, {mbYes, mbNo, mbCancel}), mbNo);
     InstallUnexpectedMessageHook();
     EXPECT_FALSE(Driver.SawWindow());
 }

@@ -1,4 +1,4 @@
-#include "controls/uRandom.h"
+#include "values/uRandom.h"
 
 namespace {
 std::mt19937 Generator;
