@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <ctime>
 
 QString StartFolder;
 QString ExeFileName;
@@ -344,18 +343,6 @@ int64_t GetFileModified(const QString& FileName)
 {
     int64_t Creation, Access, Write;
     return GetFileTimes(FileName, Creation, Access, Write) ? Write : 0;
-}
-
-TDateTime FileTimeToLocal(int64_t FileTime)
-{
-    const time_t Seconds = time_t(FileTime / 1000000000);
-    struct tm Local;
-    if (!localtime_r(&Seconds, &Local))
-        return 0;
-    // Days from 1899-12-30 to 1970-01-01, then the local wall-clock time.
-    constexpr double UnixEpochDays = 25569;
-    const double LocalSeconds = double(Seconds) + double(Local.tm_gmtoff) + double(FileTime % 1000000000) / 1e9;
-    return UnixEpochDays + LocalSeconds / 86400;
 }
 
 int64_t GetFileSizeOf(THandle Handle)

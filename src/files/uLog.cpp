@@ -7,6 +7,7 @@
 #include "messages/uMsg.h"
 #include "platform/uPosixPath.h"
 #include "shell/uProjectInfo.h"
+#include "values/uDateTime.h"
 #include "values/uOutputFormat.h"
 
 #include <QCoreApplication>
@@ -14,7 +15,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <ctime>
 #include <thread>
 
 std::atomic<TLog*> MainLog = nullptr;
@@ -55,13 +55,6 @@ private:
     bool FOuter;
 };
 
-TDateTime LocalNow()
-{
-    timespec Time;
-    clock_gettime(CLOCK_REALTIME, &Time);
-    return FileTimeToLocal(int64_t(Time.tv_sec) * 1000000000 + Time.tv_nsec);
-}
-
 // DateTimeToText costs more than the write of an entry; within one second
 // only the three digits of the milliseconds change, so the rest is kept.
 class TTimeStamps {
@@ -76,7 +69,6 @@ private:
 void TTimeStamps::Append(QString& Entry, TDateTime Value)
 {
     constexpr double LastDay = 2958466; // 10000-01-01
-    constexpr int64_t MSecsPerDay = 86400000;
     if (!(Value >= 1 && Value < LastDay)) {
         Entry += DateTimeToText(Value, 3, ofIO);
         return;
@@ -285,7 +277,7 @@ void TLog::PrepareFile(bool Rotate)
 void TLog::Add(const QString& Line, TMessageLevel MessageLevel)
 {
     if (MessageLevel >= LoggingLevel())
-        Add(LocalNow(), Line, MessageLevel);
+        Add(Now(), Line, MessageLevel);
 }
 
 void TLog::Add(TDateTime LogTime, const QString& Line, TMessageLevel MessageLevel)

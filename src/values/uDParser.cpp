@@ -1,6 +1,7 @@
 #include "values/uDParser.h"
 
 #include "files/uFiles.h"
+#include "values/uDateTime.h"
 #include "values/uNamespace.h"
 #include "values/uOutputFormat.h"
 
@@ -1033,7 +1034,7 @@ uint32_t TDParser::ReadMs(uint32_t MinVal, uint32_t DefVal, uint32_t MaxVal)
         return uint32_t(InRange(DefVal, MinVal, MaxVal));
     }
     // Seconds last, then minutes, hours and days.
-    constexpr long double Units[] = {1000, 60000, 3600000, 86400000};
+    constexpr long double Units[] = {1000, 60000, 3600000, MSecsPerDay};
     long double Milliseconds = 0;
     for (int32_t i = 0; i < std::min(Count, 4); ++i)
         Milliseconds += Parts[Count - 1 - i] * Units[i];

@@ -4,10 +4,10 @@
 #include "messages/uMsg.h"
 #include "messages/uParserMsg.h"
 #include "values/uDParser.h"
+#include "values/uDateTime.h"
 #include "values/uOutputFormat.h"
 
 #include <QDate>
-#include <QDateTime>
 #include <QLocale>
 #include <QTime>
 
@@ -15,10 +15,6 @@
 #include <limits>
 
 namespace {
-constexpr double MsPerDay = 86400000;
-// Day 0 of the framework's date-times.
-const QDate DateBase(1899, 12, 30);
-
 void SetSeparators(TDParser& Parser, TInputFormat InputFormat)
 {
     Parser.InputFormat = InputFormat;
@@ -118,10 +114,6 @@ bool MachineDateFields(const QString& Line, TDateFields& Fields)
     return false;
 }
 
-double DaysOf(const QDate& Date) { return double(DateBase.daysTo(Date)); }
-
-double DayFraction(const QTime& Time) { return Time.msecsSinceStartOfDay() / MsPerDay; }
-
 // A two-digit year means this century up to 2029 and the last one from 1930,
 // as in the machine form YYMMDD.
 QDate WithCentury(QDate Date, const QString& Format)
@@ -190,7 +182,7 @@ bool RegionalTime(const QString& Line, double& Result)
         return Locale.toTime(Text, Format);
     });
     if (Time.isValid())
-        Result = DayFraction(Time);
+        Result = TimeToDateTime(Time);
     return Time.isValid();
 }
 
@@ -203,7 +195,7 @@ bool RegionalDate(const QString& Line, double& Result)
         return Locale.toDate(Text, Format);
     });
     if (Date.isValid())
-        Result = DaysOf(WithCentury(Date, UsedFormat));
+        Result = DateToDateTime(WithCentury(Date, UsedFormat));
     return Date.isValid();
 }
 
@@ -311,7 +303,7 @@ double TextToDate(const QString& Line, TInputFormat InputFormat, TLogger* Logger
         Fields.Month -= 50;
     const QDate Date(Fields.Year, Fields.Month, Fields.Day);
     if (Fields.Year >= 1 && Fields.Year <= 9999 && Date.isValid())
-        return DaysOf(Date);
+        return DateToDateTime(Date);
     const QString Message = QStringLiteral("Invalid date %1.");
     if (Logger)
         Logger->Add(ReplaceParam(Message, {Line}), mlWarning);
@@ -326,7 +318,7 @@ int32_t TextToTimeMs(const QString& Line, TInputFormat InputFormat)
         double Time = 0;
         if (!RegionalTime(Line.trimmed(), Time))
             InvalidText(Line, "time");
-        return int32_t(std::nearbyint(Time * MsPerDay));
+        return int32_t(std::nearbyint(Time * MSecsPerDay));
     }
     if (Line.isEmpty())
         return 0;
@@ -367,7 +359,7 @@ double TextToTime(const QString& Line, TInputFormat InputFormat)
             InvalidText(Line, "time");
         return Time;
     }
-    return TextToTimeMs(Line, ifIO) / MsPerDay;
+    return TextToTimeMs(Line, ifIO) / double(MSecsPerDay);
 }
 
 double TextToDateTime(const QString& Line, TInputFormat InputFormat)
