@@ -96,11 +96,9 @@ void MinimizeApplication(const QString&)
 
 QString LevelNames()
 {
-    static const char* const Members[] = {"mlConfirmation", "mlDebug", "mlInformation", "mlWarning",
-                                          "mlError",        "mlFatalError", "mlNone"};
     QStringList Names;
-    for (const char* Member : Members)
-        Names += EnumMemberDisplayName(Member);
+    for (int Level = 0; Level < MessageLevelCount; ++Level)
+        Names += MessageLevelName(TMessageLevel(Level));
     return Names.join(u'|');
 }
 } // namespace

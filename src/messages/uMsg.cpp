@@ -24,8 +24,6 @@ void Log(const QString& Line, TMessageLevel Level)
     MainLogAdd(Line, Level);
 }
 
-const char* const LevelMembers[MessageLevelCount] = {
-    "mlConfirmation", "mlDebug", "mlInformation", "mlWarning", "mlError", "mlFatalError", "mlNone"};
 const char* const ButtonCaptions[DlgBtnCount] = {
     "OK", "&Yes", "Yes to &All", "&Retry", "&Ignore", "&Abort", "&Delete", "Delete All", "&No", "N&o to All", "Cancel"};
 
@@ -86,7 +84,7 @@ void SetMsgLogHook(TMsgLogHook Hook) { LogHook = std::move(Hook); }
 void InitMessages()
 {
     for (int Level = 0; Level < MessageLevelCount; ++Level)
-        MsgTypeNames[Level] = EnumMemberDisplayName(LevelMembers[Level]);
+        MsgTypeNames[Level] = MessageLevelName(TMessageLevel(Level));
     for (int Button = 0; Button < DlgBtnCount; ++Button)
         DlgBtnNames[Button] = QString::fromLatin1(ButtonCaptions[Button]);
 }

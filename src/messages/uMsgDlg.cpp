@@ -47,13 +47,6 @@ constexpr int MemoExtraHeight = 6;
 constexpr int ScrollBarAllowance = 20;
 constexpr int WorkAreaReserve = 128;
 
-QString LevelName(TMessageLevel Level)
-{
-    static const char* const Names[MessageLevelCount] = {"mlConfirmation", "mlDebug", "mlInformation", "mlWarning",
-                                                         "mlError",        "mlFatalError", "mlNone"};
-    return EnumMemberDisplayName(Names[Level]);
-}
-
 QIcon LevelIcon(TMessageLevel Level)
 {
     QStyle* Style = QApplication::style();
@@ -316,7 +309,7 @@ void TfMsgDlg::DisplayItem()
     }
     PanelCreated->setText(DateTimeToText(Message.DateTime, 0, ofDisplay));
     PanelCreated->resize(std::max(PanelCreatedWidth, PanelCreated->sizeHint().width()), PanelCreated->height());
-    SetCaption(TranslateText(LevelName(Message.MsgType)));
+    SetCaption(TranslateText(MessageLevelName(Message.MsgType)));
     const QIcon Icon = LevelIcon(Message.MsgType);
     Image->setPixmap(Icon.isNull() ? QPixmap() : Icon.pixmap(32, 32));
     UpdateButtons(Message);

@@ -24,3 +24,10 @@ QString EnumMemberDisplayName(const char* MemberName)
     }
     return Result;
 }
+
+QString MessageLevelName(TMessageLevel Level)
+{
+    static const char* const Members[MessageLevelCount] = {"mlConfirmation", "mlDebug",      "mlInformation", "mlWarning",
+                                                           "mlError",        "mlFatalError", "mlNone"};
+    return EnumMemberDisplayName(Members[Level]);
+}

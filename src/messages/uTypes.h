@@ -69,3 +69,6 @@ bool GrowCapacity(int64_t Length, int64_t& Needed);
 // "mlFatalError" gives "Fatal Error": the two-letter prefix goes and a space
 // comes before each capital that follows a small letter.
 QString EnumMemberDisplayName(const char* MemberName);
+
+// The display name of a level: "Fatal Error" for mlFatalError.
+QString MessageLevelName(TMessageLevel Level);
