@@ -1,6 +1,7 @@
 #include "files/uParams.h"
 
 #include "controls/uDForm.h"
+#include "files/uCharTable.h"
 #include "files/uFiles.h"
 #include "files/uLog.h"
 #include "messages/uMsg.h"
@@ -30,14 +31,12 @@ void RemoveEnclosingQuotes(QString& Text)
 }
 
 // Only the letters a to z compare without regard to case.
-char16_t FoldAsciiLetter(char16_t C) { return C >= u'A' && C <= u'Z' ? char16_t(C + (u'a' - u'A')) : C; }
-
 bool StartsWithName(const QString& Text, const QString& Name)
 {
     if (Name.size() > Text.size())
         return false;
     for (qsizetype i = 0; i < Name.size(); ++i)
-        if (FoldAsciiLetter(Text[i].unicode()) != FoldAsciiLetter(Name[i].unicode()))
+        if (UpperAscii(Text[i]) != UpperAscii(Name[i]))
             return false;
     return true;
 }

@@ -1,5 +1,6 @@
 #include "messages/uMsg.h"
 
+#include "files/uCharTable.h"
 #include "files/uLog.h"
 #include "messages/uMsgDlg.h"
 
@@ -200,8 +201,7 @@ TMessageLevel ParseMessageLevel(const QString& Text)
         return mlNone;
     if (Text.size() == 1)
         return mlInformation;
-    const QChar First = Text[0] >= u'a' && Text[0] <= u'z' ? Text[0].toUpper() : Text[0];
-    const QString Name = First + Text.mid(1).toLower();
+    const QString Name = UpperAscii(Text[0]) + Text.mid(1).toLower();
     for (int Level = 0; Level < MessageLevelCount; ++Level)
         if (MsgTypeNames[Level] == Name)
             return TMessageLevel(Level);
