@@ -2,6 +2,7 @@
 
 #include "files/uFiles.h"
 #include "values/uDateTime.h"
+#include "values/uInputFormat.h"
 #include "values/uNamespace.h"
 #include "values/uOutputFormat.h"
 
@@ -996,21 +997,10 @@ int32_t TDParser::ReadSG(int32_t MinVal, int32_t DefVal, int32_t MaxVal)
 
 int32_t TDParser::ReadSGFast(int32_t MinVal, int32_t /*DefVal*/, int32_t MaxVal)
 {
-    while (BufRI < BufRC && (BufR[BufRI] == u' ' || BufR[BufRI] == u'\t'))
-        ++BufRI;
-    bool Negative = false;
-    while (BufRI < BufRC && (BufR[BufRI] == u'+' || BufR[BufRI] == u'-')) {
-        Negative ^= BufR[BufRI] == u'-';
-        ++BufRI;
-    }
-    // Past 2^32 the value is out of every 32-bit range already.
-    constexpr int64_t Saturation = int64_t(1) << 32;
-    int64_t Value = 0;
-    while (BufRI < BufRC && BufR[BufRI] >= u'0' && BufR[BufRI] <= u'9') {
-        Value = std::min(Value * 10 + (BufR[BufRI].unicode() - u'0'), Saturation);
-        ++BufRI;
-    }
-    return int32_t(std::clamp<int64_t>(Negative ? -Value : Value, MinVal, MaxVal));
+    qsizetype Pos = BufRI;
+    const int32_t Value = LenientStrToInt<int32_t>(QStringView(BufR, BufRC), Pos);
+    BufRI = int32_t(Pos);
+    return std::clamp(Value, MinVal, MaxVal);
 }
 
 uint32_t TDParser::ReadMs(uint32_t MinVal, uint32_t DefVal, uint32_t MaxVal)

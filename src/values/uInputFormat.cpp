@@ -43,30 +43,6 @@ TInteger TextToIntegral(const QString& Line, TInputFormat InputFormat, TInteger 
     return TInteger(Value);
 }
 
-// Reads leading blanks, any signs and the digits of one field; no digits give 0.
-int32_t ReadField(QStringView Text, qsizetype& Index)
-{
-    while (Index < Text.size() && Text[Index] == u' ')
-        ++Index;
-    bool Negative = false;
-    while (Index < Text.size() && (Text[Index] == u'+' || Text[Index] == u'-')) {
-        Negative ^= Text[Index] == u'-';
-        ++Index;
-    }
-    int64_t Value = 0;
-    while (Index < Text.size() && Text[Index].isDigit() && Text[Index].unicode() < 128) {
-        Value = std::min<int64_t>(Value * 10 + (Text[Index].unicode() - u'0'), std::numeric_limits<int32_t>::max());
-        ++Index;
-    }
-    return int32_t(Negative ? -Value : Value);
-}
-
-int32_t ReadWholeField(QStringView Text)
-{
-    qsizetype Index = 0;
-    return ReadField(Text, Index);
-}
-
 struct TDateFields {
     int32_t Year = 0;
     int32_t Month = 0;
@@ -91,7 +67,7 @@ bool MachineDateFields(const QString& Line, TDateFields& Fields)
             continue;
         qsizetype Index = 0;
         for (int32_t TDateFields::*Field : Layout.Order) {
-            Fields.*Field = ReadField(Line, Index);
+            Fields.*Field = LenientStrToInt<int32_t>(Line, Index);
             // Whatever ends a field up to the next separator is not part of it.
             while (Index < Line.size() && Line[Index] != Layout.Separator)
                 ++Index;
@@ -102,13 +78,13 @@ bool MachineDateFields(const QString& Line, TDateFields& Fields)
     }
     const QStringView Text(Line);
     if (Line.size() == 6) {
-        const int32_t Year = ReadWholeField(Text.mid(0, 2));
-        Fields = {Year < 30 ? 2000 + Year : 1900 + Year, ReadWholeField(Text.mid(2, 2)),
-                  ReadWholeField(Text.mid(4, 2))};
+        const int32_t Year = LenientStrToInt<int32_t>(Text.mid(0, 2));
+        Fields = {Year < 30 ? 2000 + Year : 1900 + Year, LenientStrToInt<int32_t>(Text.mid(2, 2)),
+                  LenientStrToInt<int32_t>(Text.mid(4, 2))};
         return true;
     }
     if (Line.size() == 8) {
-        Fields = {ReadWholeField(Text.mid(0, 4)), ReadWholeField(Text.mid(4, 2)), ReadWholeField(Text.mid(6, 2))};
+        Fields = {LenientStrToInt<int32_t>(Text.mid(0, 4)), LenientStrToInt<int32_t>(Text.mid(4, 2)), LenientStrToInt<int32_t>(Text.mid(6, 2))};
         return true;
     }
     return false;
