@@ -609,7 +609,7 @@ bool TFile::FinishProtected(bool Saved)
     const QString Target = ExpandPath(FFileName);
     bool Replaced = false;
     if (Saved) {
-        if (!PathIsFolder(Target.left(Target.lastIndexOf(u'/') + 1)))
+        if (!PathIsFolder(FolderOf(Target)))
             IOError(FFileName, ENOENT);
         else
             Replaced = DeleteAfterClose || FileReplace(FTempFileName, Target, ProtectedCopyName(FFileName));

@@ -34,17 +34,9 @@ std::vector<TStringPair> EnvironmentVariables;
 namespace {
 constexpr int64_t CompareBlockSize = 131072;
 
-QString WithSlash(const QString& Folder)
-{
-    return Folder.isEmpty() || Folder.endsWith(u'/') ? Folder : Folder + u'/';
-}
-
 QString Quoted(const QString& FileName) { return u'"' + FileName + u'"'; }
 
 QString InternalName() { return QString::fromUtf8(VersionInfo::InternalName); }
-
-// The folder part of a file name, with its final "/".
-QString FolderOf(const QString& FileName) { return FileName.left(FileName.lastIndexOf(u'/') + 1); }
 
 // Where the extension starts in FileName, or its length when there is none;
 // a leading dot marks a hidden file, not an extension.

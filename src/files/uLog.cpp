@@ -108,8 +108,6 @@ void AppendEscaped(QString& Entry, QStringView Line)
     Entry += Line.sliced(Run);
 }
 
-QString FolderOf(const QString& FileName) { return FileName.left(FileName.lastIndexOf(u'/') + 1); }
-
 QString FileExtension(const QString& FileName) { return FileName.mid(DelFileExt(FileName).size()); }
 
 void AppendTypeLetter(QString& Entry, TMessageLevel Level)
