@@ -29,7 +29,6 @@ uint64_t WriteBytes = 0;
 
 namespace {
 constexpr int64_t NoWindow = INT64_MAX;
-constexpr int64_t BufferSize = 131072;
 
 void LogDebug(const QString& Line)
 {
@@ -92,7 +91,7 @@ bool TFile::Protected() const { return FProtection && (FMode == fmRewrite || FMo
 void TFile::InitBuffer()
 {
     FBuffer = QByteArray();
-    FBufferSize = BufferSize;
+    FBufferSize = FileBlockSize;
     FBufStart = NoWindow;
     FBufEnd = 0;
     FNeedSaveBuffer = false;
@@ -304,7 +303,7 @@ bool TFile::BlockWrite(const void* Buf, uint32_t Count)
 
 bool TFile::FillWrite(uint32_t Count)
 {
-    const uint32_t BlockSize = uint32_t(std::min<int64_t>(Count, BufferSize));
+    const uint32_t BlockSize = uint32_t(std::min<int64_t>(Count, FileBlockSize));
     const std::unique_ptr<char[]> Zeros(new char[BlockSize]());
     for (uint32_t Left = Count; Left > 0;) {
         const uint32_t Piece = std::min(Left, BlockSize);

@@ -32,8 +32,6 @@ QString MainLogFileName;
 std::vector<TStringPair> EnvironmentVariables;
 
 namespace {
-constexpr int64_t CompareBlockSize = 131072;
-
 QString Quoted(const QString& FileName) { return u'"' + FileName + u'"'; }
 
 QString InternalName() { return QString::fromUtf8(VersionInfo::InternalName); }
@@ -424,8 +422,8 @@ bool SameFileContent(const QString& FileName, const QByteArray& Bytes)
         return false;
     bool Same = File.FileSize() == Bytes.size();
     QByteArray Block;
-    for (int64_t Offset = 0; Same && Offset < Bytes.size(); Offset += CompareBlockSize) {
-        const int64_t Length = std::min(CompareBlockSize, int64_t(Bytes.size()) - Offset);
+    for (int64_t Offset = 0; Same && Offset < Bytes.size(); Offset += FileBlockSize) {
+        const int64_t Length = std::min(FileBlockSize, int64_t(Bytes.size()) - Offset);
         Block.resize(qsizetype(Length));
         Same = File.BlockRead(Block.data(), uint32_t(Length)) &&
                std::equal(Block.begin(), Block.end(), Bytes.begin() + Offset);

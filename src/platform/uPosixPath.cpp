@@ -29,11 +29,11 @@ int64_t Nanoseconds(const struct statx_timestamp& Time) { return int64_t(Time.tv
 // many bytes.
 int CopyContent(int From, int To, int64_t& Copied)
 {
-    std::unique_ptr<char[]> Block(new char[1 << 17]);
+    std::unique_ptr<char[]> Block(new char[FileBlockSize]);
     Copied = 0;
     for (;;) {
         size_t Got;
-        if (const int Error = HandleRead(From, Block.get(), 1 << 17, Copied, Got))
+        if (const int Error = HandleRead(From, Block.get(), FileBlockSize, Copied, Got))
             return Error;
         if (Got == 0)
             return 0;
