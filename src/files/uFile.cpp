@@ -164,13 +164,8 @@ bool TFile::Open(const QString& FileName, TFileMode Mode, uint32_t Flags)
 bool TFile::OpenHandle(uint32_t Flags)
 {
     const bool Create = FMode != fmReadOnly;
-    for (;;) {
-        const int Error = HandleOpen(FTempFileName, ModeAccess(FMode), Create, FHandle);
-        if (Error == 0)
-            break;
-        if (!ErrorRetry(Error))
-            return false;
-    }
+    if (!RetryWhileFailing([&] { return HandleOpen(FTempFileName, ModeAccess(FMode), Create, FHandle); }, FTempFileName))
+        return false;
     if (Flags & FILE_FLAG_SEQUENTIAL_SCAN)
         HandleSequentialHint(FHandle);
     return true;
@@ -229,15 +224,10 @@ bool TFile::WritePrefix()
 
 bool TFile::Seek(int64_t Pos)
 {
-    for (;;) {
-        const int Error = HandleSeek(FHandle, FFileBegin + Pos);
-        if (Error == 0) {
-            FFilePos = Pos;
-            return true;
-        }
-        if (!ErrorRetry(Error))
-            return false;
-    }
+    if (!RetryWhileFailing([&] { return HandleSeek(FHandle, FFileBegin + Pos); }, FTempFileName))
+        return false;
+    FFilePos = Pos;
+    return true;
 }
 
 bool TFile::BlockRead(void* Buf, uint32_t Count)
@@ -528,13 +518,8 @@ bool TFile::Writeln(const QString& Line)
 
 bool TFile::Truncate()
 {
-    for (;;) {
-        const int Error = HandleTruncate(FHandle, FFileBegin + FFilePos);
-        if (Error == 0)
-            break;
-        if (!ErrorRetry(Error))
-            return false;
-    }
+    if (!RetryWhileFailing([&] { return HandleTruncate(FHandle, FFileBegin + FFilePos); }, FTempFileName))
+        return false;
     FFileSize = FFilePos;
     FBufEnd = std::min(FBufEnd, FFilePos - 1);
     return true;
@@ -544,35 +529,17 @@ bool TFile::FlushFileBuffers()
 {
     if (!SaveBuffer())
         return false;
-    for (;;) {
-        const int Error = HandleSync(FHandle);
-        if (Error == 0)
-            return true;
-        if (!ErrorRetry(Error))
-            return false;
-    }
+    return RetryWhileFailing([&] { return HandleSync(FHandle); }, FTempFileName);
 }
 
 bool TFile::Lock(int64_t From, int64_t Count)
 {
-    for (;;) {
-        const int Error = HandleLock(FHandle, From, Count, FMode != fmReadOnly);
-        if (Error == 0)
-            return true;
-        if (!ErrorRetry(Error))
-            return false;
-    }
+    return RetryWhileFailing([&] { return HandleLock(FHandle, From, Count, FMode != fmReadOnly); }, FTempFileName);
 }
 
 bool TFile::UnLock(int64_t From, int64_t Count)
 {
-    for (;;) {
-        const int Error = HandleUnLock(FHandle, From, Count);
-        if (Error == 0)
-            return true;
-        if (!ErrorRetry(Error))
-            return false;
-    }
+    return RetryWhileFailing([&] { return HandleUnLock(FHandle, From, Count); }, FTempFileName);
 }
 
 bool TFile::Close(bool ChangeDate, bool Forced)

@@ -271,18 +271,12 @@ bool FolderCreatePath(const QString& Folder)
 
 namespace {
 // Repeats a copy while the user chooses Retry.
-template <class TCopy>
-bool CopyRetried(const QString& Source, const QString& Target, const TCopy& Copy)
+bool CopyRetried(const QString& Source, const QString& Target, const std::function<int()>& Copy)
 {
-    for (;;) {
-        const int Error = Copy();
-        if (Error == 0)
-            return true;
-        const QString Text = ErrorCodeToStr(Error) + QStringLiteral("\nDuring copying file \n") + Source +
-                             QStringLiteral("\nto\n") + Target;
-        if (!ErrorMsgRetry(Text))
-            return false;
-    }
+    return RetryWhileFailing(Copy, [&](int Error) {
+        return ErrorCodeToStr(Error) + QStringLiteral("\nDuring copying file \n") + Source + QStringLiteral("\nto\n")
+            + Target;
+    });
 }
 } // namespace
 
@@ -303,13 +297,8 @@ bool FileReplace(const QString& Source, const QString& Target, const QString& Ba
 
 bool FileMove(const QString& Source, const QString& Target)
 {
-    for (;;) {
-        const int Error = PathMove(Source, Target);
-        if (Error == 0)
-            return true;
-        if (!ErrorMsgRetry(ErrorCodeToStr(Error) + u'\n' + Source + u'\n' + Target))
-            return false;
-    }
+    return RetryWhileFailing([&] { return PathMove(Source, Target); },
+                             [&](int Error) { return ErrorCodeToStr(Error) + u'\n' + Source + u'\n' + Target; });
 }
 
 bool FileDelete(const QString& FileName)
@@ -337,14 +326,8 @@ int64_t GetFileModified(const QString& FileName)
 
 int64_t GetFileSizeOf(THandle Handle)
 {
-    for (;;) {
-        int64_t Size;
-        const int Error = HandleSize(Handle, Size);
-        if (Error == 0)
-            return Size;
-        if (!ErrorMsgRetry(ErrorCodeToStr(Error)))
-            return -1;
-    }
+    int64_t Size = -1;
+    return RetryWhileFailing([&] { return HandleSize(Handle, Size); }, ErrorCodeToStr) ? Size : -1;
 }
 
 void ReadDir(TFileNames& Names, int32_t& Count, const QString& Folder, bool Sorted, bool SubFolders,

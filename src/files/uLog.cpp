@@ -217,11 +217,7 @@ bool TLog::Opened() const
 
 bool TLog::OpenAsking(const QString& Name)
 {
-    int Error;
-    while ((Error = FFile.Open(Name)) != 0)
-        if (!IOErrorRetry(Name, Error))
-            return false;
-    return true;
+    return RetryWhileFailing([&] { return FFile.Open(Name); }, Name);
 }
 
 bool TLog::OpenWithFallbackNames()

@@ -171,6 +171,29 @@ bool IOErrorRetry(const QString& FileName, int32_t ErrorCode)
     return IOErrorMessageRetry(FileName, ErrorCodeToStr(ErrorCode));
 }
 
+namespace {
+bool RetryWhileAnswered(const std::function<int()>& Operation, const std::function<bool(int)>& AskRetry)
+{
+    for (;;) {
+        const int Error = Operation();
+        if (Error == 0)
+            return true;
+        if (!AskRetry(Error))
+            return false;
+    }
+}
+} // namespace
+
+bool RetryWhileFailing(const std::function<int()>& Operation, const QString& FileName)
+{
+    return RetryWhileAnswered(Operation, [&](int Error) { return IOErrorRetry(FileName, Error); });
+}
+
+bool RetryWhileFailing(const std::function<int()>& Operation, const std::function<QString(int)>& ErrorText)
+{
+    return RetryWhileAnswered(Operation, [&](int Error) { return ErrorMsgRetry(ErrorText(Error)); });
+}
+
 // Unanswered counts as Ignore: a file error that nobody answers must not
 // make its caller retry for ever.
 bool IOErrorMessageRetry(const QString& FileName, const QString& ErrorText)
