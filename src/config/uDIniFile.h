@@ -5,6 +5,7 @@
 #include "config/uDFile.h"
 #include "files/uWatch.h"
 #include "messages/uTypes.h"
+#include "values/uInputFormat.h"
 
 #include <QAction>
 #include <QMetaEnum>
@@ -57,31 +58,6 @@ using PIniSection = TIniSection*;
 
 // A settings owner's procedure, reading its settings (false) or writing them.
 using TRWOptions = TBoundMethod<bool>;
-
-// Text to integer as stored settings are read: blanks, any run of signs, the
-// digits up to the first other character, wrapping at the type's width. No
-// digits give 0. Pos is where the reading starts and where it stopped.
-template <std::integral T>
-T LenientStrToInt(QStringView Text, qsizetype& Pos)
-{
-    using TUnsigned = std::make_unsigned_t<T>;
-    while (Pos < Text.size() && (Text[Pos] == u' ' || Text[Pos] == u'\t'))
-        ++Pos;
-    bool Negative = false;
-    for (; Pos < Text.size() && (Text[Pos] == u'+' || Text[Pos] == u'-'); ++Pos)
-        Negative = Negative != (Text[Pos] == u'-');
-    TUnsigned Value = 0;
-    for (; Pos < Text.size() && Text[Pos] >= u'0' && Text[Pos] <= u'9'; ++Pos)
-        Value = TUnsigned(Value * 10u + TUnsigned(Text[Pos].unicode() - u'0'));
-    return T(Negative ? TUnsigned(0u - Value) : Value);
-}
-
-template <std::integral T>
-T LenientStrToInt(QStringView Text)
-{
-    qsizetype Pos = 0;
-    return LenientStrToInt<T>(Text, Pos);
-}
 
 // The key a component's settings are stored under, derived from its name.
 QString MenuItemKey(const QString& Name);

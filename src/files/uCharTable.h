@@ -2,6 +2,7 @@
 // The kinds of characters that the framework's scanners tell apart.
 
 #include <QChar>
+#include <QString>
 
 #include <array>
 #include <cstdint>
@@ -50,4 +51,14 @@ extern const TCharTable StandardCharTable;
 inline TCharType GetCharType(QChar C, const TCharTable& Table)
 {
     return C.unicode() > 255 ? ctIllegal : Table[C.unicode()];
+}
+
+// Only a to z change: names and keys compare alike whatever the locale.
+inline QChar UpperAscii(QChar C) { return C >= u'a' && C <= u'z' ? QChar(C.unicode() - 32) : C; }
+
+inline QString UpperAscii(QString Text)
+{
+    for (QChar& C : Text)
+        C = UpperAscii(C);
+    return Text;
 }

@@ -27,7 +27,6 @@ uint64_t WriteBytes = 0;
 
 namespace {
 constexpr int64_t NoWindow = INT64_MAX;
-constexpr int64_t BufferSize = 131072;
 
 void LogDebug(const QString& Line)
 {
@@ -90,7 +89,7 @@ bool TFile::Protected() const { return FProtection && (FMode == fmRewrite || FMo
 void TFile::InitBuffer()
 {
     FBuffer = QByteArray();
-    FBufferSize = BufferSize;
+    FBufferSize = FileBlockSize;
     FBufStart = NoWindow;
     FBufEnd = 0;
     FNeedSaveBuffer = false;
@@ -163,13 +162,8 @@ bool TFile::Open(const QString& FileName, TFileMode Mode, uint32_t Flags)
 bool TFile::OpenHandle(uint32_t Flags)
 {
     const bool Create = FMode != fmReadOnly;
-    for (;;) {
-        const int Error = HandleOpen(FTempFileName, ModeAccess(FMode), Create, FHandle);
-        if (Error == 0)
-            break;
-        if (!ErrorRetry(Error))
-            return false;
-    }
+    if (!RetryWhileFailing([&] { return HandleOpen(FTempFileName, ModeAccess(FMode), Create, FHandle); }, FTempFileName))
+        return false;
     if (Flags & FILE_FLAG_SEQUENTIAL_SCAN)
         HandleSequentialHint(FHandle);
     return true;
@@ -228,15 +222,10 @@ bool TFile::WritePrefix()
 
 bool TFile::Seek(int64_t Pos)
 {
-    for (;;) {
-        const int Error = HandleSeek(FHandle, FFileBegin + Pos);
-        if (Error == 0) {
-            FFilePos = Pos;
-            return true;
-        }
-        if (!ErrorRetry(Error))
-            return false;
-    }
+    if (!RetryWhileFailing([&] { return HandleSeek(FHandle, FFileBegin + Pos); }, FTempFileName))
+        return false;
+    FFilePos = Pos;
+    return true;
 }
 
 bool TFile::BlockRead(void* Buf, uint32_t Count)
@@ -302,7 +291,7 @@ bool TFile::BlockWrite(const void* Buf, uint32_t Count)
 
 bool TFile::FillWrite(uint32_t Count)
 {
-    const uint32_t BlockSize = uint32_t(std::min<int64_t>(Count, BufferSize));
+    const uint32_t BlockSize = uint32_t(std::min<int64_t>(Count, FileBlockSize));
     const std::unique_ptr<char[]> Zeros(new char[BlockSize]());
     for (uint32_t Left = Count; Left > 0;) {
         const uint32_t Piece = std::min(Left, BlockSize);
@@ -545,13 +534,8 @@ bool TFile::Writeln(const QString& Line)
 
 bool TFile::Truncate()
 {
-    for (;;) {
-        const int Error = HandleTruncate(FHandle, FFileBegin + FFilePos);
-        if (Error == 0)
-            break;
-        if (!ErrorRetry(Error))
-            return false;
-    }
+    if (!RetryWhileFailing([&] { return HandleTruncate(FHandle, FFileBegin + FFilePos); }, FTempFileName))
+        return false;
     FFileSize = FFilePos;
     FBufEnd = std::min(FBufEnd, FFilePos - 1);
     return true;
@@ -561,35 +545,17 @@ bool TFile::FlushFileBuffers()
 {
     if (!SaveBuffer())
         return false;
-    for (;;) {
-        const int Error = HandleSync(FHandle);
-        if (Error == 0)
-            return true;
-        if (!ErrorRetry(Error))
-            return false;
-    }
+    return RetryWhileFailing([&] { return HandleSync(FHandle); }, FTempFileName);
 }
 
 bool TFile::Lock(int64_t From, int64_t Count)
 {
-    for (;;) {
-        const int Error = HandleLock(FHandle, From, Count, FMode != fmReadOnly);
-        if (Error == 0)
-            return true;
-        if (!ErrorRetry(Error))
-            return false;
-    }
+    return RetryWhileFailing([&] { return HandleLock(FHandle, From, Count, FMode != fmReadOnly); }, FTempFileName);
 }
 
 bool TFile::UnLock(int64_t From, int64_t Count)
 {
-    for (;;) {
-        const int Error = HandleUnLock(FHandle, From, Count);
-        if (Error == 0)
-            return true;
-        if (!ErrorRetry(Error))
-            return false;
-    }
+    return RetryWhileFailing([&] { return HandleUnLock(FHandle, From, Count); }, FTempFileName);
 }
 
 bool TFile::Close(bool ChangeDate, bool Forced)
@@ -625,7 +591,7 @@ bool TFile::FinishProtected(bool Saved)
     const QString Target = ExpandPath(FFileName);
     bool Replaced = false;
     if (Saved) {
-        if (!PathIsFolder(Target.left(Target.lastIndexOf(u'/') + 1)))
+        if (!PathIsFolder(FolderOf(Target)))
             IOError(FFileName, ENOENT);
         else
             Replaced = DeleteAfterClose || FileReplace(FTempFileName, Target, ProtectedCopyName(FFileName));

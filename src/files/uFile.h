@@ -133,7 +133,7 @@ private:
     QByteArray FBuffer;
     int64_t FBufStart = INT64_MAX;
     int64_t FBufEnd = 0;
-    int64_t FBufferSize = 131072;
+    int64_t FBufferSize = FileBlockSize;
     bool FNeedSaveBuffer = false;
     int64_t FFileBegin = 0; // byte order mark in front of the data
     int64_t FFilePos = 0;

@@ -33,19 +33,9 @@ QString MainLogFileName;
 std::vector<TStringPair> EnvironmentVariables;
 
 namespace {
-constexpr int64_t CompareBlockSize = 131072;
-
-QString WithSlash(const QString& Folder)
-{
-    return Folder.isEmpty() || Folder.endsWith(u'/') ? Folder : Folder + u'/';
-}
-
 QString Quoted(const QString& FileName) { return u'"' + FileName + u'"'; }
 
 QString InternalName() { return QString::fromUtf8(VersionInfo::InternalName); }
-
-// The folder part of a file name, with its final "/".
-QString FolderOf(const QString& FileName) { return FileName.left(FileName.lastIndexOf(u'/') + 1); }
 
 // Where the extension starts in FileName, or its length when there is none;
 // a leading dot marks a hidden file, not an extension.
@@ -282,18 +272,12 @@ bool FolderCreatePath(const QString& Folder)
 
 namespace {
 // Repeats a copy while the user chooses Retry.
-template <class TCopy>
-bool CopyRetried(const QString& Source, const QString& Target, const TCopy& Copy)
+bool CopyRetried(const QString& Source, const QString& Target, const std::function<int()>& Copy)
 {
-    for (;;) {
-        const int Error = Copy();
-        if (Error == 0)
-            return true;
-        const QString Text = ErrorCodeToStr(Error) + QStringLiteral("\nDuring copying file \n") + Source +
-                             QStringLiteral("\nto\n") + Target;
-        if (!ErrorMsgRetry(Text))
-            return false;
-    }
+    return RetryWhileFailing(Copy, [&](int Error) {
+        return ErrorCodeToStr(Error) + QStringLiteral("\nDuring copying file \n") + Source + QStringLiteral("\nto\n")
+            + Target;
+    });
 }
 } // namespace
 
@@ -314,13 +298,8 @@ bool FileReplace(const QString& Source, const QString& Target, const QString& Ba
 
 bool FileMove(const QString& Source, const QString& Target)
 {
-    for (;;) {
-        const int Error = PathMove(Source, Target);
-        if (Error == 0)
-            return true;
-        if (!ErrorMsgRetry(ErrorCodeToStr(Error) + u'\n' + Source + u'\n' + Target))
-            return false;
-    }
+    return RetryWhileFailing([&] { return PathMove(Source, Target); },
+                             [&](int Error) { return ErrorCodeToStr(Error) + u'\n' + Source + u'\n' + Target; });
 }
 
 bool FileDelete(const QString& FileName)
@@ -346,28 +325,10 @@ int64_t GetFileModified(const QString& FileName)
     return GetFileTimes(FileName, Creation, Access, Write) ? Write : 0;
 }
 
-TDateTime FileTimeToLocal(int64_t FileTime)
-{
-    const int64_t Seconds = FileTime / 1000000000;
-    int64_t Offset;
-    if (!LocalZoneOffset(Seconds, Offset))
-        return 0;
-    // Days from 1899-12-30 to 1970-01-01, then the local wall-clock time.
-    constexpr double UnixEpochDays = 25569;
-    const double LocalSeconds = double(Seconds) + double(Offset) + double(FileTime % 1000000000) / 1e9;
-    return UnixEpochDays + LocalSeconds / 86400;
-}
-
 int64_t GetFileSizeOf(THandle Handle)
 {
-    for (;;) {
-        int64_t Size;
-        const int Error = HandleSize(Handle, Size);
-        if (Error == 0)
-            return Size;
-        if (!ErrorMsgRetry(ErrorCodeToStr(Error)))
-            return -1;
-    }
+    int64_t Size = -1;
+    return RetryWhileFailing([&] { return HandleSize(Handle, Size); }, ErrorCodeToStr) ? Size : -1;
 }
 
 void ReadDir(TFileNames& Names, int32_t& Count, const QString& Folder, bool Sorted, bool SubFolders,
@@ -445,8 +406,8 @@ bool SameFileContent(const QString& FileName, const QByteArray& Bytes)
         return false;
     bool Same = File.FileSize() == Bytes.size();
     QByteArray Block;
-    for (int64_t Offset = 0; Same && Offset < Bytes.size(); Offset += CompareBlockSize) {
-        const int64_t Length = std::min(CompareBlockSize, int64_t(Bytes.size()) - Offset);
+    for (int64_t Offset = 0; Same && Offset < Bytes.size(); Offset += FileBlockSize) {
+        const int64_t Length = std::min(FileBlockSize, int64_t(Bytes.size()) - Offset);
         Block.resize(qsizetype(Length));
         Same = File.BlockRead(Block.data(), uint32_t(Length)) &&
                std::equal(Block.begin(), Block.end(), Bytes.begin() + Offset);

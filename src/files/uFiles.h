@@ -12,8 +12,6 @@
 #include <cstdint>
 #include <vector>
 
-using TDateTime = double; // days since 1899-12-30, the fraction is the time of day
-
 extern QString StartFolder;
 extern QString ExeFileName;
 extern QString WorkFolder; // the executable's folder
@@ -56,7 +54,6 @@ bool FileDelete(const QString& FileName);
 // File times are nanoseconds since the Unix epoch (UTC); zero when unknown.
 bool GetFileTimes(const QString& FileName, int64_t& CreationTime, int64_t& LastAccessTime, int64_t& LastWriteTime);
 int64_t GetFileModified(const QString& FileName);
-TDateTime FileTimeToLocal(int64_t FileTime);
 // -1 when the size cannot be read and the user ignores it.
 int64_t GetFileSizeOf(THandle Handle);
 

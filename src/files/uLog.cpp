@@ -5,8 +5,8 @@
 #include "files/uFiles.h"
 #include "files/uParams.h"
 #include "messages/uMsg.h"
-#include "platform/uLocalTime.h"
 #include "platform/uPosixPath.h"
+#include "values/uDateTime.h"
 #include "values/uOutputFormat.h"
 
 #include <QCoreApplication>
@@ -54,8 +54,6 @@ private:
     bool FOuter;
 };
 
-TDateTime LocalNow() { return FileTimeToLocal(RealTimeNow()); }
-
 // DateTimeToText costs more than the write of an entry; within one second
 // only the three digits of the milliseconds change, so the rest is kept.
 class TTimeStamps {
@@ -70,7 +68,6 @@ private:
 void TTimeStamps::Append(QString& Entry, TDateTime Value)
 {
     constexpr double LastDay = 2958466; // 10000-01-01
-    constexpr int64_t MSecsPerDay = 86400000;
     if (!(Value >= 1 && Value < LastDay)) {
         Entry += DateTimeToText(Value, 3, ofIO);
         return;
@@ -109,8 +106,6 @@ void AppendEscaped(QString& Entry, QStringView Line)
     }
     Entry += Line.sliced(Run);
 }
-
-QString FolderOf(const QString& FileName) { return FileName.left(FileName.lastIndexOf(u'/') + 1); }
 
 QString FileExtension(const QString& FileName) { return FileName.mid(DelFileExt(FileName).size()); }
 
@@ -221,11 +216,7 @@ bool TLog::Opened() const
 
 bool TLog::OpenAsking(const QString& Name)
 {
-    int Error;
-    while ((Error = FFile.Open(Name)) != 0)
-        if (!IOErrorRetry(Name, Error))
-            return false;
-    return true;
+    return RetryWhileFailing([&] { return FFile.Open(Name); }, Name);
 }
 
 bool TLog::OpenWithFallbackNames()
@@ -279,7 +270,7 @@ void TLog::PrepareFile(bool Rotate)
 void TLog::Add(const QString& Line, TMessageLevel MessageLevel)
 {
     if (MessageLevel >= LoggingLevel())
-        Add(LocalNow(), Line, MessageLevel);
+        Add(Now(), Line, MessageLevel);
 }
 
 void TLog::Add(TDateTime LogTime, const QString& Line, TMessageLevel MessageLevel)

@@ -3,8 +3,7 @@
 // knowing where its entries go.
 
 #include "messages/uTypes.h"
-
-using TDateTime = double; // days since 1899-12-30, the fraction is the time of day
+#include "values/uDateTime.h"
 
 class TLogger {
 public:

@@ -1,5 +1,6 @@
 #include "files/uParams.h"
 
+#include "files/uCharTable.h"
 #include "files/uFiles.h"
 #include "files/uLog.h"
 #include "messages/uMsg.h"
@@ -27,14 +28,12 @@ void RemoveEnclosingQuotes(QString& Text)
 }
 
 // Only the letters a to z compare without regard to case.
-char16_t FoldAsciiLetter(char16_t C) { return C >= u'A' && C <= u'Z' ? char16_t(C + (u'a' - u'A')) : C; }
-
 bool StartsWithName(const QString& Text, const QString& Name)
 {
     if (Name.size() > Text.size())
         return false;
     for (qsizetype i = 0; i < Name.size(); ++i)
-        if (FoldAsciiLetter(Text[i].unicode()) != FoldAsciiLetter(Name[i].unicode()))
+        if (UpperAscii(Text[i]) != UpperAscii(Name[i]))
             return false;
     return true;
 }
@@ -83,11 +82,9 @@ void ReadUnnamedParam(const QString& Param, bool IsSwitch)
 
 QString LevelNames()
 {
-    static const char* const Members[] = {"mlConfirmation", "mlDebug", "mlInformation", "mlWarning",
-                                          "mlError",        "mlFatalError", "mlNone"};
     QStringList Names;
-    for (const char* Member : Members)
-        Names += EnumMemberDisplayName(Member);
+    for (int Level = 0; Level < MessageLevelCount; ++Level)
+        Names += MessageLevelName(TMessageLevel(Level));
     return Names.join(u'|');
 }
 } // namespace

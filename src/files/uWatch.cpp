@@ -2,6 +2,7 @@
 
 #include "files/uFiles.h"
 #include "messages/uMsg.h"
+#include "values/uDateTime.h"
 #include "values/uOutputFormat.h"
 
 #include <QGuiApplication>

@@ -30,15 +30,6 @@ const QByteArray KeptPrefix("TarvinEnglish.");
 // language reaches them again.
 const char* const TranslatedWindow = "TarvinTranslatedWindow";
 
-QChar UpperAscii(QChar C) { return C >= u'a' && C <= u'z' ? QChar(C.unicode() - 32) : C; }
-
-QString UpperAscii(QString Text)
-{
-    for (QChar& C : Text)
-        C = UpperAscii(C);
-    return Text;
-}
-
 bool IsSmallAscii(QChar C) { return C >= u'a' && C <= u'z'; }
 
 // A character from 128 on (such as a letter with a diacritic) is part of a

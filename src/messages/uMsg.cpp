@@ -1,5 +1,6 @@
 #include "messages/uMsg.h"
 
+#include "files/uCharTable.h"
 #include "files/uLog.h"
 #include "platform/uErrorText.h"
 
@@ -28,8 +29,6 @@ void Log(const QString& Line, TMessageLevel Level)
     MainLogAdd(Line, Level);
 }
 
-const char* const LevelMembers[MessageLevelCount] = {
-    "mlConfirmation", "mlDebug", "mlInformation", "mlWarning", "mlError", "mlFatalError", "mlNone"};
 const char* const ButtonCaptions[DlgBtnCount] = {
     "OK", "&Yes", "Yes to &All", "&Retry", "&Ignore", "&Abort", "&Delete", "Delete All", "&No", "N&o to All", "Cancel"};
 
@@ -116,7 +115,7 @@ void SetMsgDlgAnswerHook(TMsgDlgAnswerHook Hook)
 void InitMessages()
 {
     for (int Level = 0; Level < MessageLevelCount; ++Level)
-        MsgTypeNames[Level] = EnumMemberDisplayName(LevelMembers[Level]);
+        MsgTypeNames[Level] = MessageLevelName(TMessageLevel(Level));
     for (int Button = 0; Button < DlgBtnCount; ++Button)
         DlgBtnNames[Button] = QString::fromLatin1(ButtonCaptions[Button]);
 }
@@ -202,6 +201,29 @@ bool IOErrorRetry(const QString& FileName, int32_t ErrorCode)
     return IOErrorMessageRetry(FileName, ErrorCodeToStr(ErrorCode));
 }
 
+namespace {
+bool RetryWhileAnswered(const std::function<int()>& Operation, const std::function<bool(int)>& AskRetry)
+{
+    for (;;) {
+        const int Error = Operation();
+        if (Error == 0)
+            return true;
+        if (!AskRetry(Error))
+            return false;
+    }
+}
+} // namespace
+
+bool RetryWhileFailing(const std::function<int()>& Operation, const QString& FileName)
+{
+    return RetryWhileAnswered(Operation, [&](int Error) { return IOErrorRetry(FileName, Error); });
+}
+
+bool RetryWhileFailing(const std::function<int()>& Operation, const std::function<QString(int)>& ErrorText)
+{
+    return RetryWhileAnswered(Operation, [&](int Error) { return ErrorMsgRetry(ErrorText(Error)); });
+}
+
 // Unanswered counts as Ignore: a file error that nobody answers must not
 // make its caller retry for ever.
 bool IOErrorMessageRetry(const QString& FileName, const QString& ErrorText)
@@ -232,8 +254,7 @@ TMessageLevel ParseMessageLevel(const QString& Text)
         return mlNone;
     if (Text.size() == 1)
         return mlInformation;
-    const QChar First = Text[0] >= u'a' && Text[0] <= u'z' ? Text[0].toUpper() : Text[0];
-    const QString Name = First + Text.mid(1).toLower();
+    const QString Name = UpperAscii(Text[0]) + Text.mid(1).toLower();
     for (int Level = 0; Level < MessageLevelCount; ++Level)
         if (MsgTypeNames[Level] == Name)
             return TMessageLevel(Level);

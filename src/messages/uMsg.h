@@ -43,6 +43,12 @@ void IOErrorMessage(const QString& FileName, const QString& ErrorText);
 bool IOErrorRetry(const QString& FileName, int32_t ErrorCode);
 bool IOErrorMessageRetry(const QString& FileName, const QString& ErrorText);
 
+// Runs Operation (0 on success, else an error code) again while it fails and
+// the user chooses Retry; true once it succeeded. The question is the file
+// error of FileName, or the text that ErrorText makes of the code.
+bool RetryWhileFailing(const std::function<int()>& Operation, const QString& FileName);
+bool RetryWhileFailing(const std::function<int()>& Operation, const std::function<QString(int)>& ErrorText);
+
 // "Error Code 2 - No such file or directory"; a code the system does not
 // know ends in " - ".
 QString ErrorCodeToStr(int32_t ErrorCode);

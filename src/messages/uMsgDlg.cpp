@@ -6,11 +6,11 @@
 #include "lang/uDictionary.h"
 #include "messages/uMsg.h"
 #include "sound/uSounds.h"
+#include "values/uDateTime.h"
 #include "values/uInputFormat.h"
 #include "values/uOutputFormat.h"
 
 #include <QApplication>
-#include <QDateTime>
 #include <QEventLoop>
 #include <QFrame>
 #include <QKeyEvent>
@@ -48,21 +48,6 @@ constexpr int PanelCreatedWidth = 107;
 constexpr int MemoExtraHeight = 6;
 constexpr int ScrollBarAllowance = 20;
 constexpr int WorkAreaReserve = 128;
-
-const QDate DateTimeEpoch(1899, 12, 30);
-
-double NowAsDateTime()
-{
-    const QDateTime Now = QDateTime::currentDateTime();
-    return double(DateTimeEpoch.daysTo(Now.date())) + Now.time().msecsSinceStartOfDay() / 86400000.0;
-}
-
-QString LevelName(TMessageLevel Level)
-{
-    static const char* const Names[MessageLevelCount] = {"mlConfirmation", "mlDebug", "mlInformation", "mlWarning",
-                                                         "mlError",        "mlFatalError", "mlNone"};
-    return EnumMemberDisplayName(Names[Level]);
-}
 
 QIcon LevelIcon(TMessageLevel Level)
 {
@@ -139,7 +124,7 @@ int ShowMessage(const QString& Text, const QStringList& Params, bool Retry, TMes
         for (auto Item = Queue.rbegin(); Item != Queue.rend(); ++Item)
             if (Item->Ignore != iaNone && Item->Retry == Retry && Item->MsgType == MsgType && Item->Text == Text)
                 return Item->Res;
-    Queue.push_back({MsgType, Retry, iaNone, Text, Params, -1, Buttons, NowAsDateTime(), TimeLeft, false});
+    Queue.push_back({MsgType, Retry, iaNone, Text, Params, -1, Buttons, Now(), TimeLeft, false});
     const size_t Own = Queue.size() - 1;
     if (RememberedMode == iaAll || (fMsgDlg && fMsgDlg->isVisible()))
         return -1;
@@ -316,7 +301,7 @@ void TfMsgDlg::DisplayItem()
     }
     PanelCreated->setText(DateTimeToText(Message.DateTime, 0, ofDisplay));
     PanelCreated->resize(std::max(PanelCreatedWidth, PanelCreated->sizeHint().width()), PanelCreated->height());
-    SetCaption(TranslateText(LevelName(Message.MsgType)));
+    SetCaption(TranslateText(MessageLevelName(Message.MsgType)));
     const QIcon Icon = LevelIcon(Message.MsgType);
     Image->setPixmap(Icon.isNull() ? QPixmap() : Icon.pixmap(32, 32));
     UpdateButtons(Message);

@@ -33,3 +33,10 @@ QString EnumMemberDisplayName(const char* MemberName) { return SpaceOutWords(QSt
 void SetTranslator(TTranslator ATranslator) { Translator = std::move(ATranslator); }
 
 QString TranslateText(const QString& Text) { return Translator ? Translator(Text) : Text; }
+
+QString MessageLevelName(TMessageLevel Level)
+{
+    static const char* const Members[MessageLevelCount] = {"mlConfirmation", "mlDebug",      "mlInformation", "mlWarning",
+                                                           "mlError",        "mlFatalError", "mlNone"};
+    return EnumMemberDisplayName(Members[Level]);
+}

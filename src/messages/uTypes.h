@@ -80,3 +80,6 @@ QString SpaceOutWords(const QString& Name);
 using TTranslator = std::function<QString(const QString& Text)>;
 void SetTranslator(TTranslator Translator);
 QString TranslateText(const QString& Text);
+
+// The display name of a level: "Fatal Error" for mlFatalError.
+QString MessageLevelName(TMessageLevel Level);

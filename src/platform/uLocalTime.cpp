@@ -2,18 +2,11 @@
 
 #include <time.h>
 
-int64_t RealTimeNow()
+bool LocalTimeOffset(int64_t UnixSeconds, int64_t& Offset)
 {
-    timespec Time;
-    clock_gettime(CLOCK_REALTIME, &Time);
-    return int64_t(Time.tv_sec) * 1000000000 + Time.tv_nsec;
-}
-
-bool LocalZoneOffset(int64_t Seconds, int64_t& Offset)
-{
-    const time_t Moment = time_t(Seconds);
+    const time_t Seconds = time_t(UnixSeconds);
     struct tm Local;
-    if (!localtime_r(&Moment, &Local))
+    if (!localtime_r(&Seconds, &Local))
         return false;
     Offset = Local.tm_gmtoff;
     return true;

@@ -1,12 +1,8 @@
 #pragma once
-// The system's real-time clock and the local time zone.
+// The local time zone as the C library sees it (TZ, else /etc/localtime).
 
 #include <cstdint>
 
-// Nanoseconds since 1970-01-01 UTC.
-int64_t RealTimeNow();
-
-// The local zone's offset from UTC in seconds at a moment given in seconds
-// since 1970-01-01 UTC (daylight saving included); false when the system
-// cannot tell.
-bool LocalZoneOffset(int64_t Seconds, int64_t& Offset);
+// How many seconds local wall-clock time is ahead of UTC at the instant
+// UnixSeconds; false when the instant cannot be converted.
+bool LocalTimeOffset(int64_t UnixSeconds, int64_t& Offset);

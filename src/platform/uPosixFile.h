@@ -10,6 +10,10 @@
 using THandle = int;
 constexpr THandle InvalidHandle = -1;
 
+// The block in which files are read, written, copied and compared: large
+// enough that the cost of each call vanishes.
+constexpr int64_t FileBlockSize = 131072;
+
 enum class TAccess : uint8_t { Read, Write, ReadWrite };
 
 // Opens Name; creates it (mode 0666 less the umask) when Create is true.

@@ -29,11 +29,11 @@ int64_t Nanoseconds(const struct statx_timestamp& Time) { return int64_t(Time.tv
 // many bytes.
 int CopyContent(int From, int To, int64_t& Copied)
 {
-    std::unique_ptr<char[]> Block(new char[1 << 17]);
+    std::unique_ptr<char[]> Block(new char[FileBlockSize]);
     Copied = 0;
     for (;;) {
         size_t Got;
-        if (const int Error = HandleRead(From, Block.get(), 1 << 17, Copied, Got))
+        if (const int Error = HandleRead(From, Block.get(), FileBlockSize, Copied, Got))
             return Error;
         if (Got == 0)
             return 0;
@@ -158,6 +158,13 @@ int RewriteInPlace(const QString& Source, const QString& Target)
 }
 } // namespace
 
+QString FolderOf(const QString& FileName) { return FileName.left(FileName.lastIndexOf(u'/') + 1); }
+
+QString WithSlash(const QString& Folder)
+{
+    return Folder.isEmpty() || Folder.endsWith(u'/') ? Folder : Folder + u'/';
+}
+
 bool PathIsFile(const QString& Name)
 {
     struct stat Status;
@@ -234,7 +241,7 @@ int PathListFolder(const QString& Folder, std::vector<TFolderEntry>& Entries)
     DIR* Dir = opendir(Encoded(Folder).constData());
     if (!Dir)
         return LastError();
-    const QString Prefix = Folder.endsWith(u'/') ? Folder : Folder + u'/';
+    const QString Prefix = WithSlash(Folder);
     int Error = 0;
     for (;;) {
         errno = 0;

@@ -7,6 +7,12 @@
 #include <cstdint>
 #include <vector>
 
+// The folder part of a file name, with its final "/"; empty without one.
+QString FolderOf(const QString& FileName);
+// Folder with a final "/"; an empty name stays empty, since no folder is not
+// the root.
+QString WithSlash(const QString& Folder);
+
 bool PathIsFile(const QString& Name);
 bool PathIsFolder(const QString& Name);
 int PathMakeFolder(const QString& Name);

@@ -1,6 +1,7 @@
 #include "platform/uRuntimeFolder.h"
 
 #include "platform/uEnvironment.h"
+#include "platform/uPosixPath.h"
 
 #include <QFile>
 
@@ -8,8 +9,6 @@
 #include <unistd.h>
 
 namespace {
-QString WithSlash(const QString& Folder) { return Folder.endsWith(u'/') ? Folder : Folder + u'/'; }
-
 bool Accept(const QString& Folder, TRuntimeFolder& Result)
 {
     const QString Reason = WhyNotPrivate(Folder);

@@ -1,6 +1,7 @@
 #include "shell/uStartup.h"
 
 #include "files/uFiles.h"
+#include "platform/uPosixPath.h"
 #include "shell/uProjectInfo.h"
 
 #include <QDir>
@@ -16,8 +17,6 @@ const QString DefaultParameters = QStringLiteral("-Minimized");
 // backslash inside the quotes.
 const QString ReservedInExec = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
 const QString EscapedInQuotes = QStringLiteral("\"`$\\");
-
-QString WithSlash(const QString& Folder) { return Folder.endsWith(u'/') ? Folder : Folder + u'/'; }
 
 QString LowerInternalName() { return GetProjectInfo(piInternalName).toLower(); }
 

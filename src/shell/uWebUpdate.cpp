@@ -8,7 +8,6 @@
 #include "shell/uProjectInfo.h"
 #include "shell/uProjectVersion.h"
 
-#include <QDateTime>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -191,5 +190,3 @@ bool CheckForUpdateWhenDue(TDateTime Now, const TUpdateSource& Source)
     LastUpdate = Now;
     return true;
 }
-
-TDateTime NowDateTime() { return FileTimeToLocal(QDateTime::currentMSecsSinceEpoch() * 1'000'000); }

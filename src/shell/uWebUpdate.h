@@ -3,6 +3,7 @@
 // download it needs.
 
 #include "files/uFiles.h"
+#include "values/uDateTime.h"
 
 #include <QString>
 #include <QUrl>
@@ -47,4 +48,3 @@ bool UpdateCheckDue(TDateTime Now);
 // check failed; says whether it ran.
 bool CheckForUpdateWhenDue(TDateTime Now, const TUpdateSource& Source = ProgramUpdateSource());
 // The current local date-time.
-TDateTime NowDateTime();

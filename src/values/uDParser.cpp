@@ -1,6 +1,8 @@
 #include "values/uDParser.h"
 
 #include "files/uFiles.h"
+#include "values/uDateTime.h"
+#include "values/uInputFormat.h"
 #include "values/uNamespace.h"
 #include "values/uOutputFormat.h"
 
@@ -995,21 +997,10 @@ int32_t TDParser::ReadSG(int32_t MinVal, int32_t DefVal, int32_t MaxVal)
 
 int32_t TDParser::ReadSGFast(int32_t MinVal, int32_t /*DefVal*/, int32_t MaxVal)
 {
-    while (BufRI < BufRC && (BufR[BufRI] == u' ' || BufR[BufRI] == u'\t'))
-        ++BufRI;
-    bool Negative = false;
-    while (BufRI < BufRC && (BufR[BufRI] == u'+' || BufR[BufRI] == u'-')) {
-        Negative ^= BufR[BufRI] == u'-';
-        ++BufRI;
-    }
-    // Past 2^32 the value is out of every 32-bit range already.
-    constexpr int64_t Saturation = int64_t(1) << 32;
-    int64_t Value = 0;
-    while (BufRI < BufRC && BufR[BufRI] >= u'0' && BufR[BufRI] <= u'9') {
-        Value = std::min(Value * 10 + (BufR[BufRI].unicode() - u'0'), Saturation);
-        ++BufRI;
-    }
-    return int32_t(std::clamp<int64_t>(Negative ? -Value : Value, MinVal, MaxVal));
+    qsizetype Pos = BufRI;
+    const int32_t Value = LenientStrToInt<int32_t>(QStringView(BufR, BufRC), Pos);
+    BufRI = int32_t(Pos);
+    return std::clamp(Value, MinVal, MaxVal);
 }
 
 uint32_t TDParser::ReadMs(uint32_t MinVal, uint32_t DefVal, uint32_t MaxVal)
@@ -1033,7 +1024,7 @@ uint32_t TDParser::ReadMs(uint32_t MinVal, uint32_t DefVal, uint32_t MaxVal)
         return uint32_t(InRange(DefVal, MinVal, MaxVal));
     }
     // Seconds last, then minutes, hours and days.
-    constexpr long double Units[] = {1000, 60000, 3600000, 86400000};
+    constexpr long double Units[] = {1000, 60000, 3600000, MSecsPerDay};
     long double Milliseconds = 0;
     for (int32_t i = 0; i < std::min(Count, 4); ++i)
         Milliseconds += Parts[Count - 1 - i] * Units[i];

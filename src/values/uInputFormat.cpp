@@ -4,10 +4,10 @@
 #include "messages/uMsg.h"
 #include "messages/uParserMsg.h"
 #include "values/uDParser.h"
+#include "values/uDateTime.h"
 #include "values/uOutputFormat.h"
 
 #include <QDate>
-#include <QDateTime>
 #include <QLocale>
 #include <QTime>
 
@@ -15,10 +15,6 @@
 #include <limits>
 
 namespace {
-constexpr double MsPerDay = 86400000;
-// Day 0 of the framework's date-times.
-const QDate DateBase(1899, 12, 30);
-
 void SetSeparators(TDParser& Parser, TInputFormat InputFormat)
 {
     Parser.InputFormat = InputFormat;
@@ -47,30 +43,6 @@ TInteger TextToIntegral(const QString& Line, TInputFormat InputFormat, TInteger 
     return TInteger(Value);
 }
 
-// Reads leading blanks, any signs and the digits of one field; no digits give 0.
-int32_t ReadField(QStringView Text, qsizetype& Index)
-{
-    while (Index < Text.size() && Text[Index] == u' ')
-        ++Index;
-    bool Negative = false;
-    while (Index < Text.size() && (Text[Index] == u'+' || Text[Index] == u'-')) {
-        Negative ^= Text[Index] == u'-';
-        ++Index;
-    }
-    int64_t Value = 0;
-    while (Index < Text.size() && Text[Index].isDigit() && Text[Index].unicode() < 128) {
-        Value = std::min<int64_t>(Value * 10 + (Text[Index].unicode() - u'0'), std::numeric_limits<int32_t>::max());
-        ++Index;
-    }
-    return int32_t(Negative ? -Value : Value);
-}
-
-int32_t ReadWholeField(QStringView Text)
-{
-    qsizetype Index = 0;
-    return ReadField(Text, Index);
-}
-
 struct TDateFields {
     int32_t Year = 0;
     int32_t Month = 0;
@@ -95,7 +67,7 @@ bool MachineDateFields(const QString& Line, TDateFields& Fields)
             continue;
         qsizetype Index = 0;
         for (int32_t TDateFields::*Field : Layout.Order) {
-            Fields.*Field = ReadField(Line, Index);
+            Fields.*Field = LenientStrToInt<int32_t>(Line, Index);
             // Whatever ends a field up to the next separator is not part of it.
             while (Index < Line.size() && Line[Index] != Layout.Separator)
                 ++Index;
@@ -106,21 +78,17 @@ bool MachineDateFields(const QString& Line, TDateFields& Fields)
     }
     const QStringView Text(Line);
     if (Line.size() == 6) {
-        const int32_t Year = ReadWholeField(Text.mid(0, 2));
-        Fields = {Year < 30 ? 2000 + Year : 1900 + Year, ReadWholeField(Text.mid(2, 2)),
-                  ReadWholeField(Text.mid(4, 2))};
+        const int32_t Year = LenientStrToInt<int32_t>(Text.mid(0, 2));
+        Fields = {Year < 30 ? 2000 + Year : 1900 + Year, LenientStrToInt<int32_t>(Text.mid(2, 2)),
+                  LenientStrToInt<int32_t>(Text.mid(4, 2))};
         return true;
     }
     if (Line.size() == 8) {
-        Fields = {ReadWholeField(Text.mid(0, 4)), ReadWholeField(Text.mid(4, 2)), ReadWholeField(Text.mid(6, 2))};
+        Fields = {LenientStrToInt<int32_t>(Text.mid(0, 4)), LenientStrToInt<int32_t>(Text.mid(4, 2)), LenientStrToInt<int32_t>(Text.mid(6, 2))};
         return true;
     }
     return false;
 }
-
-double DaysOf(const QDate& Date) { return double(DateBase.daysTo(Date)); }
-
-double DayFraction(const QTime& Time) { return Time.msecsSinceStartOfDay() / MsPerDay; }
 
 // A two-digit year means this century up to 2029 and the last one from 1930,
 // as in the machine form YYMMDD.
@@ -190,7 +158,7 @@ bool RegionalTime(const QString& Line, double& Result)
         return Locale.toTime(Text, Format);
     });
     if (Time.isValid())
-        Result = DayFraction(Time);
+        Result = TimeToDateTime(Time);
     return Time.isValid();
 }
 
@@ -203,7 +171,7 @@ bool RegionalDate(const QString& Line, double& Result)
         return Locale.toDate(Text, Format);
     });
     if (Date.isValid())
-        Result = DaysOf(WithCentury(Date, UsedFormat));
+        Result = DateToDateTime(WithCentury(Date, UsedFormat));
     return Date.isValid();
 }
 
@@ -311,7 +279,7 @@ double TextToDate(const QString& Line, TInputFormat InputFormat, TLogger* Logger
         Fields.Month -= 50;
     const QDate Date(Fields.Year, Fields.Month, Fields.Day);
     if (Fields.Year >= 1 && Fields.Year <= 9999 && Date.isValid())
-        return DaysOf(Date);
+        return DateToDateTime(Date);
     const QString Message = QStringLiteral("Invalid date %1.");
     if (Logger)
         Logger->Add(ReplaceParam(Message, {Line}), mlWarning);
@@ -326,7 +294,7 @@ int32_t TextToTimeMs(const QString& Line, TInputFormat InputFormat)
         double Time = 0;
         if (!RegionalTime(Line.trimmed(), Time))
             InvalidText(Line, "time");
-        return int32_t(std::nearbyint(Time * MsPerDay));
+        return int32_t(std::nearbyint(Time * MSecsPerDay));
     }
     if (Line.isEmpty())
         return 0;
@@ -367,7 +335,7 @@ double TextToTime(const QString& Line, TInputFormat InputFormat)
             InvalidText(Line, "time");
         return Time;
     }
-    return TextToTimeMs(Line, ifIO) / MsPerDay;
+    return TextToTimeMs(Line, ifIO) / double(MSecsPerDay);
 }
 
 double TextToDateTime(const QString& Line, TInputFormat InputFormat)

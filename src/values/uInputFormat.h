@@ -5,8 +5,12 @@
 // formats in the display format.
 
 #include <QString>
+#include <QStringView>
 
+#include <concepts>
 #include <cstdint>
+#include <limits>
+#include <type_traits>
 
 class TLogger;
 class TParserMessages;
@@ -15,6 +19,38 @@ enum TInputFormat : uint8_t { ifIO, ifDisplay };
 
 // The value of C as a digit of Base (up to 16, letters in either case), or -1.
 int DigitValue(QChar C, int Base);
+
+// Text to integer, leniently, as stored settings and date fields are read:
+// blanks, any run of signs (each "-" turns the sign over), then the digits up
+// to the first other character; no digits give 0. A number beyond the type's
+// range gives the nearest end of it. Pos is where the reading starts and
+// where it stopped.
+template <std::integral T>
+T LenientStrToInt(QStringView Text, qsizetype& Pos)
+{
+    using TUnsigned = std::make_unsigned_t<T>;
+    while (Pos < Text.size() && (Text[Pos] == u' ' || Text[Pos] == u'\t'))
+        ++Pos;
+    bool Negative = false;
+    for (; Pos < Text.size() && (Text[Pos] == u'+' || Text[Pos] == u'-'); ++Pos)
+        Negative = Negative != (Text[Pos] == u'-');
+    // The magnitude of the range's end on the number's side.
+    const TUnsigned Limit = Negative ? TUnsigned(0u - TUnsigned(std::numeric_limits<T>::min()))
+                                     : TUnsigned(std::numeric_limits<T>::max());
+    TUnsigned Value = 0;
+    for (; Pos < Text.size() && Text[Pos] >= u'0' && Text[Pos] <= u'9'; ++Pos) {
+        const auto Digit = TUnsigned(Text[Pos].unicode() - u'0');
+        Value = Digit > Limit || Value > (Limit - Digit) / 10u ? Limit : TUnsigned(Value * 10u + Digit);
+    }
+    return T(Negative ? TUnsigned(0u - Value) : Value);
+}
+
+template <std::integral T>
+T LenientStrToInt(QStringView Text)
+{
+    qsizetype Pos = 0;
+    return LenientStrToInt<T>(Text, Pos);
+}
 
 // With Messages given, the value is always returned (clamped into range, or
 // DefVal for empty or unusable text) and the problems land in the list.

@@ -1,5 +1,6 @@
 #include "values/uNamespace.h"
 
+#include "files/uCharTable.h"
 #include "messages/uTypes.h"
 #include "values/uFunctionLibrary.h"
 
@@ -12,8 +13,7 @@ uint32_t KeyOf(const TChars& Name)
     uint32_t Key = 0;
     for (const auto Char : Name) {
         const char16_t Code = QChar(Char).unicode();
-        const char16_t Upper = Code < 0x80 ? (Code >= u'a' && Code <= u'z' ? char16_t(Code - 32) : Code)
-                                           : QChar(Code).toUpper().unicode();
+        const char16_t Upper = Code < 0x80 ? UpperAscii(QChar(Code)).unicode() : QChar(Code).toUpper().unicode();
         Key = Key * 31 + Upper;
     }
     return Key;

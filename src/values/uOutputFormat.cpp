@@ -1,6 +1,7 @@
 #include "values/uOutputFormat.h"
 
 #include "messages/uTypes.h"
+#include "values/uDateTime.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -20,7 +21,6 @@ namespace {
 
 const QString OutOfRangeText = QStringLiteral("Out of 64-bit range");
 const QString UnknownText = QStringLiteral("unknown");
-constexpr int64_t MSecsPerDay = 86400000;
 
 // ---- Regional settings ----
 
@@ -322,12 +322,6 @@ QString FractionText(uint32_t Milliseconds, int32_t Decimals, bool Pad, const QS
 
 // ---- Dates ----
 
-const QDate& DateZero()
-{
-    static const QDate Zero(1899, 12, 30);
-    return Zero;
-}
-
 // Far beyond every date of years 1 to 9999; keeps the conversions defined.
 constexpr double DayLimit = 1e7;
 
@@ -335,11 +329,11 @@ bool IsDayCount(double Value) { return std::isfinite(Value) && std::fabs(Value) 
 
 std::optional<QDate> DayToDate(int64_t Day)
 {
-    static const int64_t FirstDay = DateZero().daysTo(QDate(1, 1, 1));
-    static const int64_t LastDay = DateZero().daysTo(QDate(9999, 12, 31));
+    static const int64_t FirstDay = DateTimeEpoch().daysTo(QDate(1, 1, 1));
+    static const int64_t LastDay = DateTimeEpoch().daysTo(QDate(9999, 12, 31));
     if (Day < FirstDay || Day > LastDay)
         return std::nullopt;
-    return DateZero().addDays(Day);
+    return DateTimeEpoch().addDays(Day);
 }
 
 struct TDayAndTime {

@@ -157,7 +157,8 @@ TEST_F(IniFile, IntegersAreReadLeniently)
         const char* Stored;
         int32_t Value;
     } Cases[] = {{"1,024", 1024},  {"1,234,567", 1234567}, {"--5", 5},        {" \t12px", 12}, {"abc", 0},
-                 {"+-+7", -7},     {"-2147483648", INT32_MIN}, {"4294967297", 1}, {"12 34", 12}, {"- 3", 0}};
+                 {"+-+7", -7},     {"-2147483648", INT32_MIN}, {"4294967297", INT32_MAX}, {"-4294967297", INT32_MIN},
+                 {"12 34", 12},    {"- 3", 0}};
     for (const auto& Case : Cases) {
         TDIniFile Model(QString{});
         Model.LoadFromText(QStringLiteral("[S]\nk=") + QString::fromLatin1(Case.Stored));

@@ -1,6 +1,7 @@
 #include "FileTestFixture.h"
 
 #include "files/uFile.h"
+#include "values/uDateTime.h"
 
 #include <QDateTime>
 #include <QFile>
