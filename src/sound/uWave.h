@@ -10,7 +10,8 @@
 
 using TId = std::array<char, 4>;
 
-#pragma pack(push, 1)
+// Every field falls on its natural alignment, so the structs match the file
+// without packing (the sizes below hold it).
 struct TWaveRIFFHeader {
     TId GroupID;
     uint32_t BytesFollowing;
@@ -38,7 +39,6 @@ struct TCompleteWave {
     TWaveFormatChunk Format;
     TWaveChunk DataChunk;
 };
-#pragma pack(pop)
 
 static_assert(sizeof(TWaveRIFFHeader) == 12 && sizeof(TWaveChunk) == 8 && sizeof(TWaveFormatChunk) == 16 &&
               sizeof(TCompleteWave) == 44);

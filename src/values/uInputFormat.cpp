@@ -137,13 +137,28 @@ QString WithPlainDigitsAndDayPeriods(const QString& Text)
     return Result;
 }
 
-// The first format (and locale) that reads Line.
+// True when Format has an AM/PM section ("a", "ap", "A", "AP" outside quotes).
+bool HasDayPeriod(const QString& Format)
+{
+    bool Quoted = false;
+    for (const QChar C : Format)
+        if (C == u'\'')
+            Quoted = !Quoted;
+        else if (!Quoted && (C == u'a' || C == u'A'))
+            return true;
+    return false;
+}
+
+// The first format (and locale) that reads Line. Qt's parser reads past its
+// own buffer when a locale's day-period word has more than one word in it
+// ("e pasdites"), so formats with a day period are read in the plain form only.
 template <typename TValue, typename TRead>
 TValue ReadRegional(const QString& Line, const QStringList& Formats, const TRead& Read)
 {
     for (const QString& Format : Formats)
-        if (const TValue Value = Read(NumberFormatSettings.Locale, Line, Format); Value.isValid())
-            return Value;
+        if (!HasDayPeriod(Format))
+            if (const TValue Value = Read(NumberFormatSettings.Locale, Line, Format); Value.isValid())
+                return Value;
     const QString Plain = WithPlainDigitsAndDayPeriods(Line);
     for (const QString& Format : Formats)
         if (const TValue Value = Read(QLocale::c(), Plain, Format); Value.isValid())

@@ -47,6 +47,7 @@ std::vector<int16_t> TAlsaCapture::PlayedSamples() const
 {
     const QByteArray Bytes = Played();
     std::vector<int16_t> Samples(size_t(Bytes.size()) / 2);
-    std::memcpy(Samples.data(), Bytes.constData(), Samples.size() * 2);
+    if (!Samples.empty())
+        std::memcpy(Samples.data(), Bytes.constData(), Samples.size() * 2);
     return Samples;
 }
