@@ -128,7 +128,7 @@ void CommonCreate(bool ReducedStart)
     if (ReducedStart)
         return;
     ShowSplashWindow();
-    CheckForUpdateWhenDue(NowDateTime());
+    CheckForUpdateWhenDue(Now());
 }
 
 void CommonForm(TDForm* MainForm)

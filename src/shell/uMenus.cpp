@@ -367,7 +367,7 @@ void TCommonMenu::BuildCommonMenu(QWidget* Menu)
 
 void TCommonMenu::CheckForUpdate1Click()
 {
-    LastUpdate = NowDateTime();
+    LastUpdate = Now();
     // Disabled here rather than on the worker, which never touches a widget;
     // so a second click can not start a second check either.
     if (CheckForUpdate1)
