@@ -5,8 +5,7 @@
 #include <cstring>
 
 #ifdef __SSE2__
-#include <emmintrin.h>
-#include <tmmintrin.h>
+#include <immintrin.h>
 #endif
 
 const char* const CharsetNames[CharsetCodeCount] = {"ASCII", "windows-1250", "IBM852", "ISO-8859-2", "utf-8"};
@@ -185,14 +184,53 @@ bool DecodeSequence(const uint8_t*& p, const uint8_t* End, char16_t*& Out)
     return true;
 }
 
+// The line decoders of the ways runs are decoded; each is compiled for the
+// processor features its way needs, with the run decoder inlined.
+using TLineDecoder = const char* (*)(const char*, const char*, char16_t*&, bool, bool&);
+
+// The line from Begin up to the first CR or LF, or End (see DecodeLine),
+// with Runs decoding as many bytes at a time as it can.
+template <const uint8_t* (*Runs)(const uint8_t*, const uint8_t*, char16_t*&)>
+[[gnu::always_inline]] inline const char* DecodeLineWith(const char* Begin, const char* End, char16_t*& Out,
+                                                         bool AnsiLines, bool& Valid)
+{
+    const uint8_t* const LineBegin = reinterpret_cast<const uint8_t*>(Begin);
+    const uint8_t* const LineEnd = reinterpret_cast<const uint8_t*>(End);
+    char16_t* const LineOut = Out;
+    char16_t* To = Out;
+    const uint8_t* In = LineBegin;
+    for (;;) {
+        In = Runs(In, LineEnd, To);
+        while (In < LineEnd && *In < 0x80 && !IsLineBreak(*In))
+            *To++ = *In++;
+        if (In == LineEnd || IsLineBreak(*In))
+            break;
+        const uint8_t* p = In;
+        if (DecodeSequence(p, LineEnd, To)) {
+            In = p;
+            continue;
+        }
+        Valid = false;
+        if (AnsiLines) {
+            To = LineOut;
+            In = LineAsWindows1250(LineBegin, LineEnd, To);
+            break;
+        }
+        *To++ = 0xFFFD;
+        In = p;
+    }
+    Out = To;
+    return reinterpret_cast<const char*>(In);
+}
+
 #ifdef __SSE2__
-// Both decoders of runs store sixteen code units at a time, also where fewer
-// are text: the caller's room for one unit per byte covers that.
+// The decoders of sixteen bytes store sixteen code units at a time, also
+// where fewer are text: the caller's room for one unit per byte covers that.
 
 // Widens runs of ASCII sixteen bytes at a time, since most text is mostly
 // ASCII; stops at a line break or a byte above ASCII, or with less than
 // sixteen bytes left.
-const uint8_t* DecodeAsciiRuns(const uint8_t* In, const uint8_t* End, char16_t*& Out)
+inline const uint8_t* DecodeAsciiRuns(const uint8_t* In, const uint8_t* End, char16_t*& Out)
 {
     const __m128i Zero = _mm_setzero_si128();
     while (End - In >= 16) {
@@ -245,8 +283,8 @@ __attribute__((target("ssse3,popcnt"))) inline void StorePacked(__m128i Units, i
 // Decodes sixteen bytes at a time where they hold only ASCII and two-byte
 // sequences (Czech, Slovak, most European text); stops at a line break, at
 // anything else, or with less than sixteen bytes left.
-__attribute__((target("ssse3,popcnt"))) const uint8_t* DecodeTwoByteRuns(const uint8_t* In, const uint8_t* End,
-                                                                         char16_t*& Out)
+__attribute__((target("ssse3,popcnt"))) inline const uint8_t* DecodeTwoByteRuns(const uint8_t* In,
+                                                                                const uint8_t* End, char16_t*& Out)
 {
     const __m128i Zero = _mm_setzero_si128();
     while (End - In >= 16) {
@@ -306,26 +344,138 @@ __attribute__((target("ssse3,popcnt"))) const uint8_t* DecodeTwoByteRuns(const u
     return In;
 }
 
-using TRunDecoder = const uint8_t* (*)(const uint8_t*, const uint8_t*, char16_t*&);
+#define TARVIN_WIDE_RUNS "avx512f,avx512bw,avx512vl,avx512vbmi2,bmi,bmi2,popcnt"
+
+// The bytes from In that Present names (bit k for byte k), each widened to a
+// 16-bit lane; the others are zero and never read.
+__attribute__((target(TARVIN_WIDE_RUNS))) inline __m512i WidenBytes(const uint8_t* In, __mmask32 Present)
+{
+    return _mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi8(Present, In));
+}
+
+// Stores the code units of Units that Keep names, packed, and moves Out
+// behind them; a masked store writes nothing beyond them.
+__attribute__((target(TARVIN_WIDE_RUNS))) inline void StoreKept(__m512i Units, __mmask32 Keep, char16_t*& Out)
+{
+    const unsigned Count = unsigned(__builtin_popcount(Keep));
+    _mm512_mask_storeu_epi16(Out, __mmask32(_bzhi_u32(~0u, Count)), _mm512_maskz_compress_epi16(Keep, Units));
+    Out += Count;
+}
+
+// The work of DecodeTwoByteRuns 64 bytes at a time. Masked loads and stores
+// touch no byte beyond End and no code unit beyond the text, so that the
+// last bytes before End come this way too.
+__attribute__((target(TARVIN_WIDE_RUNS))) inline const uint8_t* DecodeWideRuns(const uint8_t* In, const uint8_t* End,
+                                                                               char16_t*& Out)
+{
+    while (In < End) {
+        const size_t Left = size_t(End - In);
+        const __mmask64 Present = Left >= 64 ? ~__mmask64(0) : _bzhi_u64(~0ull, unsigned(Left));
+        const __m512i Bytes = _mm512_maskz_loadu_epi8(Present, In);
+        const __mmask64 Breaks = _mm512_cmpeq_epi8_mask(Bytes, _mm512_set1_epi8('\n'))
+                                 | _mm512_cmpeq_epi8_mask(Bytes, _mm512_set1_epi8('\r'));
+        __mmask64 Take = Breaks ? _blsmsk_u64(Breaks) >> 1 : Present; // the bytes before the break
+        const __mmask64 High = _mm512_movepi8_mask(Bytes);
+        // The halves are loaded again: GCC 12 warns about extracting them.
+        const __m512i Low32 = WidenBytes(In, __mmask32(Present));
+        const __m512i High32 = WidenBytes(In + 32, __mmask32(Present >> 32));
+        if ((High & Take) == 0) { // ASCII up to the break
+            _mm512_mask_storeu_epi16(Out, __mmask32(Take), Low32);
+            _mm512_mask_storeu_epi16(Out + 32, __mmask32(Take >> 32), High32);
+            const int Length = __builtin_popcountll(Take);
+            In += Length;
+            Out += Length;
+            if (Breaks || Left < 64)
+                break;
+            continue;
+        }
+        // Signed bytes: trail bytes 80..BF are below C0, leads C2..DF between C1 and E0.
+        __mmask64 Lead = _mm512_mask_cmpgt_epi8_mask(Take, Bytes, _mm512_set1_epi8(int8_t(0xC1)))
+                         & _mm512_cmplt_epi8_mask(Bytes, _mm512_set1_epi8(int8_t(0xE0)));
+        if (Lead & (Take ^ (Take >> 1))) { // its trail comes with the next bytes
+            Take >>= 1;
+            Lead &= Take;
+        }
+        const __mmask64 Trail = _mm512_mask_cmplt_epi8_mask(Take, Bytes, _mm512_set1_epi8(int8_t(0xC0)));
+        if ((High & Take) != (Lead | Trail) || Trail != Lead << 1) {
+            // Something else than two-byte sequences: the ASCII before it here.
+            const __mmask64 Ascii = _blsmsk_u64(High & Take) >> 1;
+            _mm512_mask_storeu_epi16(Out, __mmask32(Ascii), Low32);
+            _mm512_mask_storeu_epi16(Out + 32, __mmask32(Ascii >> 32), High32);
+            const int Length = __builtin_popcountll(Ascii);
+            In += Length;
+            Out += Length;
+            break;
+        }
+        // Each lead byte with the byte behind it, in the lead's 16-bit lane;
+        // then the lanes of leads and ASCII bytes packed together.
+        const __mmask64 Next = Present >> 1;
+        const __m512i Mask5 = _mm512_set1_epi16(0x1F), Mask6 = _mm512_set1_epi16(0x3F);
+        const __m512i PairLow = _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(Low32, Mask5), 6),
+                                                _mm512_and_si512(WidenBytes(In + 1, __mmask32(Next)), Mask6));
+        const __m512i PairHigh = _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(High32, Mask5), 6),
+                                                 _mm512_and_si512(WidenBytes(In + 33, __mmask32(Next >> 32)), Mask6));
+        const __mmask64 Keep = Take & ~Trail;
+        StoreKept(_mm512_mask_mov_epi16(Low32, __mmask32(Lead), PairLow), __mmask32(Keep), Out);
+        StoreKept(_mm512_mask_mov_epi16(High32, __mmask32(Lead >> 32), PairHigh), __mmask32(Keep >> 32), Out);
+        In += __builtin_popcountll(Take);
+        if (Breaks || Left < 64)
+            break;
+    }
+    return In;
+}
+
+const char* DecodeLineAsciiRuns(const char* Begin, const char* End, char16_t*& Out, bool AnsiLines, bool& Valid)
+{
+    return DecodeLineWith<DecodeAsciiRuns>(Begin, End, Out, AnsiLines, Valid);
+}
+
+__attribute__((target("ssse3,popcnt"))) const char* DecodeLineTwoByteRuns(const char* Begin, const char* End,
+                                                                         char16_t*& Out, bool AnsiLines, bool& Valid)
+{
+    return DecodeLineWith<DecodeTwoByteRuns>(Begin, End, Out, AnsiLines, Valid);
+}
+
+__attribute__((target(TARVIN_WIDE_RUNS))) const char* DecodeLineWideRuns(const char* Begin, const char* End,
+                                                                        char16_t*& Out, bool AnsiLines, bool& Valid)
+{
+    return DecodeLineWith<DecodeWideRuns>(Begin, End, Out, AnsiLines, Valid);
+}
+
+bool ProcessorHas(TRunDecoding Decoding)
+{
+    __builtin_cpu_init();
+    switch (Decoding) {
+    case rdAsciiRuns: return true;
+    case rdTwoByteRuns: return __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt");
+    case rdWideRuns:
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")
+               && __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi2")
+               && __builtin_cpu_supports("bmi")
+               && __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
+    }
+    return false;
+}
+
+constexpr TLineDecoder LineDecoders[RunDecodingCount] = {DecodeLineAsciiRuns, DecodeLineTwoByteRuns,
+                                                         DecodeLineWideRuns};
+#else
+// Without SSE2 every byte is decoded by itself.
+inline const uint8_t* DecodeNoRuns(const uint8_t* In, const uint8_t*, char16_t*&) { return In; }
+
+const char* DecodeLinePlain(const char* Begin, const char* End, char16_t*& Out, bool AnsiLines, bool& Valid)
+{
+    return DecodeLineWith<DecodeNoRuns>(Begin, End, Out, AnsiLines, Valid);
+}
+
+bool ProcessorHas(TRunDecoding Decoding) { return Decoding == rdAsciiRuns; }
+
+constexpr TLineDecoder LineDecoders[RunDecodingCount] = {DecodeLinePlain, DecodeLinePlain, DecodeLinePlain};
+#endif
 
 // Decoding works before the processor is asked, should another unit's
 // start decode text.
-TRunDecoder DecodeRuns = DecodeAsciiRuns;
-
-bool HasByteShuffles()
-{
-    __builtin_cpu_init();
-    const bool Has = __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt");
-    if (Has)
-        DecodeRuns = DecodeTwoByteRuns;
-    return Has;
-}
-
-const bool CanDecodeTwoByteRuns = HasByteShuffles();
-#else
-const bool CanDecodeTwoByteRuns = false;
-const uint8_t* DecodeRuns(const uint8_t* In, const uint8_t*, char16_t*&) { return In; }
-#endif
+TLineDecoder LineDecoder = LineDecoders[rdAsciiRuns];
 
 // The one decoder of text bytes. Strict UTF-8 turns each maximal invalid
 // sequence into one U+FFFD; with AnsiLines a line holding invalid bytes is
@@ -365,56 +515,36 @@ const std::array<uint8_t, ConversionRowCount * ConversionRowLength> ConversionTa
 
 const char* DecodeLine(const char* Begin, const char* End, char16_t*& Out, bool AnsiLines, bool& Valid)
 {
-    const uint8_t* const LineBegin = reinterpret_cast<const uint8_t*>(Begin);
-    const uint8_t* const LineEnd = reinterpret_cast<const uint8_t*>(End);
-    char16_t* const LineOut = Out;
-    const uint8_t* In = LineBegin;
-    for (;;) {
-        In = DecodeRuns(In, LineEnd, Out);
-        while (In < LineEnd && *In < 0x80 && !IsLineBreak(*In))
-            *Out++ = *In++;
-        if (In == LineEnd || IsLineBreak(*In))
-            break;
-        const uint8_t* p = In;
-        if (DecodeSequence(p, LineEnd, Out)) {
-            In = p;
-            continue;
-        }
-        Valid = false;
-        if (AnsiLines) {
-            Out = LineOut;
-            In = LineAsWindows1250(LineBegin, LineEnd, Out);
-            break;
-        }
-        *Out++ = 0xFFFD;
-        In = p;
-    }
-    return reinterpret_cast<const char*>(In);
+    return LineDecoder(Begin, End, Out, AnsiLines, Valid);
 }
 
-bool SetTwoByteRuns(bool On)
+TRunDecoding BestRunDecoding()
 {
-#ifdef __SSE2__
-    DecodeRuns = On && CanDecodeTwoByteRuns ? DecodeTwoByteRuns : DecodeAsciiRuns;
-#endif
-    return On && CanDecodeTwoByteRuns;
+    TRunDecoding Best = rdAsciiRuns;
+    for (int Decoding = rdAsciiRuns + 1; Decoding < RunDecodingCount; ++Decoding)
+        if (ProcessorHas(TRunDecoding(Decoding)))
+            Best = TRunDecoding(Decoding);
+    return Best;
 }
 
-qsizetype FreeTextRoom(const QString& Text, qsizetype At)
+TRunDecoding SetRunDecoding(TRunDecoding Decoding)
 {
-    // The string's own free space: Qt may keep some in front of the text.
-    return Text.isDetached() ? Text.size() - At + Text.data_ptr().freeSpaceAtEnd() : 0;
+    while (Decoding > rdAsciiRuns && !ProcessorHas(Decoding))
+        Decoding = TRunDecoding(Decoding - 1);
+    LineDecoder = LineDecoders[Decoding];
+    return Decoding;
 }
 
-char16_t* TextRoom(QString& Text, qsizetype At, qsizetype Units)
+namespace {
+const bool RunDecodingChosen = (SetRunDecoding(BestRunDecoding()), true);
+}
+
+void GrowTextRoom(QString& Text, qsizetype At, qsizetype Units)
 {
-    if (FreeTextRoom(Text, At) < Units) {
-        QString Larger;
-        Larger.reserve(At + Units);
-        Larger.append(QStringView(Text).first(At));
-        Text.swap(Larger);
-    }
-    return reinterpret_cast<char16_t*>(Text.data()) + At;
+    QString Larger;
+    Larger.reserve(At + Units);
+    Larger.append(QStringView(Text).first(At));
+    Text.swap(Larger);
 }
 
 bool DecodeUtf8(QByteArrayView S, QString& Text, qsizetype At) { return Decode(S, Text, At, false); }

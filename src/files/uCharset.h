@@ -46,14 +46,32 @@ QByteArray StringToAnsi(QStringView S);
 // where the line stopped. Valid turns false on invalid UTF-8.
 const char* DecodeLine(const char* Begin, const char* End, char16_t*& Out, bool AnsiLines, bool& Valid);
 
-// Two-byte sequences are decoded sixteen bytes at a time where the processor
-// has byte shuffles; tests turn that off to check the plainer way too.
-// Returns whether they are on.
-bool SetTwoByteRuns(bool On);
+// The ways runs of text are decoded many bytes at a time: runs of ASCII
+// sixteen bytes at a time, also two-byte sequences with byte shuffles, and
+// both 64 bytes at a time with AVX-512. Without SSE2 every byte is decoded
+// by itself.
+enum TRunDecoding : uint8_t { rdAsciiRuns, rdTwoByteRuns, rdWideRuns };
+constexpr int RunDecodingCount = rdWideRuns + 1;
+// The last way the processor has; the decoders start with it.
+TRunDecoding BestRunDecoding();
+// Decodes with Decoding, or the nearest way before it that the processor
+// has, and returns the way taken: tests check each way.
+TRunDecoding SetRunDecoding(TRunDecoding Decoding);
 
+// The code units that fit behind the first At of Text without moving it.
+inline qsizetype FreeTextRoom(const QString& Text, qsizetype At)
+{
+    // The string's own free space: Qt may keep some in front of the text.
+    return Text.isDetached() ? Text.size() - At + Text.data_ptr().freeSpaceAtEnd() : 0;
+}
+// Moves Text's first At code units to memory with room for Units more.
+void GrowTextRoom(QString& Text, qsizetype At, qsizetype Units);
 // Memory for Units code units behind the first At of Text, which it keeps,
 // so that text is decoded in place; Text owns it alone. The caller sets
 // Text's size once it is written.
-char16_t* TextRoom(QString& Text, qsizetype At, qsizetype Units);
-// The code units that fit behind the first At of Text without moving it.
-qsizetype FreeTextRoom(const QString& Text, qsizetype At);
+inline char16_t* TextRoom(QString& Text, qsizetype At, qsizetype Units)
+{
+    if (FreeTextRoom(Text, At) < Units)
+        GrowTextRoom(Text, At, Units);
+    return reinterpret_cast<char16_t*>(Text.data()) + At;
+}

@@ -401,8 +401,8 @@ bool TFile::Readln(QByteArray& Line)
 // The common case: the line ends in the buffer window, or the file ends
 // there, and holds no CR but the one before its LF. Its bytes are decoded
 // where they are, onto Text behind its first At code units; the search for
-// the line's end is part of decoding.
-bool TFile::DecodeLineInWindow(QString& Text, qsizetype At)
+// the line's end is part of decoding. Inlined, as it runs for every line.
+[[gnu::always_inline]] inline bool TFile::DecodeLineInWindow(QString& Text, qsizetype At)
 {
     if (Eof() || FFilePos < FBufStart || FFilePos > FBufEnd)
         return false;
@@ -441,10 +441,16 @@ bool TFile::DecodeLineInWindow(QString& Text, qsizetype At)
     return true;
 }
 
-bool TFile::ReadlnOnto(QString& Text, qsizetype At)
+[[gnu::always_inline]] inline bool TFile::ReadlnOnto(QString& Text, qsizetype At)
 {
     if ((Charset == fcUTF8 || Charset == fcAnsi) && DecodeLineInWindow(Text, At))
         return true;
+    return ReadlnConverting(Text, At);
+}
+
+// Any other line: its bytes are collected first, then converted.
+bool TFile::ReadlnConverting(QString& Text, qsizetype At)
+{
     const bool Result = ReadlnNoConversion(FLine);
     switch (Charset) {
     case fcAnsi: AnsiToString(FLine, Text, At); break;

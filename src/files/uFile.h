@@ -111,6 +111,7 @@ private:
     bool LoadWindow();
     bool DecodeLineInWindow(QString& Text, qsizetype At);
     bool ReadlnOnto(QString& Text, qsizetype At);
+    bool ReadlnConverting(QString& Text, qsizetype At);
     void ReadPrefix();
     bool WritePrefix();
     bool AfterOpen(uint32_t Flags);

@@ -194,15 +194,15 @@ QByteArray RandomBytes(std::mt19937& Random)
     return Bytes;
 }
 
-// Each property holds for both ways of decoding two-byte sequences.
-class DecoderPropertyTest : public testing::TestWithParam<bool> {
+// Each property holds for every way of decoding runs.
+class DecoderPropertyTest : public testing::TestWithParam<TRunDecoding> {
 protected:
     void SetUp() override
     {
-        if (SetTwoByteRuns(GetParam()) != GetParam())
-            GTEST_SKIP() << "this processor has no byte shuffles";
+        if (SetRunDecoding(GetParam()) != GetParam())
+            GTEST_SKIP() << "this processor cannot decode runs this way";
     }
-    void TearDown() override { SetTwoByteRuns(true); }
+    void TearDown() override { SetRunDecoding(BestRunDecoding()); }
 };
 
 TEST_P(DecoderPropertyTest, RandomBytesDecodeAsTheReference)
@@ -233,7 +233,14 @@ TEST_P(DecoderPropertyTest, FuzzCorpusDecodesAsTheReference)
     EXPECT_GT(Count, 20);
 }
 
-INSTANTIATE_TEST_SUITE_P(TwoByteRuns, DecoderPropertyTest, testing::Bool());
+std::string RunDecodingName(const testing::TestParamInfo<TRunDecoding>& Info)
+{
+    const char* const Names[RunDecodingCount] = {"AsciiRuns", "TwoByteRuns", "WideRuns"};
+    return Names[Info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(RunDecodings, DecoderPropertyTest, testing::Values(rdAsciiRuns, rdTwoByteRuns, rdWideRuns),
+                         RunDecodingName);
 
 // A line cut by the edge of the buffer window at each of its bytes reads as
 // the reference decodes it whole, in UTF-8 and in ANSI files.
