@@ -5,6 +5,7 @@
 #include "files/uFiles.h"
 #include "files/uParams.h"
 #include "messages/uMsg.h"
+#include "platform/uClock.h"
 #include "platform/uPosixPath.h"
 #include "values/uDateTime.h"
 #include "values/uOutputFormat.h"
@@ -12,6 +13,12 @@
 #include <QCoreApplication>
 #include <QStringEncoder>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -54,65 +61,128 @@ private:
     bool FOuter;
 };
 
+// Writes the UTF-8 bytes of Text, as EncodeUtf8 gives them, to Out, which
+// has room for three bytes per code unit; returns the end of the bytes.
+char* PutUtf8(char* Out, QStringView Text)
+{
+    thread_local QStringEncoder Encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    return Encoder.appendToBuffer(Out, Text);
+}
+
 // DateTimeToText costs more than the write of an entry; within one second
 // only the three digits of the milliseconds change, so the rest is kept.
 class TTimeStamps {
 public:
-    void Append(QString& Entry, TDateTime Value);
+    // The UTF-8 text of Value, valid until the next call.
+    QByteArrayView Text(TDateTime Value);
 
 private:
     int64_t FSecond = -1;
-    QString FPrefix; // the text of FSecond up to its decimal point
+    QByteArray FText; // the last stamp, ending with its milliseconds in FSecond
 };
 
-void TTimeStamps::Append(QString& Entry, TDateTime Value)
+QByteArrayView TTimeStamps::Text(TDateTime Value)
 {
     constexpr double LastDay = 2958466; // 10000-01-01
     if (!(Value >= 1 && Value < LastDay)) {
-        Entry += DateTimeToText(Value, 3, ofIO);
-        return;
+        FSecond = -1;
+        FText = EncodeUtf8(DateTimeToText(Value, 3, ofIO));
+        return FText;
     }
     // Rounded as DateTimeToText rounds: to the nearest millisecond of the day.
     const double Days = std::trunc(Value);
     const int64_t Milliseconds = int64_t(Days) * MSecsPerDay + int64_t(std::nearbyint((Value - Days) * MSecsPerDay));
     if (Milliseconds / 1000 != FSecond) {
-        const QString Full = DateTimeToText(Value, 3, ofIO);
         FSecond = Milliseconds / 1000;
-        FPrefix = Full.chopped(3);
-        Entry += Full;
-        return;
+        FText = EncodeUtf8(DateTimeToText(Value, 3, ofIO));
+        return FText;
     }
     const int Fraction = int(Milliseconds % 1000);
-    const QChar Digits[3] = {QChar(u'0' + Fraction / 100), QChar(u'0' + Fraction / 10 % 10), QChar(u'0' + Fraction % 10)};
-    Entry += FPrefix;
-    Entry.append(Digits, 3);
+    char* const Digits = FText.data() + FText.size() - 3;
+    Digits[0] = char('0' + Fraction / 100);
+    Digits[1] = char('0' + Fraction / 10 % 10);
+    Digits[2] = char('0' + Fraction % 10);
+    return FText;
 }
 
 thread_local TTimeStamps TimeStamps;
 
-// AddEscape with non-ASCII kept changes only control characters and the
-// backslash, one character at a time; the runs between them go into the
-// entry in one piece, which saves most of the cost of escaping.
-void AppendEscaped(QString& Entry, QStringView Line)
+// AddEscape with non-ASCII kept changes only the control characters and the
+// backslash, each by itself: their escapes (the backslash's last) in UTF-8,
+// and the most bytes a code unit becomes.
+struct TEscapes {
+    std::array<QByteArray, 33> Text;
+    qsizetype MostBytes = 3; // of UTF-8
+};
+
+const TEscapes& Escapes()
 {
-    qsizetype Run = 0;
-    for (qsizetype i = 0; i < Line.size(); ++i) {
-        const char16_t Code = Line[i].unicode();
-        if (Code >= 32 && Code != u'\\')
+    static const TEscapes Table = [] {
+        TEscapes Built;
+        for (size_t k = 0; k < Built.Text.size(); ++k) {
+            Built.Text[k] = EncodeUtf8(AddEscape(QString(QChar(k < 32 ? char16_t(k) : u'\\')), true));
+            Built.MostBytes = std::max(Built.MostBytes, Built.Text[k].size());
+        }
+        return Built;
+    }();
+    return Table;
+}
+
+// Writes Line as AddEscape(Line, true) in UTF-8 gives it to Out, which has
+// room for Escapes().MostBytes per code unit, in one pass: ASCII goes
+// straight, the runs of other characters through the encoder. Returns the
+// end of the bytes.
+char* PutEscaped(char* Out, QStringView Line)
+{
+    const TEscapes& Table = Escapes();
+    const char16_t* In = Line.utf16();
+    const char16_t* const End = In + Line.size();
+    while (In < End) {
+#ifdef __SSE2__
+        // Plain ASCII (32 to 127 but the backslash) eight characters at a time.
+        while (End - In >= 8) {
+            const __m128i Units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(In));
+            const __m128i Outside = _mm_or_si128(_mm_subs_epu16(Units, _mm_set1_epi16(0x7F)),
+                                                 _mm_subs_epu16(_mm_set1_epi16(32), Units));
+            const int Plain = _mm_movemask_epi8(_mm_andnot_si128(_mm_cmpeq_epi16(Units, _mm_set1_epi16('\\')),
+                                                                 _mm_cmpeq_epi16(Outside, _mm_setzero_si128())));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(Out), _mm_packus_epi16(Units, Units));
+            const int Count = Plain == 0xFFFF ? 8 : __builtin_ctz(unsigned(~Plain)) / 2;
+            In += Count;
+            Out += Count;
+            if (Count < 8)
+                break;
+        }
+        if (In == End)
+            break;
+#endif
+        const char16_t Code = *In;
+        if (Code >= 0x80) {
+            const char16_t* Run = In;
+            while (In < End && *In >= 0x80)
+                ++In;
+            Out = PutUtf8(Out, QStringView(Run, In));
             continue;
-        Entry += Line.sliced(Run, i - Run);
-        Entry += AddEscape(QString(Line[i]), true);
-        Run = i + 1;
+        }
+        ++In;
+        if (Code >= 32 && Code != u'\\') {
+            *Out++ = char(Code);
+            continue;
+        }
+        const QByteArray& Escape = Table.Text[Code < 32 ? Code : 32];
+        Out = std::copy(Escape.begin(), Escape.end(), Out);
     }
-    Entry += Line.sliced(Run);
+    return Out;
 }
 
 QString FileExtension(const QString& FileName) { return FileName.mid(DelFileExt(FileName).size()); }
 
-void AppendTypeLetter(QString& Entry, TMessageLevel Level)
+// Writes the type letter of Level, up to three bytes.
+char* PutTypeLetter(char* Out, TMessageLevel Level)
 {
     if (Level < MessageLevelCount && !MsgTypeNames[Level].isEmpty())
-        Entry += MsgTypeNames[Level].front();
+        Out = PutUtf8(Out, QStringView(MsgTypeNames[Level]).first(1));
+    return Out;
 }
 
 QString ExpandOldLogCode(const QString& Code)
@@ -185,7 +255,7 @@ QString ConvertOldLogText(const QString& OldText)
 }
 
 TLog::TLog(const QString& FileName, TMessageLevel LogLevel, bool DirectWrite, const QString& ProgramVersion)
-    : FFileName(FileName), FDirectWrite(DirectWrite), FLoggingLevel(LogLevel)
+    : FFileName(FileName), FDirectWrite(DirectWrite), FLoggingLevel(LogLevel), FLastFollow(CoarseSteadyNanoseconds())
 {
     if (!OpenWithFallbackNames())
         return;
@@ -277,36 +347,34 @@ void TLog::Add(TDateTime LogTime, const QString& Line, TMessageLevel MessageLeve
 {
     if (MessageLevel < LoggingLevel())
         return;
-    // Kept between entries, so that its memory is reused.
-    thread_local QString Entry;
-    Entry.resize(0);
-    TimeStamps.Append(Entry, LogTime);
-    Entry += u'\t';
-    AppendTypeLetter(Entry, MessageLevel);
-    Entry += u'\t';
-    AppendEscaped(Entry, Line);
-    Entry += LineEnd;
+    // The whole entry in UTF-8, written once into a buffer that the next
+    // entry of this thread reuses: time stamp, tab, type letter, tab,
+    // escaped message, line end.
+    thread_local QByteArray Entry;
+    const QByteArrayView Stamp = TimeStamps.Text(LogTime);
+    Entry.resize(Stamp.size() + 1 + 3 + 1 + Escapes().MostBytes * Line.size() + 2);
+    char* Out = std::copy(Stamp.begin(), Stamp.end(), Entry.data());
+    *Out++ = '\t';
+    Out = PutTypeLetter(Out, MessageLevel);
+    *Out++ = '\t';
+    Out = PutEscaped(Out, Line);
+    *Out++ = '\r';
+    *Out++ = '\n';
+    Entry.truncate(Out - Entry.constData());
     WriteLine(Entry);
 }
 
 // Direct write gives each entry one write of its own, so that nothing is
 // lost when the process dies.
-void TLog::WriteLine(const QString& Text)
+void TLog::WriteLine(const QByteArray& Entry)
 {
-    if (Text.isEmpty())
-        return;
-    if (!FDirectWrite) {
-        const std::lock_guard Lock(FWriteLock);
-        if (FFile.Opened())
-            FData += Text;
+    if (FDirectWrite) {
+        WriteBytes(Entry);
         return;
     }
-    // The whole entry in one buffer, reused by the next entry of this thread.
-    thread_local QStringEncoder Encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
-    thread_local QByteArray Bytes;
-    Bytes.resize(Encoder.requiredSpace(Text.size()));
-    Bytes.truncate(Encoder.appendToBuffer(Bytes.data(), Text) - Bytes.data());
-    WriteBytes(Bytes);
+    const std::lock_guard Lock(FWriteLock);
+    if (FFile.Opened())
+        FData += Entry;
 }
 
 void TLog::WriteBytes(const QByteArray& Bytes)
@@ -325,8 +393,8 @@ void TLog::WriteBytes(const QByteArray& Bytes)
             // Another process moved the file aside at its start: go on in
             // the new one. Looked at now and then, as a look costs more than
             // the write; entries made meanwhile end the archive, whole.
-            const auto Now = std::chrono::steady_clock::now();
-            if (Now - FLastFollow >= FFollowInterval) {
+            const int64_t Now = CoarseSteadyNanoseconds();
+            if (std::chrono::nanoseconds(Now - FLastFollow) >= FFollowInterval) {
                 FLastFollow = Now;
                 if (FFile.MovedAway(FFileName))
                     PrepareFile(false);
@@ -350,8 +418,7 @@ void TLog::Flush()
     QByteArray Collected;
     {
         const std::lock_guard Lock(FWriteLock);
-        Collected = EncodeUtf8(FData);
-        FData.clear();
+        Collected.swap(FData);
     }
     if (!Collected.isEmpty())
         WriteBytes(Collected);

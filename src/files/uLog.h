@@ -6,6 +6,7 @@
 #include "messages/uTypes.h"
 #include "platform/uAppendFile.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <atomic>
@@ -44,10 +45,10 @@ private:
     bool OpenWithFallbackNames();
     bool OpenAsking(const QString& Name);
     void PrepareFile(bool Rotate);
-    void WriteLine(const QString& Text);
+    void WriteLine(const QByteArray& Entry);
     void WriteBytes(const QByteArray& Bytes);
 
-    QString FData;
+    QByteArray FData; // entries collected without direct write
     QString FFileName;
     TAppendFile FFile;
     bool FDirectWrite;
@@ -56,7 +57,7 @@ private:
     // question is asked (a worker's question waits for the GUI thread).
     mutable std::mutex FWriteLock;
     std::chrono::steady_clock::duration FFollowInterval = std::chrono::seconds(1);
-    std::chrono::steady_clock::time_point FLastFollow = std::chrono::steady_clock::now();
+    int64_t FLastFollow; // CoarseSteadyNanoseconds of the last look
 };
 
 // Written by the GUI thread at start and end, read by any thread.

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include <time.h>
+
 namespace {
 std::function<int64_t()> ClockSource;
 } // namespace
@@ -15,5 +17,12 @@ int64_t PerformanceCounter()
 }
 
 uint32_t GetTickCount32() { return uint32_t(PerformanceCounter() / (PerformanceFrequency / 1000)); }
+
+int64_t CoarseSteadyNanoseconds()
+{
+    timespec Now;
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &Now);
+    return int64_t(Now.tv_sec) * PerformanceFrequency + Now.tv_nsec;
+}
 
 void SetClockSource(std::function<int64_t()> Source) { ClockSource = std::move(Source); }
