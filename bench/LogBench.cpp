@@ -4,7 +4,8 @@
 // that each entry needs anyway.
 //
 // The machine is shared, so the two writers take turns in blocks of entries:
-// a busy spell then slows both alike.
+// a busy spell then slows both alike. Beside the totals come the best block
+// of each and the processor time, both less disturbed by a busy machine.
 
 #include "files/uFile.h"
 #include "files/uLog.h"
@@ -13,13 +14,16 @@
 #include <QByteArray>
 #include <QFile>
 #include <QList>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 using TClock = std::chrono::steady_clock;
@@ -27,6 +31,8 @@ constexpr int EntryCount = 200000;
 constexpr int BlockSize = 10000;
 
 double Seconds(TClock::time_point Start) { return std::chrono::duration<double>(TClock::now() - Start).count(); }
+
+double CpuSeconds(std::clock_t Start) { return double(std::clock() - Start) / CLOCKS_PER_SEC; }
 
 // The lines a reader finds behind its position, each with its line end.
 QList<QByteArray> NewLines(QFile& Reader)
@@ -38,27 +44,47 @@ QList<QByteArray> NewLines(QFile& Reader)
     return Lines;
 }
 
+// Wall-clock time in total and of the best block, and processor time.
+struct TTime {
+    double Total = 0;
+    double BestBlock = 1e9;
+    double Cpu = 0;
+
+    void Add(double Time, double CpuTime)
+    {
+        Total += Time;
+        BestBlock = std::min(BestBlock, Time);
+        Cpu += CpuTime;
+    }
+};
+
 struct TTimes {
-    double Log = 0;
-    double Plain = 0;
+    TTime Log;
+    TTime Plain;
     qsizetype Entries = 0;
 };
 
 void WriteBlock(TLog& Log, QFile& Reader, int Plain, int First, TTimes& Times)
 {
     const QString Text = QStringLiteral("Opening for Read Only /home/user/.config/Tarvin/Tarvin.ini\tentry ");
-    auto Start = TClock::now();
+    // The texts are made before the clock starts: they are the caller's work.
+    QStringList Texts;
     for (int i = First; i < First + BlockSize; ++i)
-        Log.Add(Text + QString::number(i), mlInformation);
-    Times.Log += Seconds(Start);
+        Texts += Text + QString::number(i);
+    auto Start = TClock::now();
+    std::clock_t CpuStart = std::clock();
+    for (const QString& Entry : Texts)
+        Log.Add(Entry, mlInformation);
+    Times.Log.Add(Seconds(Start), CpuSeconds(CpuStart));
 
     const QList<QByteArray> Lines = NewLines(Reader);
     Times.Entries += Lines.size();
     Start = TClock::now();
+    CpuStart = std::clock();
     for (const QByteArray& Line : Lines)
         if (write(Plain, Line.constData(), size_t(Line.size())) != Line.size())
             break;
-    Times.Plain += Seconds(Start);
+    Times.Plain.Add(Seconds(Start), CpuSeconds(CpuStart));
 }
 } // namespace
 
@@ -89,8 +115,11 @@ int main()
         return 1;
     }
     std::printf("%d entries, %lld bytes\n", EntryCount, static_cast<long long>(QFile(LogName).size()));
-    std::printf("TLog direct write: %.3f s (%.2f us per entry)\n", Times.Log, Times.Log / EntryCount * 1e6);
-    std::printf("plain write():     %.3f s (%.2f us per entry)\n", Times.Plain, Times.Plain / EntryCount * 1e6);
-    std::printf("ratio:             %.2f (limit 1.5)\n", Times.Log / Times.Plain);
+    for (const auto& [Name, Time] : {std::pair{"TLog direct write:", Times.Log}, {"plain write():    ", Times.Plain}})
+        std::printf("%s %.3f s (%.2f us per entry); best block %.2f us per entry; processor %.3f s\n", Name, Time.Total,
+                    Time.Total / EntryCount * 1e6, Time.BestBlock / BlockSize * 1e6, Time.Cpu);
+    std::printf("ratio:             %.2f, of the best blocks %.2f, of processor time %.2f (goal 1.3)\n",
+                Times.Log.Total / Times.Plain.Total, Times.Log.BestBlock / Times.Plain.BestBlock,
+                Times.Log.Cpu / Times.Plain.Cpu);
     return 0;
 }
