@@ -68,10 +68,18 @@ inline qsizetype FreeTextRoom(const QString& Text, qsizetype At)
 void GrowTextRoom(QString& Text, qsizetype At, qsizetype Units);
 // Memory for Units code units behind the first At of Text, which it keeps,
 // so that text is decoded in place; Text owns it alone. The caller sets
-// Text's size once it is written.
+// Text's size once it is written (see SetTextSize).
 inline char16_t* TextRoom(QString& Text, qsizetype At, qsizetype Units)
 {
     if (FreeTextRoom(Text, At) < Units)
         GrowTextRoom(Text, At, Units);
     return reinterpret_cast<char16_t*>(Text.data()) + At;
+}
+// Sets the size of Text, whose room from TextRoom holds Size code units and
+// the terminating zero behind them: QString::resize is a library call, which
+// costs more than a short line's decoding.
+inline void SetTextSize(QString& Text, qsizetype Size)
+{
+    Text.data_ptr().size = Size;
+    Text.data_ptr().data()[Size] = u'\0';
 }

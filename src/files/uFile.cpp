@@ -409,14 +409,14 @@ bool TFile::Readln(QByteArray& Line)
     const char* const Data = FBuffer.constData();
     const char* const Stop = Data + (std::min(FBufEnd, FFileSize - 1) - FBufStart + 1);
     const char* const Start = Data + (FFilePos - FBufStart);
-    const bool FileEndsHere = FBufStart + (Stop - Data) >= FFileSize;
-    // The line fits in the room Text has, or comes again with twice the room.
-    qsizetype Units = std::min<qsizetype>(Stop - Start, std::max<qsizetype>(FreeTextRoom(Text, At), 256));
+    // The line fits in the room Text has, or comes again with twice the
+    // room; one more code unit for the terminating zero.
+    qsizetype Units = std::min<qsizetype>(Stop - Start, std::max<qsizetype>(FreeTextRoom(Text, At) - 1, 256));
     char16_t* Begin;
     char16_t* Out;
     const char* End;
     for (;;) {
-        Begin = TextRoom(Text, At, Units);
+        Begin = TextRoom(Text, At, Units + 1);
         Out = Begin;
         bool Valid;
         End = DecodeLine(Start, Start + Units, Out, Charset == fcAnsi, Valid);
@@ -426,17 +426,17 @@ bool TFile::Readln(QByteArray& Line)
     }
     qsizetype Breaks = 0;
     if (End == Stop) {
-        if (!FileEndsHere) // the line goes on in the next window
+        if (FBufStart + (Stop - Data) < FFileSize) // the line goes on in the next window
             return false;
     } else if (*End == '\n')
         Breaks = 1;
     else if (End + 1 < Stop && End[1] == '\n')
         Breaks = 2;
-    else if (End + 1 < Stop || !FileEndsHere) // a CR inside the line, or maybe before the next window's LF
+    else if (End + 1 < Stop || FBufStart + (Stop - Data) < FFileSize) // a CR inside the line, or maybe before the next window's LF
         return false;
     else
         Breaks = 1; // a CR at the end of the file
-    Text.resize(At + (Out - Begin));
+    SetTextSize(Text, At + (Out - Begin));
     FFilePos += (End - Start) + Breaks;
     return true;
 }
