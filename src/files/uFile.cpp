@@ -411,12 +411,17 @@ bool TFile::Readln(QByteArray& Line)
     const char* const Start = Data + (FFilePos - FBufStart);
     // The line fits in the room Text has, or comes again with twice the
     // room; one more code unit for the terminating zero.
-    qsizetype Units = std::min<qsizetype>(Stop - Start, std::max<qsizetype>(FreeTextRoom(Text, At) - 1, 256));
+    qsizetype Room = FreeTextRoom(Text, At);
+    qsizetype Units = std::min<qsizetype>(Stop - Start, std::max<qsizetype>(Room - 1, 256));
     char16_t* Begin;
     char16_t* Out;
     const char* End;
     for (;;) {
-        Begin = TextRoom(Text, At, Units + 1);
+        if (Room <= Units) {
+            GrowTextRoom(Text, At, Units + 1);
+            Room = Units + 1;
+        }
+        Begin = reinterpret_cast<char16_t*>(Text.data()) + At;
         Out = Begin;
         bool Valid;
         End = DecodeLine(Start, Start + Units, Out, Charset == fcAnsi, Valid);
