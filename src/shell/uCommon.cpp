@@ -16,6 +16,7 @@
 #include "shell/uStart.h"
 #include "shell/uStartup.h"
 #include "shell/uWebUpdate.h"
+#include "values/uDateTime.h"
 #include "sound/uSounds.h"
 
 #include <QCoreApplication>
@@ -128,7 +129,7 @@ void CommonCreate(bool ReducedStart)
     if (ReducedStart)
         return;
     ShowSplashWindow();
-    CheckForUpdateWhenDue(NowDateTime());
+    CheckForUpdateWhenDue(Now());
 }
 
 void CommonForm(TDForm* MainForm)

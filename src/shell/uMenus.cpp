@@ -17,6 +17,7 @@
 #include "shell/uStart.h"
 #include "shell/uStartup.h"
 #include "shell/uWebUpdate.h"
+#include "values/uDateTime.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -367,7 +368,7 @@ void TCommonMenu::BuildCommonMenu(QWidget* Menu)
 
 void TCommonMenu::CheckForUpdate1Click()
 {
-    LastUpdate = NowDateTime();
+    LastUpdate = Now();
     // Disabled here rather than on the worker, which never touches a widget;
     // so a second click can not start a second check either.
     if (CheckForUpdate1)

@@ -143,7 +143,7 @@ TEST_F(SoundEvents, WithoutASoundCardOneLogEntry)
     TTestFolder LogFolder;
     const QString SavedLogName = MainLogFileName;
     MainLogFileName = LogFolder.File(QStringLiteral("Tarvin.log"));
-    CreateMainLog();
+    CreateMainLog(QStringLiteral("Tarvin"), QStringLiteral("1.0"));
     Capture.SetMissingDevice(true);
     for (int i = 0; i < 3; ++i)
         PlayEvent(i, 2);
