@@ -2,7 +2,11 @@
 
 #include "files/uFiles.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
 #include <QFileInfo>
 #include <QIcon>
 #include <QPaintEvent>
@@ -166,6 +170,92 @@ void TDForm::showEvent(QShowEvent* Event)
     if (!size().isEmpty())
         RebuildBackground(false);
     QWidget::showEvent(Event);
+}
+
+TDForm::~TDForm()
+{
+    // A window freed while its modal loop runs ends the loop.
+    if (FModalLoop)
+        FModalLoop->quit();
+}
+
+void TDForm::hideEvent(QHideEvent* Event)
+{
+    QWidget::hideEvent(Event);
+    if (FModalLoop)
+        FModalLoop->quit();
+}
+
+void TDForm::SetDialogButtons(QAbstractButton* Default, QAbstractButton* Cancel)
+{
+    FDefaultButton = Default;
+    FCancelButton = Cancel;
+}
+
+bool TDForm::ShowModal()
+{
+    if (FModalLoop) {
+        raise();
+        activateWindow();
+        return false;
+    }
+    setWindowModality(Qt::ApplicationModal);
+    FModalResult = false;
+    QEventLoop Loop;
+    FModalLoop = &Loop;
+    show();
+    raise();
+    activateWindow();
+    // The window may go with its owner while it is shown, or be ended by a
+    // handler of the showing before the loop starts.
+    const QPointer<TDForm> Self(this);
+    if (isVisible())
+        Loop.exec(QEventLoop::DialogExec);
+    if (!Self)
+        return false;
+    FModalLoop = nullptr;
+    return FModalResult;
+}
+
+void TDForm::EndModal(bool Ok)
+{
+    FModalResult = Ok;
+    hide();
+}
+
+void TDForm::keyPressEvent(QKeyEvent* Event)
+{
+    const auto ClickIfEnabled = [](QAbstractButton* Button) {
+        if (!Button)
+            return false;
+        if (Button->isEnabled())
+            Button->click();
+        return true;
+    };
+    switch (Event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (ClickIfEnabled(FDefaultButton))
+            return;
+        break;
+    case Qt::Key_Escape:
+        if (ClickIfEnabled(FCancelButton))
+            return;
+        break;
+    }
+    QWidget::keyPressEvent(Event);
+}
+
+void TDForm::closeEvent(QCloseEvent* Event)
+{
+    // The close box is the cancel button; the button's handler hides.
+    if (FCancelButton && isVisible()) {
+        Event->ignore();
+        if (FCancelButton->isEnabled())
+            FCancelButton->click();
+        return;
+    }
+    QWidget::closeEvent(Event);
 }
 
 void TDForm::changeEvent(QEvent* Event)

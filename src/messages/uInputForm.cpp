@@ -4,11 +4,7 @@
 #include "controls/uDEdit.h"
 #include "lang/uDictionary.h"
 
-#include <QCloseEvent>
-#include <QEventLoop>
-#include <QKeyEvent>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -49,12 +45,7 @@ TfInputForm::TfInputForm(QWidget* Parent) : TDForm(Parent)
     ButtonCancel = AddButton("ButtonCancel", "&Cancel", 0, 0);
     connect(ButtonOk, &QPushButton::clicked, this, [this] { Done(true); });
     connect(ButtonCancel, &QPushButton::clicked, this, [this] { Done(false); });
-}
-
-TfInputForm::~TfInputForm()
-{
-    if (FModalLoop)
-        FModalLoop->quit();
+    SetDialogButtons(ButtonOk, ButtonCancel);
 }
 
 void TfInputForm::SetInputCaption(const QString& Caption) { SetCaption(TranslateText(RemoveAccelerators(Caption))); }
@@ -81,26 +72,13 @@ void TfInputForm::PlaceBottomButtons(const std::vector<TDButton*>& Buttons)
 
 bool TfInputForm::ShowModal()
 {
-    if (FModalLoop)
+    if (InModalLoop())
         return false;
     hide();
     FLive = false;
     setWindowFlag(Qt::WindowStaysOnTopHint, false);
-    setWindowModality(Qt::ApplicationModal);
     Center(this);
-    FResult = false;
-    QEventLoop Loop;
-    FModalLoop = &Loop;
-    show();
-    raise();
-    activateWindow();
-    // The window may go with its owner while it is shown.
-    const QPointer<TfInputForm> Self(this);
-    Loop.exec(QEventLoop::DialogExec);
-    if (!Self)
-        return false;
-    FModalLoop = nullptr;
-    return FResult;
+    return TDForm::ShowModal();
 }
 
 void TfInputForm::ShowLive()
@@ -118,40 +96,10 @@ void TfInputForm::ShowLive()
 
 void TfInputForm::Done(bool Ok)
 {
-    FResult = Ok;
     if (!Ok && FLive)
         Cancelled();
-    Finish();
-}
-
-void TfInputForm::Finish()
-{
     FLive = false;
-    hide();
-    if (FModalLoop)
-        FModalLoop->quit();
-}
-
-void TfInputForm::keyPressEvent(QKeyEvent* Event)
-{
-    switch (Event->key()) {
-    case Qt::Key_Escape:
-        ButtonCancel->click();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        ButtonOk->click();
-        return;
-    }
-    TDForm::keyPressEvent(Event);
-}
-
-void TfInputForm::closeEvent(QCloseEvent* Event)
-{
-    // Closing the frame is a Cancel.
-    Event->ignore();
-    if (isVisible())
-        Done(false);
+    EndModal(Ok);
 }
 
 TfValueForm::TfValueForm(QWidget* Parent) : TfInputForm(Parent)

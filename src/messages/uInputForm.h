@@ -11,7 +11,6 @@
 #include <functional>
 #include <vector>
 
-class QEventLoop;
 class QPlainTextEdit;
 class QToolButton;
 class TDButton;
@@ -33,7 +32,6 @@ class TfInputForm : public TDForm {
     Q_OBJECT
 public:
     explicit TfInputForm(QWidget* Parent = nullptr);
-    ~TfInputForm() override;
 
     TDButton* ButtonOk;
     TDButton* ButtonCancel;
@@ -48,23 +46,16 @@ protected:
     // The visible bottom buttons from the right edge, 76 × 24, 84 apart,
     // 32 pixels above the bottom; Buttons are given from right to left.
     void PlaceBottomButtons(const std::vector<TDButton*>& Buttons);
-    // Shows the window until it closes; true when with OK. False at once
-    // while an earlier showing is still open.
+    // Shows the window centred until it closes; true when with OK. False at
+    // once while an earlier showing is still open.
     bool ShowModal();
     // On top of every window, without blocking.
     void ShowLive();
     bool Live() const { return FLive; }
     virtual void Cancelled() {}
 
-    void keyPressEvent(QKeyEvent* Event) override;
-    void closeEvent(QCloseEvent* Event) override;
-
 private:
-    void Finish();
-
-    QEventLoop* FModalLoop = nullptr;
     bool FLive = false;
-    bool FResult = false;
 };
 
 using TOnApply = std::function<void(int64_t Value)>;

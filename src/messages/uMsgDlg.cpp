@@ -11,7 +11,6 @@
 #include "values/uOutputFormat.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -131,7 +130,7 @@ int ShowMessage(const QString& Text, const QStringList& Params, bool Retry, TMes
     PlayLevelSound(MsgType);
     if (!fMsgDlg)
         fMsgDlg = new TfMsgDlg;
-    fMsgDlg->ShowModal();
+    fMsgDlg->ShowQueue();
     delete fMsgDlg;
     fMsgDlg = nullptr;
     // The answer to this message, also when the user paged elsewhere or the
@@ -166,7 +165,7 @@ void ShowMessages()
     }
     if (!fMsgDlg)
         fMsgDlg = new TfMsgDlg;
-    fMsgDlg->ShowModal();
+    fMsgDlg->ShowQueue();
 }
 
 const std::vector<TIgnore>& MessageQueue() { return Queue; }
@@ -259,7 +258,7 @@ void TfMsgDlg::WatchInput(QWidget* Control)
     Control->installEventFilter(this);
 }
 
-void TfMsgDlg::ShowModal()
+void TfMsgDlg::ShowQueue()
 {
     PanelCount->setText(NumberToText(int32_t(Queue.size())));
     LastInterest = GetTickCount32();
@@ -272,16 +271,7 @@ void TfMsgDlg::ShowModal()
 
     const QRect WorkArea = screen()->availableGeometry();
     move(WorkArea.center() - QPoint(width() / 2, height() / 2));
-    setWindowModality(Qt::ApplicationModal);
-    QEventLoop Loop;
-    FModalLoop = &Loop;
-    show();
-    raise();
-    activateWindow();
-    // Closed already by a handler of the showing (the program ends).
-    if (isVisible())
-        Loop.exec(QEventLoop::DialogExec);
-    FModalLoop = nullptr;
+    ShowModal();
     // Whatever was seen and left unanswered is over; answering a later
     // message must not bring it back.
     for (size_t i = 0; i < FDisplayed.size(); ++i)
@@ -470,8 +460,6 @@ void TfMsgDlg::FormShow()
 void TfMsgDlg::FormHide()
 {
     Timer1->SetEnabled(false);
-    if (FModalLoop)
-        FModalLoop->exit();
 }
 
 void TfMsgDlg::FormClick()
