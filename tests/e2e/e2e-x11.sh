@@ -115,4 +115,50 @@ TARVIN_PID=
 debug_after="$(grep -c $'\tD\t' "$LOG" || true)"
 [ "$debug_after" -gt "$debug_before" ] || fail "no debug lines in the log after choosing \"Debug\""
 tail -n 1 "$LOG" | grep -q $'\tI\tFinished' || fail "the menu run did not finish its log"
+# "Options" → "Global Options...": checking "Desktop Icon" makes the desktop
+# launcher; unchecking it again deletes it, and a colour number typed in and
+# applied repaints the main window before the options window closes. The rows
+# are walked with Tab: each option's control, then its "<<" while that shows
+# (the value is not its default).
+LAUNCHER="$HOME/Desktop/Tarvin.desktop"
+open_global_options() {
+    open_menu "$1" 68
+    keys Down Down Return
+    wait_for 10 xdotool search --name '^Global Options$' || fail "\"Global Options...\" opened no window"
+}
+# background WINDOW: the colour of a pixel of the window's own background.
+background() {
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    import -window "$1" -crop "1x1+4+$((HEIGHT - 8))" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}'
+}
+# The Czech run left its language stored; the captions below are English.
+sed -i 's/^Language=.*/Language=English/' "$INI"
+"$PROGRAM" >"$WORK/options.out" 2>&1 &
+TARVIN_PID=$!
+wait_for 30 xdotool search --onlyvisible --name '^Question -> Answer$' || fail "no window for the options run"
+window="$(xdotool search --onlyvisible --name '^Question -> Answer$' | head -1)"
+sleep 1
+open_global_options "$window"
+# Start Menu Icon, its "<<", Desktop Icon.
+keys Tab Tab space Return
+wait_for 10 test -f "$LAUNCHER" || fail "checking \"Desktop Icon\" made no desktop launcher"
+before="$(background "$window")"
+open_global_options "$window"
+# From Start Menu Icon: its "<<", Desktop Icon (at its default, so without a
+# "<<" until it is unchecked); then Desktop's new "<<", Quick Launch Icon and
+# its "<<", Run After Start Up, the splash, the texture and the colour.
+keys Tab Tab space Tab Tab Tab Tab Tab Tab Tab ctrl+a
+xdotool type 255
+keys alt+a
+background_changed() { [ "$(background "$window")" != "$before" ]; }
+wait_for 10 background_changed || fail "the applied colour did not repaint the main window"
+xdotool search --name '^Global Options$' >/dev/null || fail "the options window closed on Apply"
+keys Return
+wait_for 10 test ! -e "$LAUNCHER" || fail "unchecking \"Desktop Icon\" left the desktop launcher"
+"$PROGRAM" -Exit >"$WORK/exit.out" 2>&1 || true
+wait_for 30 bash -c "! kill -0 $TARVIN_PID" || fail "the options run did not end after -Exit"
+wait "$TARVIN_PID" || fail "the options run ended with an error"
+TARVIN_PID=
+grep -q '^DesktopIcon=0' "$INI" || fail "the configuration does not hold DesktopIcon=0"
+grep -q '^WindowBackgroundColor=255' "$INI" || fail "the configuration does not hold the typed colour"
 echo "PASS"
