@@ -1,6 +1,7 @@
 #include "controls/uDImage.h"
 
 #include "config/uDIniFile.h"
+#include "controls/uMenuDraw.h"
 #include "lang/uDictionary.h"
 #include "messages/uMsg.h"
 #include "platform/uClock.h"
@@ -923,7 +924,9 @@ void TDImage::CreateZoom(QAction* Zoom1)
         FZoomMirror = new QMenu(this);
         FZoomMirror->addActions(FZoomPopup->actions());
         ZoomMenu->setMenu(FZoomMirror);
+        PrepareMenuItems(FZoomMirror);
     }
+    PrepareMenuItems(FZoomPopup);
     FEnableZoom = true;
     UpdateZoomMenu();
 }

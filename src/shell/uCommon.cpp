@@ -9,7 +9,7 @@
 #include "lang/uDictionary.h"
 #include "platform/uEndSignals.h"
 #include "shell/uGlobalOptions.h"
-#include "shell/uMenuDraw.h"
+#include "controls/uMenuDraw.h"
 #include "shell/uMenus.h"
 #include "shell/uMultiIns.h"
 #include "shell/uProjectInfo.h"

@@ -7,7 +7,7 @@
 #include "files/uFiles.h"
 #include "files/uLog.h"
 #include "shell/uCommon.h"
-#include "shell/uMenuDraw.h"
+#include "controls/uMenuDraw.h"
 #include "shell/uMenus.h"
 #include "shell/uStartup.h"
 #include "support/TestSupport.h"
