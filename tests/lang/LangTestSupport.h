@@ -24,5 +24,8 @@ private:
 
 // The shipped dictionaries, copied into a languages folder of the tests' own.
 struct TShippedLanguages : TLanguagesFolder {
-    TShippedLanguages() { Folder.CopyFiles(SourcePath(QStringLiteral("assets/Languages")), QStringLiteral("Languages")); }
+    TShippedLanguages()
+    {
+        Folder.CopyFiles(SourcePath(QStringLiteral("assets/Languages")), QStringLiteral("Languages"));
+    }
 };

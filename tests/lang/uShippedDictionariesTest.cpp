@@ -176,7 +176,8 @@ protected:
     std::vector<TDictEntry> Entries() const
     {
         TCSVFile File(2);
-        EXPECT_TRUE(File.Open(Languages.Folder.File(QStringLiteral("Languages/") + GetParam() + QStringLiteral(".csv"))));
+        const QString Name = QStringLiteral("Languages/") + GetParam() + QStringLiteral(".csv");
+        EXPECT_TRUE(File.Open(Languages.Folder.File(Name)));
         std::vector<TDictEntry> Result;
         while (!File.Eof()) {
             const QStringList Fields = File.ReadLine();
