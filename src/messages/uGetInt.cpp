@@ -17,13 +17,6 @@ namespace {
 
 QPointer<TfGetInt> fGetInt;
 
-TfGetInt* Form()
-{
-    if (!fGetInt)
-        fGetInt = new TfGetInt;
-    return fGetInt;
-}
-
 constexpr int ClientWidth = 324;
 constexpr int ClientHeight = 240;
 constexpr int64_t SliderMin = std::numeric_limits<int32_t>::min();
@@ -114,12 +107,12 @@ void TfGetInt::FillOthers()
 
 bool GetNumber(const QString& Caption, int64_t& Value, int64_t Min, int64_t Def, int64_t Max, TOnApplyInt OnApply)
 {
-    return Form()->Execute(Caption, Value, Min, Def, Max, std::move(OnApply));
+    return FormMadeOnFirstUse(fGetInt)->Execute(Caption, Value, Min, Def, Max, std::move(OnApply));
 }
 
 bool GetNumber(const QString& Caption, int32_t& Value, int32_t Min, int32_t Def, int32_t Max, TOnApplyInt OnApply)
 {
-    return Form()->Execute(Caption, Value, Min, Def, Max, std::move(OnApply));
+    return FormMadeOnFirstUse(fGetInt)->Execute(Caption, Value, Min, Def, Max, std::move(OnApply));
 }
 
 TfGetInt* GetIntForm() { return fGetInt; }

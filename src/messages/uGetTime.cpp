@@ -18,13 +18,6 @@ namespace {
 
 QPointer<TfGetTime> fGetTime;
 
-TfGetTime* Form()
-{
-    if (!fGetTime)
-        fGetTime = new TfGetTime;
-    return fGetTime;
-}
-
 constexpr int ClientWidth = 324;
 constexpr int ClientHeight = 276;
 constexpr int RowsTop = 126;
@@ -141,12 +134,12 @@ void TfGetTime::Step(int64_t Step)
 
 bool GetTime(const QString& Caption, int64_t& Value, int64_t Min, int64_t Def, int64_t Max, TOnApplyTime OnApply)
 {
-    return Form()->Execute(Caption, Value, Min, Def, Max, std::move(OnApply));
+    return FormMadeOnFirstUse(fGetTime)->Execute(Caption, Value, Min, Def, Max, std::move(OnApply));
 }
 
 bool GetTime(const QString& Caption, int32_t& Value, int32_t Min, int32_t Def, int32_t Max, TOnApplyTime OnApply)
 {
-    return Form()->Execute(Caption, Value, Min, Def, Max, std::move(OnApply));
+    return FormMadeOnFirstUse(fGetTime)->Execute(Caption, Value, Min, Def, Max, std::move(OnApply));
 }
 
 TfGetTime* GetTimeForm() { return fGetTime; }

@@ -7,6 +7,8 @@
 #include "controls/uDForm.h"
 #include "messages/uParserMsg.h"
 
+#include <QPointer>
+
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -57,6 +59,15 @@ protected:
 private:
     bool FLive = false;
 };
+
+// The window that Form keeps, made on first use.
+template <class TForm>
+TForm* FormMadeOnFirstUse(QPointer<TForm>& Form)
+{
+    if (!Form)
+        Form = new TForm;
+    return Form;
+}
 
 using TOnApply = std::function<void(int64_t Value)>;
 
