@@ -9,12 +9,16 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace {
 constexpr int BottomButtonWidth = 76;
-constexpr int BottomButtonHeight = 24;
+constexpr int ButtonHeight = 24;
 constexpr int BottomButtonStep = 84;
 constexpr int BottomButtonsAbove = 32;
+constexpr int ValueButtonWidth = 74;
+constexpr int ValueButtonStep = 78;
 } // namespace
 
 TUpDown::TUpDown(QWidget* Parent) : QWidget(Parent)
@@ -55,7 +59,7 @@ TDButton* TfInputForm::AddButton(const char* Name, const char* Caption, int Left
     auto* Button = new TDButton(this);
     Button->setObjectName(QLatin1String(Name));
     Button->setText(QString::fromLatin1(Caption));
-    Button->setGeometry(Left, Top, BottomButtonWidth, BottomButtonHeight);
+    Button->setGeometry(Left, Top, BottomButtonWidth, ButtonHeight);
     return Button;
 }
 
@@ -65,7 +69,7 @@ void TfInputForm::PlaceBottomButtons(const std::vector<TDButton*>& Buttons)
     for (TDButton* Button : Buttons) {
         if (Button->isHidden())
             continue;
-        Button->setGeometry(Left, height() - BottomButtonsAbove, BottomButtonWidth, BottomButtonHeight);
+        Button->setGeometry(Left, height() - BottomButtonsAbove, BottomButtonWidth, ButtonHeight);
         Left -= BottomButtonStep;
     }
 }
@@ -160,6 +164,23 @@ bool TfValueForm::Execute(const QString& Caption, int64_t& Value, int64_t Min, i
         return false;
     Value = NowVal;
     return true;
+}
+
+bool TfValueForm::Execute(const QString& Caption, int32_t& Value, int32_t Min, int32_t Def, int32_t Max,
+                          TOnApply Apply)
+{
+    int64_t Wide = Value;
+    if (!Execute(Caption, Wide, Min, Def, Max, std::move(Apply)))
+        return false;
+    Value = int32_t(Wide);
+    return true;
+}
+
+void TfValueForm::PlaceValueButtons(int Top)
+{
+    TDButton* const Buttons[] = {ButtonMin, ButtonCur, ButtonDef, ButtonMax};
+    for (int i = 0; i < int(std::size(Buttons)); ++i)
+        Buttons[i]->setGeometry(8 + i * ValueButtonStep, Top, ValueButtonWidth, ButtonHeight);
 }
 
 void TfValueForm::Change(int64_t Value)

@@ -7,6 +7,8 @@
 #include "controls/uDForm.h"
 #include "messages/uParserMsg.h"
 
+#include <QPointer>
+
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -58,6 +60,15 @@ private:
     bool FLive = false;
 };
 
+// The window that Form keeps, made on first use.
+template <class TForm>
+TForm* FormMadeOnFirstUse(QPointer<TForm>& Form)
+{
+    if (!Form)
+        Form = new TForm;
+    return Form;
+}
+
 using TOnApply = std::function<void(int64_t Value)>;
 
 // The number and the duration window.
@@ -86,8 +97,12 @@ public:
     // order): modally without OnApply, giving true and the value with OK;
     // with it, live, giving true at once and every change to OnApply.
     bool Execute(const QString& Caption, int64_t& Value, int64_t Min, int64_t Def, int64_t Max, TOnApply OnApply);
+    // The same on a 32-bit value.
+    bool Execute(const QString& Caption, int32_t& Value, int32_t Min, int32_t Def, int32_t Max, TOnApply OnApply);
 
 protected:
+    // The Min, Cur, Def and Max buttons in one row from the left edge.
+    void PlaceValueButtons(int Top);
     // Sets the sliders' ranges for the limits.
     virtual void SetRanges() = 0;
     virtual QString ValueText(int64_t Value) const = 0;

@@ -638,7 +638,7 @@ TEST_F(uDBitmapForm, AnUnreadablePictureLeavesThePlainFade)
 // The pictures the program ships, drawn by scripts/make-graphics.py.
 TEST(uDBitmapAssets, TheShippedTextureAndIconsLoad)
 {
-    const QString Graphics = QStringLiteral(TARVIN_TEST_DATA_DIR "/../../assets/Graphics/");
+    const QString Graphics = SourcePath(QStringLiteral("assets/Graphics/"));
     TDBitmap Texture;
     Texture.Assign(QImage(Graphics + QStringLiteral("Form.png")));
     ASSERT_EQ(Texture.Width(), 128);

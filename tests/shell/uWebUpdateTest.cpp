@@ -265,7 +265,7 @@ TEST_F(WebUpdateTest, QuietCheckRunsWhenItsPeriodHasPassed)
 
 TEST(WebUpdateTexts, AreInTheShippedDictionaries)
 {
-    TFolderAt At(WorkFolder, QDir::cleanPath(QStringLiteral(TARVIN_TEST_DATA_DIR "/../../assets")) + u'/');
+    const TShippedLanguages Languages;
     TDictionary Dict;
     const char* const Texts[] = {"%1, can not receive project version from %2!",
                                  "You are using newer version %1 that version %2 on the web!",
