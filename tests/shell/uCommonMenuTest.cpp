@@ -9,6 +9,7 @@
 #include "shell/uCommon.h"
 #include "shell/uMenuDraw.h"
 #include "shell/uMenus.h"
+#include "shell/uSplash.h"
 #include "shell/uStartup.h"
 #include "support/TestSupport.h"
 
@@ -423,6 +424,8 @@ protected:
         for (size_t i = 0; i < std::size(EnvironmentNames); ++i)
             qputenv(EnvironmentNames[i], Saved[i]);
         std::copy(std::begin(SavedParams), std::end(SavedParams), CommonParams);
+        // The splash option shows its preview.
+        FreeSplash();
     }
 
     static constexpr const char* EnvironmentNames[] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"};
