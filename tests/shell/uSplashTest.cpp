@@ -66,6 +66,16 @@ TEST(SplashPicture, LogoIsTheFirstExtensionFound)
     EXPECT_EQ(SplashLogoFile(), Folder.File("Logo.tif"));
 }
 
+// Drawn by scripts/make-graphics.py.
+TEST(SplashPicture, TheShippedLogoIsShownAsDrawnFromA1024x768ScreenOn)
+{
+    const QImage Logo(QStringLiteral(TARVIN_TEST_DATA_DIR "/../../assets/Graphics/Logo.png"));
+    ASSERT_FALSE(Logo.isNull());
+    EXPECT_FALSE(Logo.hasAlphaChannel());
+    EXPECT_EQ(FitSplashSize(Logo.size(), QSize(1024, 768) / 2), Logo.size());
+    EXPECT_EQ(FitSplashSize(Logo.size(), QSize(1920, 1040) / 2), Logo.size());
+}
+
 // ---- the text layer and the frame
 
 // The smallest rectangle within Area holding every pixel that is not Base.
