@@ -211,8 +211,13 @@ void TfSplash::EndWaiting(bool Now)
         FState = stClosing;
         StartTime = GetTickCount32();
         close();
-    } else if (Elapsed() >= WaitMs)
+        return;
+    }
+    if (Elapsed() >= WaitMs)
         StartFading();
+    // The main window comes up next. Without a window manager, or with one
+    // that ignores the stay-on-top hint, it would cover this one.
+    QMetaObject::invokeMethod(this, &QWidget::raise, Qt::QueuedConnection);
 }
 
 void TfSplash::StartFading()
