@@ -17,11 +17,18 @@ fail() {
     exit 1
 }
 
-# wait_for SECONDS COMMAND...: retries the command until it succeeds.
+# Milliseconds of the wall clock; the fraction's separator follows the locale.
+now_ms() {
+    local now="${EPOCHREALTIME//[.,]/}"
+    echo $((now / 1000))
+}
+
+# wait_for SECONDS COMMAND...: retries the command until it succeeds, for the
+# whole time given (whole seconds of $SECONDS may be almost one short).
 wait_for() {
-    local deadline=$((SECONDS + $1)); shift
+    local deadline=$(($(now_ms) + $1 * 1000)); shift
     until "$@" >/dev/null 2>&1; do
-        [ $SECONDS -lt $deadline ] || return 1
+        [ "$(now_ms)" -lt $deadline ] || return 1
         sleep 0.1
     done
 }
