@@ -168,7 +168,8 @@ TfSplash::TfSplash(QWidget* Owner) : TDForm(Owner)
 
 void TfSplash::ShowPicture(const QString& LogoFile, const QRect& WorkArea, const TSplashTexts& Texts)
 {
-    const QSize Limit = WorkArea.size() / 2;
+    // Not QSize's division, which rounds.
+    const QSize Limit(WorkArea.width() / 2, WorkArea.height() / 2);
     TDBitmap& Picture = BackBitmap();
     const QImage Logo = LogoFile.isEmpty() ? QImage() : QImage(LogoFile);
     const QSize Size = Logo.isNull() ? QSize() : FitSplashSize(Logo.size(), Limit);
