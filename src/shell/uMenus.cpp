@@ -14,6 +14,7 @@
 #include "shell/uCommon.h"
 #include "shell/uGlobalOptions.h"
 #include "shell/uProjectInfo.h"
+#include "shell/uSplash.h"
 #include "shell/uStart.h"
 #include "shell/uStartup.h"
 #include "shell/uWebUpdate.h"
@@ -364,6 +365,13 @@ void CommonOptionChanged(int OptionIndex)
     case goQuickLaunchIcon:
     case goRunAfterStartUp:
         ApplyDesktopOption(TGlobalOption(OptionIndex));
+        break;
+    case goShowSplashScreenWhenApplicationStarts:
+        // A preview of what the next start shows.
+        if (CommonParams[OptionIndex].Num != 0)
+            ShowSplash(false);
+        else
+            EndSplash(true);
         break;
     case goWindowBackgroundTexture:
     case goWindowBackgroundColor:

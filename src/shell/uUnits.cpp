@@ -16,6 +16,7 @@
 #include "shell/uCommon.h"
 #include "shell/uMultiIns.h"
 #include "shell/uProjectInfo.h"
+#include "shell/uSplash.h"
 #include "shell/uStart.h"
 #include "sound/uSounds.h"
 #include "sysinfo/ufSysInfo.h"
@@ -52,6 +53,7 @@ void InitializeUnits()
 void FinalizeUnits()
 {
     FreeSysInfo();
+    FreeSplash();
     FreeCommon();
     // Joins the player thread before anything it may log to goes.
     FreeSounds();

@@ -17,11 +17,18 @@ fail() {
     exit 1
 }
 
-# wait_for SECONDS COMMAND...: retries the command until it succeeds.
+# Milliseconds of the wall clock; the fraction's separator follows the locale.
+now_ms() {
+    local now="${EPOCHREALTIME//[.,]/}"
+    echo $((now / 1000))
+}
+
+# wait_for SECONDS COMMAND...: retries the command until it succeeds, for the
+# whole time given (whole seconds of $SECONDS may be almost one short).
 wait_for() {
-    local deadline=$((SECONDS + $1)); shift
+    local deadline=$(($(now_ms) + $1 * 1000)); shift
     until "$@" >/dev/null 2>&1; do
-        [ $SECONDS -lt $deadline ] || return 1
+        [ "$(now_ms)" -lt $deadline ] || return 1
         sleep 0.1
     done
 }
@@ -32,8 +39,10 @@ mkdir -p "$XDG_RUNTIME_DIR" "$TMPDIR" "$HOME" && chmod 700 "$XDG_RUNTIME_DIR"
 INI="$XDG_CONFIG_HOME/Velkor/Tarvin/Tarvin.ini"
 LOG="$XDG_CONFIG_HOME/Velkor/Tarvin/Log/Tarvin.log"
 # The program's web address is not for a test to reach: no version check.
+# The splash window, on top of the main window, would take the clicks; it
+# has its own runs at the end.
 mkdir -p "$(dirname "$INI")"
-printf '[Global Options]\nAutomaticallyCheckForUpdate=0\n' >"$INI"
+printf '[Global Options]\nAutomaticallyCheckForUpdate=0\nShowSplashScreenWhenApplicationStarts=0\n' >"$INI"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 # Xvfb picks a free display itself and tells its number.
@@ -115,6 +124,44 @@ TARVIN_PID=
 debug_after="$(grep -c $'\tD\t' "$LOG" || true)"
 [ "$debug_after" -gt "$debug_before" ] || fail "no debug lines in the log after choosing \"Debug\""
 tail -n 1 "$LOG" | grep -q $'\tI\tFinished' || fail "the menu run did not finish its log"
+
+# The splash window: a start with its option on shows it, and it is gone
+# within 4 s after the main window appears; a start with "-Minimized" shows
+# none. It is the program's one window of the splash type.
+splash_windows() {
+    local window
+    for window in $(xdotool search --onlyvisible --class Tarvin 2>/dev/null); do
+        xprop -id "$window" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_SPLASH && echo "$window"
+    done
+    return 0
+}
+export -f splash_windows
+sed -i 's/^ShowSplashScreenWhenApplicationStarts=0/ShowSplashScreenWhenApplicationStarts=1/' "$INI"
+grep -q '^ShowSplashScreenWhenApplicationStarts=1' "$INI" || fail "the splash option was not switched on"
+
+# end_run: ends the running instance through a second start with "-Exit".
+end_run() {
+    local second_exit=0
+    "$PROGRAM" -Exit >"$WORK/second.out" 2>&1 || second_exit=$?
+    [ "$second_exit" -eq 1 ] || fail "the second start ended with $second_exit, not 1"
+    wait_for 30 bash -c "! kill -0 $TARVIN_PID" || fail "the instance did not end after -Exit"
+    wait "$TARVIN_PID" || fail "the instance ended with an error"
+    TARVIN_PID=
+}
+
+"$PROGRAM" >"$WORK/splash.out" 2>&1 &
+TARVIN_PID=$!
+wait_for 30 bash -c '[ -n "$(splash_windows)" ]' || fail "no splash window at a start with the option on"
+wait_for 30 xdotool search --name '^Question -> Answer$' || fail "no main window after the splash"
+wait_for 4 bash -c '[ -z "$(splash_windows)" ]' || fail "the splash window is still there 4 s after the main window"
+end_run
+
+"$PROGRAM" -Minimized >"$WORK/minimized.out" 2>&1 &
+TARVIN_PID=$!
+wait_for 30 xdotool search --name '^Question -> Answer$' || fail "no main window at a start with -Minimized"
+[ -z "$(splash_windows)" ] || fail "a start with -Minimized shows the splash window"
+end_run
+
 # "Options" → "Global Options...": checking "Desktop Icon" makes the desktop
 # launcher; unchecking it again deletes it, and a colour number typed in and
 # applied repaints the main window before the options window closes. The rows
@@ -137,6 +184,8 @@ sed -i 's/^Language=.*/Language=English/' "$INI"
 TARVIN_PID=$!
 wait_for 30 xdotool search --onlyvisible --name '^Question -> Answer$' || fail "no window for the options run"
 window="$(xdotool search --onlyvisible --name '^Question -> Answer$' | head -1)"
+# The splash (switched on above) would take the clicks.
+wait_for 10 bash -c '[ -z "$(splash_windows)" ]' || fail "the splash window stayed"
 sleep 1
 open_global_options "$window"
 # Start Menu Icon, its "<<", Desktop Icon.

@@ -9,6 +9,7 @@
 #include "shell/uCommon.h"
 #include "controls/uMenuDraw.h"
 #include "shell/uMenus.h"
+#include "shell/uSplash.h"
 #include "shell/uStartup.h"
 #include "support/TestSupport.h"
 
@@ -411,6 +412,9 @@ TEST_F(MenuDrawingTest, TextHasItsShadowOnePixelRightAndBelow)
 
 class CommonOptionsTest : public testing::Test {
 protected:
+    // The splash option shows its preview.
+    void TearDown() override { FreeSplash(); }
+
     TDesktopHome Home;
 };
 
