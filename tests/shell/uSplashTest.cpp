@@ -69,7 +69,7 @@ TEST(SplashPicture, LogoIsTheFirstExtensionFound)
 // Drawn by scripts/make-graphics.py.
 TEST(SplashPicture, TheShippedLogoIsShownAsDrawnFromA1024x768ScreenOn)
 {
-    const QImage Logo(QStringLiteral(TARVIN_TEST_DATA_DIR "/../../assets/Graphics/Logo.png"));
+    const QImage Logo(SourcePath(QStringLiteral("assets/Graphics/Logo.png")));
     ASSERT_FALSE(Logo.isNull());
     EXPECT_FALSE(Logo.hasAlphaChannel());
     EXPECT_EQ(FitSplashSize(Logo.size(), QSize(1024, 768) / 2), Logo.size());
