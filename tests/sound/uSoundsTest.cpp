@@ -8,7 +8,7 @@
 #include "files/uLog.h"
 #include "platform/uAsyncSound.h"
 
-#include "AlsaCapture.h"
+#include "support/AlsaCapture.h"
 #include "SoundTestSupport.h"
 #include "support/TestSupport.h"
 
