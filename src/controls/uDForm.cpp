@@ -18,6 +18,7 @@
 
 namespace {
 TFormCommonHook CommonHook;
+TMenuLookHook MenuLookHook;
 
 constexpr int AlignMargin = 8;
 constexpr int MessageFontHeight = 11;
@@ -59,6 +60,14 @@ QScreen* NearestScreen(const QRect& Bounds, const QWidget* Form)
 void SetFormCommonHook(TFormCommonHook Hook) { CommonHook = std::move(Hook); }
 
 TFormCommon FormCommon() { return CommonHook ? CommonHook() : TFormCommon(); }
+
+void SetMenuLookHook(TMenuLookHook Hook) { MenuLookHook = std::move(Hook); }
+
+void GiveMenuLook(QWidget* Menu)
+{
+    if (MenuLookHook)
+        MenuLookHook(Menu);
+}
 
 TDForm::TDForm(QWidget* Parent) : QWidget(Parent, Qt::Window)
 {
@@ -188,9 +197,17 @@ void TDForm::hideEvent(QHideEvent* Event)
 
 void TDForm::SetDialogButtons(QAbstractButton* Default, QAbstractButton* Cancel)
 {
+    // Drawn buttons ring the default and the cancel button.
+    for (QAbstractButton* Button : {FDefaultButton.data(), FCancelButton.data(), Default, Cancel})
+        if (Button)
+            Button->update();
     FDefaultButton = Default;
     FCancelButton = Cancel;
 }
+
+QAbstractButton* TDForm::DefaultButton() const { return FDefaultButton; }
+
+QAbstractButton* TDForm::CancelButton() const { return FCancelButton; }
 
 bool TDForm::ShowModal()
 {

@@ -26,6 +26,12 @@ using TFormCommonHook = std::function<TFormCommon()>;
 void SetFormCommonHook(TFormCommonHook Hook);
 TFormCommon FormCommon();
 
+// Gives a window's own pop-up menu the framework's menu look. The shell
+// installs the hook at start; without one, menus keep the desktop's look.
+using TMenuLookHook = std::function<void(QWidget* Menu)>;
+void SetMenuLookHook(TMenuLookHook Hook);
+void GiveMenuLook(QWidget* Menu);
+
 class QAbstractButton;
 class QEventLoop;
 
@@ -74,6 +80,8 @@ public:
     // Dialog behaviour: Enter clicks the default button, Escape and the close
     // box click the cancel button (when it is enabled). Either may be null.
     void SetDialogButtons(QAbstractButton* Default, QAbstractButton* Cancel);
+    QAbstractButton* DefaultButton() const;
+    QAbstractButton* CancelButton() const;
     // Shows the window application-modal and waits in a loop of its own until
     // it is hidden; true when it was ended by EndModal(true). A second call
     // while the loop runs only brings the window forward. False as well when

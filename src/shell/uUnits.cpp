@@ -1,6 +1,7 @@
 #include "shell/uUnits.h"
 
 #include "config/uDIniFile.h"
+#include "controls/uDButton.h"
 #include "controls/uDForm.h"
 #include "files/uFile.h"
 #include "files/uFiles.h"
@@ -14,6 +15,7 @@
 #include "messages/uMsg.h"
 #include "messages/uMsgDlg.h"
 #include "shell/uCommon.h"
+#include "shell/uMenuDraw.h"
 #include "shell/uMultiIns.h"
 #include "shell/uProjectInfo.h"
 #include "shell/uStart.h"
@@ -33,6 +35,7 @@ void InstallWindowHooks()
             DForm->SetCaption(Change(DForm->Caption()));
         return DForm != nullptr;
     });
+    SetMenuLookHook(PrepareMenuItems);
 }
 } // namespace
 
@@ -46,6 +49,7 @@ void InitializeUnits()
     InitFileModeNames();
     ReadNumberFormatSettings();
     InitCommon();
+    InitDButton();
     InitSysInfo();
 }
 
