@@ -1,8 +1,10 @@
 #include "controls/uDButton.h"
 
+#include "config/uDIniFile.h"
 #include "controls/uDForm.h"
 #include "files/uFiles.h"
 #include "lang/uDictionary.h"
+#include "messages/uTypes.h"
 #include "sound/uSounds.h"
 
 #include <QApplication>
@@ -52,32 +54,9 @@ int TextFlags(const QWidget* Button)
 
 QString CaptionFromName(const QString& Name, bool Spaces)
 {
-    QString Base = Name;
-    const QString Upper = Name.toUpper();
-    bool Prefixed = false;
-    for (const char* Prefix : {"DBUTTON", "BUTTON", "COMBOBOX", "EDIT", "MEMO"})
-        if (Upper.startsWith(QLatin1String(Prefix))) {
-            Base.remove(0, qsizetype(qstrlen(Prefix)));
-            Prefixed = true;
-            break;
-        }
-    if (!Prefixed) {
-        qsizetype End = Base.size();
-        while (End > 0 && Base[End - 1] >= u'0' && Base[End - 1] <= u'9')
-            --End;
-        if (End < Base.size() && End > 0 && Base[End - 1] == u'_')
-            --End;
-        Base.truncate(End);
-    }
-    if (!Spaces)
-        return Base;
-    QString Result;
-    for (qsizetype i = 0; i < Base.size(); ++i) {
-        if (i > 0 && Base[i].isUpper() && Base[i - 1].isLower())
-            Result += u' ';
-        Result += Base[i];
-    }
-    return Result;
+    // The same reduction names a control's settings key.
+    const QString Base = ControlKey(Name);
+    return Spaces ? SpaceOutWords(Base) : Base;
 }
 
 QString ButtonCaption(const QString& Caption, const QString& Name)

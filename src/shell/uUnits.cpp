@@ -3,6 +3,8 @@
 #include "config/uDIniFile.h"
 #include "controls/uDButton.h"
 #include "controls/uDForm.h"
+#include "controls/uDImage.h"
+#include "controls/uGColor.h"
 #include "files/uFile.h"
 #include "files/uFiles.h"
 #include "files/uLog.h"
@@ -37,11 +39,23 @@ void InstallWindowHooks()
     });
     SetMenuLookHook(PrepareMenuItems);
 }
+
+// The picture view's zoom menu opens two windows of the layer above it.
+void InstallPictureViewPresenters()
+{
+    SetZoomToPresenter([](TZoomToRequest& Request) {
+        return GetNumber(Request.Caption, Request.Value, Request.Min, Request.Default, Request.Max, Request.Apply);
+    });
+    SetGrateColorPresenter([](TGrateColorRequest& Request) {
+        return GetColor(Request.Caption, Request.Color, Request.Default, Request.Apply);
+    });
+}
 } // namespace
 
 void InitializeUnits()
 {
     InstallWindowHooks();
+    InstallPictureViewPresenters();
     InitStart();
     InitMessages();
     InitMessageWindow();
@@ -61,6 +75,7 @@ void FinalizeUnits()
     FreeSounds();
     FinalizeWatch();
     FreeGetInt();
+    FreeGColor();
     FreeGetStr();
     FreeGetTime();
     FreeMessageWindow();
