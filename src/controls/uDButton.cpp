@@ -150,12 +150,7 @@ bool TDButton::event(QEvent* Event)
     return QPushButton::event(Event);
 }
 
-void TDButton::resizeEvent(QResizeEvent* Event)
-{
-    FSmall = width() <= SmallSize && height() <= SmallSize;
-    FEllipseSize = std::min(width(), height()) / 2;
-    QPushButton::resizeEvent(Event);
-}
+bool TDButton::Small() const { return width() <= SmallSize && height() <= SmallSize; }
 
 void TDButton::enterEvent(QEnterEvent* Event)
 {
@@ -217,7 +212,10 @@ QFont TDButton::CaptionFont() const
 
 QRect TDButton::ContentRect() const
 {
-    QRect Area = rect().adjusted(CaptionInset, 2, -CaptionInset, -2);
+    // A small button's caption ("<<", "...") may reach over its frames,
+    // which are drawn after it.
+    const int Inset = Small() ? 0 : CaptionInset;
+    QRect Area = rect().adjusted(Inset, 2, -Inset, -2);
     if (Pressed())
         Area.translate(1, 1);
     return Area;
@@ -292,7 +290,7 @@ void TDButton::UpdateCutHint(bool Cut)
 void TDButton::DrawFace(bool Pressed, TColor Face, bool Texture)
 {
     const int Right = width() - 3, Bottom = height() - 3;
-    if (!FSmall && Texture)
+    if (!Small() && Texture)
         Bitmap.GenerateRGBEx(2, 2, Right, Bottom, 0, gfFade2x,
                              {ScaleColor(Face, FaceLight), ScaleColor(Face, FaceDark), ScaleColor(Face, FaceLight),
                               ScaleColor(Face, FaceDark)},
@@ -358,19 +356,19 @@ void TDButton::DrawRingAndFrames(QPainter& Painter, bool Pressed, TColor Face) c
     const auto Frame = [&](qreal Inset, qreal Radius, const QColor& Color) {
         Painter.setPen(Color);
         const QRectF Area = QRectF(rect()).adjusted(Inset + 0.5, Inset + 0.5, -Inset - 0.5, -Inset - 0.5);
-        if (FSmall)
+        if (Small())
             Painter.drawRect(Area);
         else
             Painter.drawRoundedRect(Area, Radius, Radius);
     };
-    Painter.setRenderHint(QPainter::Antialiasing, !FSmall);
+    Painter.setRenderHint(QPainter::Antialiasing, !Small());
     Painter.setBrush(Qt::NoBrush);
     if (IsDefault || IsCancel) {
         const TColor Ring = IsDefault && IsCancel ? ButtonRings.Both : IsDefault ? ButtonRings.Default : ButtonRings.Cancel;
         Frame(2, std::max(Radius() - 2, 0.0), ToQColor(Ring));
     }
     const QColor Light = ToQColor(clBtnHighlight), Shadow = ToQColor(clBtnShadow);
-    const QColor Outer = Pressed ? Shadow : FSmall ? ToQColor(Face) : Light;
+    const QColor Outer = Pressed ? Shadow : Small() ? ToQColor(Face) : Light;
     Frame(0, Radius() + 1, Outer);
     Frame(1, Radius(), Pressed ? Light : Shadow);
 }
@@ -403,7 +401,7 @@ void TDButton::paintEvent(QPaintEvent*)
     }
 
     QPainter Painter(this);
-    if (FSmall) {
+    if (Small()) {
         Painter.drawImage(0, 0, Bitmap.Image());
         return;
     }

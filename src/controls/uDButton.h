@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cstdint>
 
 enum TButtonLayout : uint8_t { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
@@ -59,7 +60,7 @@ public:
     void SetLayout(TButtonLayout Value);
 
     // Both sides at most 22 pixels: rectangular, without the fade.
-    bool Small() const { return FSmall; }
+    bool Small() const;
     bool Hovered() const { return FHighNow; }
     // Drawn pressed: held down by the user, inverted while Down.
     bool Pressed() const { return isDown() != Down(); }
@@ -77,7 +78,6 @@ public:
 protected:
     bool event(QEvent* Event) override;
     void paintEvent(QPaintEvent* Event) override;
-    void resizeEvent(QResizeEvent* Event) override;
     void enterEvent(QEnterEvent* Event) override;
     void leaveEvent(QEvent* Event) override;
     void nextCheckState() override;
@@ -86,7 +86,7 @@ private:
     void LoadGlyph() const;
     QRect ContentRect() const;
     // The corner radius of the rounded shape.
-    qreal Radius() const { return FEllipseSize / 2.0; }
+    qreal Radius() const { return (std::min(width(), height()) / 2) / 2.0; }
     void DrawFace(bool Pressed, TColor Face, bool Texture);
     void DrawContent();
     void DrawArrow(QPainter& Painter, const QRect& Area) const;
@@ -99,12 +99,10 @@ private:
     TDBitmap Bitmap;
     mutable QImage FGlyph;
     mutable bool FGlyphLoaded = false;
-    bool FSmall = false;
     bool FHighNow = false;
     bool FDown = false;
     TColor FColor = clBtnFace;
     TButtonLayout FLayout = blGlyphLeft;
-    int FEllipseSize = 0;
     bool FHintIsCaption = false;
     QString FOwnHint;
 };

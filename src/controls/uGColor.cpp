@@ -204,11 +204,14 @@ public:
     // Swatches and captions as the desktop and the language are now.
     void Prepare()
     {
-        for (QMenu* Menu : Columns)
+        for (QMenu* Menu : Columns) {
             for (QAction* Item : Menu->actions()) {
                 Item->setText(TranslateText(Item->objectName()));
                 Item->setIcon(SwatchIcon(Item->data().toInt() < 0 ? clNone : SystemColor(Item->data().toInt())));
             }
+            // A hidden menu does not tell its layout that its texts grew.
+            Menu->updateGeometry();
+        }
     }
 
     void Popup(const QPoint& GlobalPos)

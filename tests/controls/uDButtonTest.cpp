@@ -33,6 +33,9 @@ struct TButtonFixture {
         QPalette Colours = Window.palette();
         Colours.setColor(QPalette::Window, QColor::fromRgb(Behind));
         Window.setPalette(Colours);
+        QFont Font = Window.font();
+        Font.setPixelSize(11); // as every window of the framework has it
+        Window.setFont(Font);
         Window.resize(Size + QSize(20, 20));
         Button = new TDButton(&Window);
         Button->setObjectName(Name);
@@ -90,6 +93,10 @@ TEST(DButtonShape, SmallButtonsAreRectangularAndPlainOthersRoundAndFaded)
     for (int y = 3; y <= 15; ++y)
         for (int x = 3; x <= 15; ++x)
             ASSERT_EQ(SmallShown.pixel(x, y), Face) << x << "," << y; // a plain bar
+
+    // A small caption may reach over the frames rather than be cut.
+    Small.Button->setText("&<<");
+    EXPECT_EQ(Small.Button->ShownCaption(), "&<<");
 
     TButtonFixture Large("ButtonLarge", "", {75, 25});
     const QImage LargeShown = Large.Shown();
