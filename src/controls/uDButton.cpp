@@ -7,10 +7,8 @@
 #include "messages/uTypes.h"
 #include "sound/uSounds.h"
 
-#include <QApplication>
 #include <QEnterEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScreen>
 #include <QStyle>
 
@@ -90,8 +88,8 @@ TDButton::TDButton(QWidget* Parent) : QPushButton(Parent)
     resize(75, 25);
     // The platform's pressed and released, which mouse, keys and mnemonic
     // all go through; the toggle set by the program passes neither.
-    connect(this, &QAbstractButton::pressed, this, [this] { PlaySound("BUp"); });
-    connect(this, &QAbstractButton::released, this, [this] { PlaySound("BDown"); });
+    connect(this, &QAbstractButton::pressed, this, [this] { PlaySound(UpSound); });
+    connect(this, &QAbstractButton::released, this, [this] { PlaySound(DownSound); });
     // The picture goes by the name, which usually comes after construction.
     connect(this, &QObject::objectNameChanged, this, [this] { FGlyphLoaded = false; });
 }
@@ -116,7 +114,6 @@ void TDButton::SetAutoChange(bool Value)
     setCheckable(Value);
     FDown = WasDown;
     SetDown(WasDown);
-    update();
 }
 
 void TDButton::SetColor(TColor Value)
@@ -132,12 +129,6 @@ void TDButton::SetLayout(TButtonLayout Value)
     if (Value == FLayout)
         return;
     FLayout = Value;
-    update();
-}
-
-void TDButton::nextCheckState()
-{
-    QPushButton::nextCheckState();
     update();
 }
 
@@ -166,14 +157,14 @@ void TDButton::leaveEvent(QEvent* Event)
     QPushButton::leaveEvent(Event);
 }
 
-void TDButton::PlaySound(const char* Event) const
+void TDButton::PlaySound(const QString& Event) const
 {
     const QScreen* Screen = screen();
     if (!Screen)
         return;
     const QRect Area = Screen->availableGeometry();
     const int Centre = mapToGlobal(QPoint(width() / 2, 0)).x();
-    PlaySoundEvent(SoundIndex(QLatin1String(Event)), Centre - Area.left(), Area.width());
+    PlaySoundEvent(SoundIndex(Event), Centre - Area.left(), Area.width());
 }
 
 void TDButton::LoadGlyph() const

@@ -80,7 +80,6 @@ protected:
     void paintEvent(QPaintEvent* Event) override;
     void enterEvent(QEnterEvent* Event) override;
     void leaveEvent(QEvent* Event) override;
-    void nextCheckState() override;
 
 private:
     void LoadGlyph() const;
@@ -94,7 +93,7 @@ private:
     // Shows the whole caption as the hint while it is cut; a hint of the
     // program's own comes back once the caption fits again.
     void UpdateCutHint(bool Cut);
-    void PlaySound(const char* Event) const;
+    void PlaySound(const QString& Event) const;
 
     TDBitmap Bitmap;
     mutable QImage FGlyph;
