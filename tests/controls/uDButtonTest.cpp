@@ -12,6 +12,7 @@
 #include "support/TestSupport.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QScreen>
 #include <QSignalSpy>
@@ -159,6 +160,11 @@ TEST(DButtonCaption, KeysAndAccessibilityAreAPushButtons)
     QSignalSpy Clicks(Fixture.Button, &QAbstractButton::clicked);
     QTest::keyClick(Fixture.Button, Qt::Key_Space);
     EXPECT_EQ(Clicks.count(), 1);
+    // The accelerator the caption rule gave it.
+    QApplication::setActiveWindow(&Fixture.Window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Fixture.Window));
+    QTest::keyClick(&Fixture.Window, Qt::Key_G, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Clicks.count() == 2; }));
     QAccessibleInterface* Accessible = QAccessible::queryAccessibleInterface(Fixture.Button);
     ASSERT_NE(Accessible, nullptr);
     EXPECT_EQ(Accessible->role(), QAccessible::PushButton);
