@@ -4,6 +4,7 @@
 #include "controls/uColor.h"
 #include "controls/uDButton.h"
 #include "controls/uDEdit.h"
+#include "controls/uGColor.h"
 #include "files/uFiles.h"
 #include "lang/uDictionary.h"
 #include "messages/uGetInt.h"
@@ -552,9 +553,14 @@ void TfOptions::EditOption(int i)
     bool Ok = false;
     switch (Option.Typ) {
     case vsSpin:
-    case vsColor:
         Ok = GetNumber(Caption, Value.Num, Option.Minimum, Option.Default, Option.Maximum);
         break;
+    case vsColor: {
+        TColor Color = Value.Num;
+        Ok = GetColor(Caption, Color, Option.Default);
+        Value.Num = Color;
+        break;
+    }
     case vsTime:
         Ok = GetTime(Caption, Value.Num, Option.Minimum, Option.Default, Option.Maximum);
         break;

@@ -56,6 +56,9 @@ public:
     const uint8_t* Data() const { return Empty() ? nullptr : FImage.constBits(); }
     // The pixels in a format Qt paints without converting them.
     const QImage& Image() const { return FImage; }
+    // The same pixels for a QPainter, for what the bitmap's own operations do
+    // not draw (text, curves); end the painter before the next operation.
+    QImage& Canvas() { return FImage; }
 
     // Recreates the pixels when the size changes, filled with InitialColor
     // (black for clNone), and makes the cut window the whole bitmap. A size the

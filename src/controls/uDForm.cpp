@@ -188,9 +188,17 @@ void TDForm::hideEvent(QHideEvent* Event)
 
 void TDForm::SetDialogButtons(QAbstractButton* Default, QAbstractButton* Cancel)
 {
+    // Drawn buttons ring the default and the cancel button.
+    for (QAbstractButton* Button : {FDefaultButton.data(), FCancelButton.data(), Default, Cancel})
+        if (Button)
+            Button->update();
     FDefaultButton = Default;
     FCancelButton = Cancel;
 }
+
+QAbstractButton* TDForm::DefaultButton() const { return FDefaultButton; }
+
+QAbstractButton* TDForm::CancelButton() const { return FCancelButton; }
 
 bool TDForm::ShowModal()
 {

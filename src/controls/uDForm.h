@@ -74,6 +74,8 @@ public:
     // Dialog behaviour: Enter clicks the default button, Escape and the close
     // box click the cancel button (when it is enabled). Either may be null.
     void SetDialogButtons(QAbstractButton* Default, QAbstractButton* Cancel);
+    QAbstractButton* DefaultButton() const;
+    QAbstractButton* CancelButton() const;
     // Shows the window application-modal and waits in a loop of its own until
     // it is hidden; true when it was ended by EndModal(true). A second call
     // while the loop runs only brings the window forward. False as well when

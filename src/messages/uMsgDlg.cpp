@@ -232,7 +232,7 @@ TfMsgDlg::TfMsgDlg(QWidget* Parent) : TDForm(Parent)
     MemoMsg->document()->setDocumentMargin(2);
     ButtonExit = Named(new TDButton(this), "ButtonExit");
     ButtonAll = Named(new TDButton(this), "ButtonAll");
-    ButtonAll->setCheckable(true);
+    ButtonAll->SetAutoChange(true);
 
     Timer1 = new TDTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -297,7 +297,7 @@ void TfMsgDlg::DisplayItem()
     UpdateButtons(Message);
     FillMemo(Message);
     UpdateLayout();
-    ButtonAll->setChecked(Message.Ignore != iaNone);
+    ButtonAll->SetDown(Message.Ignore != iaNone);
     LabelMessage->setText(TranslateText(QStringLiteral("Message")));
     LabelTimeLeft->setText(TranslateText(QStringLiteral("Time to Close:")));
     LabelCreated->setText(TranslateText(QStringLiteral("Created:")));
@@ -311,7 +311,6 @@ void TfMsgDlg::UpdateButtons(const TIgnore& Message)
         const int Tag = int(FButtons.size());
         auto* Button = new TDButton(this);
         Button->setObjectName(QStringLiteral("Button") + QString::number(Tag));
-        Button->setCheckable(true);
         connect(Button, &QPushButton::clicked, this, [this, Tag] { AnswerClick(Tag); });
         WatchInput(Button);
         FButtons.push_back(Button);
@@ -328,7 +327,7 @@ void TfMsgDlg::UpdateButtons(const TIgnore& Message)
         Button->setText(Caption);
         const int TextWidth = Button->fontMetrics().horizontalAdvance(PlainCaption(Caption));
         Button->resize(TextWidth > 70 ? TextWidth + 10 : ButtonMinWidth, ButtonHeight);
-        Button->setChecked(int(i) == Message.Res);
+        Button->SetDown(int(i) == Message.Res);
         Button->setEnabled(Open);
         Button->show();
         setTabOrder(Previous, Button);
@@ -425,7 +424,7 @@ void TfMsgDlg::AnswerClick(int Tag)
 {
     TIgnore& Message = Queue[size_t(FActItem)];
     Message.Res = Tag;
-    if (ButtonAll->isChecked()) {
+    if (ButtonAll->Down()) {
         Message.Ignore = ShiftDown ? iaAll : iaSame;
         RememberedMode = Message.Ignore;
     } else {

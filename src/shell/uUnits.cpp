@@ -1,7 +1,10 @@
 #include "shell/uUnits.h"
 
 #include "config/uDIniFile.h"
+#include "controls/uDButton.h"
 #include "controls/uDForm.h"
+#include "controls/uDImage.h"
+#include "controls/uGColor.h"
 #include "files/uFile.h"
 #include "files/uFiles.h"
 #include "files/uLog.h"
@@ -35,11 +38,23 @@ void InstallWindowHooks()
         return DForm != nullptr;
     });
 }
+
+// The picture view's zoom menu opens two windows of the layer above it.
+void InstallPictureViewPresenters()
+{
+    SetZoomToPresenter([](TZoomToRequest& Request) {
+        return GetNumber(Request.Caption, Request.Value, Request.Min, Request.Default, Request.Max, Request.Apply);
+    });
+    SetGrateColorPresenter([](TGrateColorRequest& Request) {
+        return GetColor(Request.Caption, Request.Color, Request.Default, Request.Apply);
+    });
+}
 } // namespace
 
 void InitializeUnits()
 {
     InstallWindowHooks();
+    InstallPictureViewPresenters();
     InitStart();
     InitMessages();
     InitMessageWindow();
@@ -47,6 +62,7 @@ void InitializeUnits()
     InitFileModeNames();
     ReadNumberFormatSettings();
     InitCommon();
+    InitDButton();
     InitSysInfo();
 }
 
@@ -59,6 +75,7 @@ void FinalizeUnits()
     FreeSounds();
     FinalizeWatch();
     FreeGetInt();
+    FreeGColor();
     FreeGetStr();
     FreeGetTime();
     FreeMessageWindow();

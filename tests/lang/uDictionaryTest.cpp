@@ -291,6 +291,11 @@ TEST_F(DictionaryTest, TranslatesEveryTextOfAWindowAndFollowsTheLanguage)
     Form.Button->setText("Options");
     Dict.ChooseLanguage("Czech");
     EXPECT_EQ(Form.Button->text(), "Možnosti");
+    // One that only gained an accelerator (a drawn button's) is still the
+    // translation.
+    Form.Button->setText("&Možnosti");
+    Dict.ChooseLanguage("German");
+    EXPECT_EQ(Form.Button->text(), "Optionen");
 
     Form.Button->setText("Cancel");
     Dict.ChooseLanguage("English");
