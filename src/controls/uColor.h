@@ -33,6 +33,10 @@ inline constexpr int RedOf(TColor Color) { return Color & 0xFF; }
 inline constexpr int GreenOf(TColor Color) { return (Color >> 8) & 0xFF; }
 inline constexpr int BlueOf(TColor Color) { return (Color >> 16) & 0xFF; }
 inline constexpr TColor RGBColor(int Red, int Green, int Blue) { return TColor(Red | (Green << 8) | (Blue << 16)); }
+inline constexpr TColor clRed = RGBColor(255, 0, 0);
+inline constexpr TColor clGreen = RGBColor(0, 128, 0);
+inline constexpr TColor clBlue = RGBColor(0, 0, 255);
+inline constexpr TColor clSilver = RGBColor(192, 192, 192);
 
 // The plain colour of a system colour, from the application's palette, so that
 // a dark palette gives dark colours; a plain colour as it is. Not for clNone.
