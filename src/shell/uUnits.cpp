@@ -1,6 +1,7 @@
 #include "shell/uUnits.h"
 
 #include "config/uDIniFile.h"
+#include "controls/fFind.h"
 #include "controls/uDForm.h"
 #include "files/uFile.h"
 #include "files/uFiles.h"
@@ -47,10 +48,12 @@ void InitializeUnits()
     ReadNumberFormatSettings();
     InitCommon();
     InitSysInfo();
+    InitFindWindow();
 }
 
 void FinalizeUnits()
 {
+    FreeFindWindow();
     FreeSysInfo();
     FreeCommon();
     // Joins the player thread before anything it may log to goes.
