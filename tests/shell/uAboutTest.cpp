@@ -11,11 +11,15 @@
 #include "files/uFile.h"
 #include "files/uFiles.h"
 #include "shell/uAbout.h"
+#include "shell/uCommon.h"
+#include "shell/uMenus.h"
 #include "shell/uStart.h"
 #include "sysinfo/ufSysInfo.h"
 #include "support/TestSupport.h"
 #include "values/uOutputFormatTestSettings.h"
 
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 
@@ -411,11 +415,34 @@ TEST_F(AboutWindowTest, SystemInfoOpensAndIsRefreshedOnceASecond)
     FreeSysInfo();
 }
 
-// The window shown modal.
+// The menu's "About..." and the modal form.
 class ShowAboutTest : public AboutWindowTest {
 protected:
     ~ShowAboutTest() override { delete AboutForm(); }
 };
+
+TEST_F(ShowAboutTest, MenuOpensOneWindowOnTopWithoutBlocking)
+{
+    QMenuBar Bar;
+    Bar.addMenu("Help")->setObjectName("Help1");
+    CommonMenu->BuildCommonMenu(&Bar);
+    auto* About = Bar.findChild<QAction*>("About");
+    ASSERT_NE(About, nullptr);
+    About->trigger();
+    TfAbout* Window = AboutForm();
+    ASSERT_NE(Window, nullptr);
+    EXPECT_TRUE(Window->isVisible());
+    EXPECT_EQ(Window->windowTitle(), "About");
+    EXPECT_TRUE(Window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(Window->InModalLoop());
+
+    Window->ButtonOk->click();
+    EXPECT_FALSE(Window->isVisible());
+    EXPECT_FALSE(Window->Timer1->Enabled());
+    About->trigger();
+    EXPECT_EQ(AboutForm(), Window) << "kept for the next call";
+    EXPECT_TRUE(Window->isVisible());
+}
 
 TEST_F(ShowAboutTest, ModalWindowIsFreedWhenItCloses)
 {
