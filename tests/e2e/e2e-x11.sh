@@ -2,7 +2,7 @@
 # End-to-end run of the real program on a real X server: start, generate a
 # pair with a mouse click, end it through a second start with "-Exit", and
 # check what the run left behind; then raise the logging level and end the
-# program through its menu.
+# program through its menu; open the about window from the menu.
 set -euo pipefail
 
 PROGRAM="$1"
@@ -138,6 +138,12 @@ TARVIN_PID=$!
 wait_for 30 xdotool search --onlyvisible --name '^Question -> Answer$' || fail "no window for the options run"
 window="$(xdotool search --onlyvisible --name '^Question -> Answer$' | head -1)"
 sleep 1
+# "Help" → "About..." (its last item) opens the about window; Escape closes it.
+open_menu "$window" 120
+keys Up Return
+wait_for 10 xdotool search --onlyvisible --name '^About$' || fail "\"About...\" opened no window \"About\""
+keys Escape
+wait_for 10 bash -c "! xdotool search --onlyvisible --name '^About\$'" || fail "Escape left the about window open"
 open_global_options "$window"
 # Start Menu Icon, its "<<", Desktop Icon.
 keys Tab Tab space Return
@@ -161,4 +167,5 @@ wait "$TARVIN_PID" || fail "the options run ended with an error"
 TARVIN_PID=
 grep -q '^DesktopIcon=0' "$INI" || fail "the configuration does not hold DesktopIcon=0"
 grep -q '^WindowBackgroundColor=255' "$INI" || fail "the configuration does not hold the typed colour"
+grep -q '^\[fAbout\]' "$INI" || fail "the configuration does not hold the about window's place"
 echo "PASS"
