@@ -386,13 +386,15 @@ void TfAbout::ButtonXClick(int Tag)
 
 void TfAbout::ImageAboutMouseDown(Qt::MouseButton Button)
 {
-    // Dragging the picture moves the window.
-    if (QWindow* Handle = windowHandle())
-        Handle->startSystemMove();
-    if (Button == Qt::LeftButton)
+    if (Button == Qt::LeftButton) {
+        // Dragging the picture moves the window. Only with the left button:
+        // window managers end a move on the release of the left button.
+        if (QWindow* Handle = windowHandle())
+            Handle->startSystemMove();
         FAnimation.NextType();
-    else if (Button == Qt::RightButton)
+    } else if (Button == Qt::RightButton) {
         FAnimation.PreviousType();
+    }
 }
 
 void TfAbout::DTimer1Timer()
