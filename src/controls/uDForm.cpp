@@ -62,9 +62,7 @@ TFormCommon FormCommon() { return CommonHook ? CommonHook() : TFormCommon(); }
 
 TDForm::TDForm(QWidget* Parent) : QWidget(Parent, Qt::Window)
 {
-    QFont Font = QApplication::font("QMessageBox");
-    Font.setPixelSize(MessageFontHeight);
-    setFont(Font);
+    setFont(StandardFont());
     // Every pixel comes from the background bitmap: no system background
     // is drawn first, so the window never flickers to the plain colour.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -300,6 +298,13 @@ void TDForm::AlignControlRight(QWidget* Control) const
 {
     const int Left = Control->mapTo(this, QPoint(0, 0)).x();
     Control->resize(width() - Left - AlignMargin, Control->height());
+}
+
+QFont StandardFont()
+{
+    QFont Font = QApplication::font("QMessageBox");
+    Font.setPixelSize(MessageFontHeight);
+    return Font;
 }
 
 QWidget* ActiveForm()

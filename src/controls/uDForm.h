@@ -111,6 +111,9 @@ private:
     bool FModalResult = false;
 };
 
+// The framework's standard font: the message font, 11 pixels high.
+QFont StandardFont();
+
 // The first window of the application that is active, else the main window.
 QWidget* ActiveForm();
 // True when Form exists and is visible.

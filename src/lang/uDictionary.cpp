@@ -353,6 +353,9 @@ void TDictionary::TranslateComponent(QObject* Component)
         Group->setTitle(TranslateKept(Group, "title", Group->title()));
         TranslateChildren(Group);
     } else if (auto* Combo = qobject_cast<QComboBox*>(Control)) {
+        // An editable box lists what the user typed, not texts of ours.
+        if (Combo->isEditable())
+            return;
         const int Selected = Combo->currentIndex();
         for (int i = 0; i < Combo->count(); ++i)
             Combo->setItemText(i, TranslateKept(Combo, "item" + QByteArray::number(i), Combo->itemText(i)));

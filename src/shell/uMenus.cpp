@@ -11,6 +11,7 @@
 #include "messages/uMsg.h"
 #include "messages/uMsgDlg.h"
 #include "messages/uNewThread.h"
+#include "shell/uAbout.h"
 #include "shell/uCommon.h"
 #include "shell/uGlobalOptions.h"
 #include "shell/uProjectInfo.h"
@@ -312,7 +313,7 @@ void TCommonMenu::BuildCommonMenu(QWidget* Menu)
         Help1->addSeparator();
         CheckForUpdate1 = AddItem(Help1, "CheckForUpdate1", QStringLiteral("Check For Update..."),
                                   [this] { CheckForUpdate1Click(); });
-        AddItem(Help1, "About", QStringLiteral("About..."));
+        AddItem(Help1, "About", QStringLiteral("About..."), [] { ShowAbout(ApplicationMainForm(), false); });
     }
 }
 

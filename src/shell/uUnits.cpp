@@ -1,6 +1,7 @@
 #include "shell/uUnits.h"
 
 #include "config/uDIniFile.h"
+#include "controls/fFind.h"
 #include "controls/uDButton.h"
 #include "controls/uDForm.h"
 #include "controls/uDImage.h"
@@ -64,10 +65,12 @@ void InitializeUnits()
     InitCommon();
     InitDButton();
     InitSysInfo();
+    InitFindWindow();
 }
 
 void FinalizeUnits()
 {
+    FreeFindWindow();
     FreeSysInfo();
     FreeSplash();
     FreeCommon();

@@ -2,7 +2,7 @@
 # End-to-end run of the real program on a real X server: start, generate a
 # pair with a mouse click, end it through a second start with "-Exit", and
 # check what the run left behind; then raise the logging level and end the
-# program through its menu.
+# program through its menu; open the about window from the menu.
 set -euo pipefail
 
 PROGRAM="$1"
@@ -187,6 +187,12 @@ window="$(xdotool search --onlyvisible --name '^Question -> Answer$' | head -1)"
 # The splash (switched on above) would take the clicks.
 wait_for 10 bash -c '[ -z "$(splash_windows)" ]' || fail "the splash window stayed"
 sleep 1
+# "Help" → "About..." (its last item) opens the about window; Escape closes it.
+open_menu "$window" 120
+keys Up Return
+wait_for 10 xdotool search --onlyvisible --name '^About$' || fail "\"About...\" opened no window \"About\""
+keys Escape
+wait_for 10 bash -c "! xdotool search --onlyvisible --name '^About\$'" || fail "Escape left the about window open"
 open_global_options "$window"
 # Start Menu Icon, its "<<", Desktop Icon.
 keys Tab Tab space Return
@@ -210,4 +216,5 @@ wait "$TARVIN_PID" || fail "the options run ended with an error"
 TARVIN_PID=
 grep -q '^DesktopIcon=0' "$INI" || fail "the configuration does not hold DesktopIcon=0"
 grep -q '^WindowBackgroundColor=255' "$INI" || fail "the configuration does not hold the typed colour"
+grep -q '^\[fAbout\]' "$INI" || fail "the configuration does not hold the about window's place"
 echo "PASS"

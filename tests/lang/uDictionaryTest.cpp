@@ -318,6 +318,16 @@ TEST_F(DictionaryTest, TranslatesAComponentAlone)
     EXPECT_EQ(Label.text(), "Zrušit");
 }
 
+TEST_F(DictionaryTest, LeavesTheTextsTypedIntoAnEditableComboBox)
+{
+    QComboBox Combo;
+    Combo.setEditable(true);
+    Combo.addItems({"Open", "Cancel"});
+    Czech().TranslateComponent(&Combo);
+    EXPECT_EQ(Combo.itemText(0), "Open");
+    EXPECT_EQ(Combo.itemText(1), "Cancel");
+}
+
 class TranslateFileTest : public DictionaryTest {
 protected:
     QString Read(const QString& Name) const
