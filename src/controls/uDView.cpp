@@ -58,6 +58,9 @@ Qt::Alignment TextAlignment(TAlignment Alignment)
     return Qt::AlignLeft;
 }
 
+// The text height of "W" and room around it.
+int RowHeightOf(const QFont& Font) { return QFontMetrics(Font).boundingRect(QStringLiteral("W")).height() + 5; }
+
 QFont MarkerFont(const QFont& Font)
 {
     QFont Fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -76,7 +79,7 @@ TDView::TDView(QWidget* Parent) : TDImage(Parent)
     // Shift belongs to the selection here.
     SetShiftScroll(false);
     setFont(StandardFont());
-    FRowHeight = QFontMetrics(font()).boundingRect(QStringLiteral("W")).height() + 5;
+    FRowHeight = RowHeightOf(font());
 }
 
 TDView::~TDView() = default;
@@ -807,7 +810,7 @@ bool TDView::event(QEvent* Event)
         return true;
     }
     if (Event->type() == QEvent::FontChange) {
-        FRowHeight = QFontMetrics(font()).boundingRect(QStringLiteral("W")).height() + 5;
+        FRowHeight = RowHeightOf(font());
         UpdateLayout();
         Invalidate();
     }
