@@ -29,22 +29,36 @@ using TClock = std::chrono::steady_clock;
 
 constexpr int RowCount = 1'000'000;
 constexpr int SmallRowCount = 100;
-constexpr int LongRuns = 3;
+constexpr int LongRuns = 5;
 constexpr int PaintRuns = 25;
 
-// The best of the runs, in milliseconds: the machine may be shared. Before
-// runs each run, untimed.
-double Best(int Runs, const std::function<void()>& Operation, const std::function<void()>& Before = {})
+// An operation to time, and what prepares each run of it, untimed.
+struct TTimed {
+    const char* Name;
+    std::function<void()> Run;
+    std::function<void()> Before = {};
+};
+
+double Milliseconds(const TTimed& Timed)
 {
-    double Result = 1e12;
+    if (Timed.Before)
+        Timed.Before();
+    const auto Start = TClock::now();
+    Timed.Run();
+    return std::chrono::duration<double, std::milli>(TClock::now() - Start).count();
+}
+
+// The best of the runs of each, in turns, so that both meet the same load
+// of a shared machine; prints both and their ratio.
+void Compare(int Runs, const TTimed& Ours, const TTimed& Other)
+{
+    double BestOurs = 1e12, BestOther = 1e12;
     for (int Run = 0; Run < Runs; ++Run) {
-        if (Before)
-            Before();
-        const auto Start = TClock::now();
-        Operation();
-        Result = std::min(Result, std::chrono::duration<double, std::milli>(TClock::now() - Start).count());
+        BestOurs = std::min(BestOurs, Milliseconds(Ours));
+        BestOther = std::min(BestOther, Milliseconds(Other));
     }
-    return Result;
+    std::printf("%-34s %10.1f ms   %-40s %10.1f ms   ratio %5.2f\n", Ours.Name, BestOurs, Other.Name, BestOther,
+                BestOurs / BestOther);
 }
 
 // Phrases of 3 to 9 words drawn by a fixed generator, so every run sorts the
@@ -124,10 +138,6 @@ size_t AllocatedBytes()
     return Info.uordblks + Info.hblkhd;
 }
 
-void Report(const char* Name, double Ours, const char* OtherName, double Other)
-{
-    std::printf("%-34s %10.1f ms   %-40s %10.1f ms   ratio %5.2f\n", Name, Ours, OtherName, Other, Ours / Other);
-}
 } // namespace
 
 int main(int argc, char* argv[])
@@ -143,59 +153,61 @@ int main(int argc, char* argv[])
     TBenchView Big(Data);
     const size_t ViewBytes = AllocatedBytes() - Before;
 
-    const double OneKey = Best(LongRuns, [&] { Big.View.SetSortBy(0); });
     const QCollator Collator{QLocale()};
     std::vector<QString> Copy;
-    const double PlainOneKey = Best(
-        LongRuns,
-        [&] { std::stable_sort(Copy.begin(), Copy.end(), [&](const QString& A, const QString& B) {
-                  return Collator.compare(A, B) < 0;
-              }); },
-        [&] { Copy = Data.Phrases; });
-    Report("sort by one text column", OneKey, "std::stable_sort with QCollator::compare", PlainOneKey);
+    Compare(LongRuns, {"sort by one text column", [&] { Big.View.SetSortBy(0); }},
+            {"std::stable_sort with QCollator::compare",
+             [&] {
+                 std::stable_sort(Copy.begin(), Copy.end(),
+                                  [&](const QString& A, const QString& B) { return Collator.compare(A, B) < 0; });
+             },
+             [&] { Copy = Data.Phrases; }});
 
-    const QString TwoKeys = QStringLiteral("SortByCount=2\nSortBy=1\nSortBy1=0\n");
-    const double TwoKey = Best(LongRuns, [&] { SortKeys(Big.View, TwoKeys); }, [&] { Big.View.SetSortBy(-1); });
     std::vector<int32_t> Rows;
-    const double PlainTwoKey = Best(
-        LongRuns,
-        [&] { std::stable_sort(Rows.begin(), Rows.end(), [&](int32_t A, int32_t B) {
-                  const int Group = Collator.compare(Data.Groups[size_t(A)], Data.Groups[size_t(B)]);
-                  return Group != 0 ? Group < 0 : Collator.compare(Data.Phrases[size_t(A)], Data.Phrases[size_t(B)]) < 0;
-              }); },
-        [&] {
-            Rows.resize(size_t(RowCount));
-            std::iota(Rows.begin(), Rows.end(), 0);
-        });
-    Report("sort by two keys", TwoKey, "std::stable_sort, two QCollator::compare", PlainTwoKey);
+    Compare(LongRuns,
+            {"sort by two keys", [&] { SortKeys(Big.View, QStringLiteral("SortByCount=2\nSortBy=1\nSortBy1=0\n")); },
+             [&] { Big.View.SetSortBy(-1); }},
+            {"std::stable_sort, two QCollator::compare",
+             [&] {
+                 std::stable_sort(Rows.begin(), Rows.end(), [&](int32_t A, int32_t B) {
+                     const int Group = Collator.compare(Data.Groups[size_t(A)], Data.Groups[size_t(B)]);
+                     return Group != 0 ? Group < 0
+                                       : Collator.compare(Data.Phrases[size_t(A)], Data.Phrases[size_t(B)]) < 0;
+                 });
+             },
+             [&] {
+                 Rows.resize(size_t(RowCount));
+                 std::iota(Rows.begin(), Rows.end(), 0);
+             }});
 
     Big.View.SetSortBy(-1);
     TTextFilter* Filter = FilterOf(Big.View);
     const QString Pattern = QStringLiteral("t i m p");
-    const double Filtering = Best(LongRuns, [&] { Filter->SetPattern(Pattern); }, [&] { Filter->SetPattern({}); });
-    const int Passed = Big.View.FilteredRowCount();
     int Found = 0;
-    const double PlainFilter = Best(LongRuns, [&] {
-        Found = 0;
-        for (size_t Row = 0; Row < Data.Phrases.size(); ++Row)
-            if (Data.Phrases[Row].contains(Pattern, Qt::CaseInsensitive)
-                || Data.Groups[Row].contains(Pattern, Qt::CaseInsensitive))
-                ++Found;
-    });
-    Report("filter \"t i m p\" (intelligent)", Filtering, "QString::contains over the same cells", PlainFilter);
-    std::printf("  rows passing the filter: %d of %d (contains alone finds %d)\n", Passed, RowCount, Found);
+    Compare(LongRuns,
+            {"filter \"t i m p\" (intelligent)", [&] { Filter->SetPattern(Pattern); },
+             [&] { Filter->SetPattern({}); }},
+            {"QString::contains over the same cells", [&] {
+                 Found = 0;
+                 for (size_t Row = 0; Row < Data.Phrases.size(); ++Row)
+                     if (Data.Phrases[Row].contains(Pattern, Qt::CaseInsensitive)
+                         || Data.Groups[Row].contains(Pattern, Qt::CaseInsensitive))
+                         ++Found;
+             }});
+    std::printf("  rows passing the filter: %d of %d (contains alone finds %d)\n", Big.View.FilteredRowCount(),
+                RowCount, Found);
     Filter->SetPattern({});
 
-    const auto Paint = [](TDView& View) {
-        View.ScrollTo(0, View.MaxOfsY / 2);
-        return Best(PaintRuns, [&View] {
-            View.Invalidate();
-            View.FillIfNeeded();
-        });
-    };
     const TData SmallData(SmallRowCount);
     TBenchView Small(SmallData);
-    Report("one paint, 1,000,000 rows", Paint(Big.View), "one paint, 100 rows", Paint(Small.View));
+    const auto Paint = [](const char* Name, TDView& View) {
+        View.ScrollTo(0, View.MaxOfsY / 2);
+        return TTimed{Name, [&View] {
+                          View.Invalidate();
+                          View.FillIfNeeded();
+                      }};
+    };
+    Compare(PaintRuns, Paint("one paint, 1,000,000 rows", Big.View), Paint("one paint, 100 rows", Small.View));
 
     std::printf("the view's own memory: %.2f bytes per row (%zu bytes for %d rows)\n",
                 double(ViewBytes) / RowCount, ViewBytes, RowCount);
