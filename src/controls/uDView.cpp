@@ -7,10 +7,10 @@
 #include "files/uCharTable.h"
 #include "messages/uMsg.h"
 #include "messages/uTypes.h"
+#include "platform/uCollation.h"
 
 #include <QAccessible>
 #include <QClipboard>
-#include <QCollator>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -58,6 +58,9 @@ Qt::Alignment TextAlignment(TAlignment Alignment)
     return Qt::AlignLeft;
 }
 
+// The text height of "W" and room around it.
+int RowHeightOf(const QFont& Font) { return QFontMetrics(Font).boundingRect(QStringLiteral("W")).height() + 5; }
+
 QFont MarkerFont(const QFont& Font)
 {
     QFont Fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -76,7 +79,7 @@ TDView::TDView(QWidget* Parent) : TDImage(Parent)
     // Shift belongs to the selection here.
     SetShiftScroll(false);
     setFont(StandardFont());
-    FRowHeight = QFontMetrics(font()).boundingRect(QStringLiteral("W")).height() + 5;
+    FRowHeight = RowHeightOf(font());
 }
 
 TDView::~TDView() = default;
@@ -218,7 +221,8 @@ std::vector<TDView::TVisibleColumn> TDView::ColumnsInView() const
 
 // --- Owner calls ----------------------------------------------------------------
 
-bool TDView::OwnerCall(const std::function<void()>& Call)
+template <class TCall>
+bool TDView::OwnerCall(const TCall& Call)
 {
     try {
         Call();
@@ -291,20 +295,16 @@ void TDView::SortRows()
 void TDView::SortByTexts(int Column)
 {
     const std::span<int32_t> Order = RowOrder();
-    const size_t N = Order.size();
     // One collation key per row, compared as bytes: far cheaper than a
     // collation per comparison.
-    const QCollator Collator{QLocale()};
-    std::vector<QCollatorSortKey> Keys;
-    Keys.reserve(N);
-    for (const int32_t Row : Order)
-        Keys.push_back(Collator.sortKey(CellText(Column, Row)));
-    std::vector<int32_t> Positions(N);
-    std::iota(Positions.begin(), Positions.end(), 0);
-    std::stable_sort(Positions.begin(), Positions.end(),
-                     [&Keys](int32_t A, int32_t B) { return Keys[size_t(A)].compare(Keys[size_t(B)]) < 0; });
-    Keys.clear();
-    Keys.shrink_to_fit();
+    std::vector<int32_t> Positions;
+    {
+        TCollationKeys Keys{QLocale()};
+        Keys.Reserve(Order.size());
+        for (const int32_t Row : Order)
+            Keys.Add(CellText(Column, Row));
+        Positions = Keys.StableOrder();
+    }
     for (int32_t& Position : Positions)
         Position = Order[size_t(Position)];
     std::copy(Positions.begin(), Positions.end(), Order.begin());
@@ -810,7 +810,7 @@ bool TDView::event(QEvent* Event)
         return true;
     }
     if (Event->type() == QEvent::FontChange) {
-        FRowHeight = QFontMetrics(font()).boundingRect(QStringLiteral("W")).height() + 5;
+        FRowHeight = RowHeightOf(font());
         UpdateLayout();
         Invalidate();
     }

@@ -171,7 +171,9 @@ private:
     void SortRows();
     void SortByTexts(int Column);
     void ScanColumns();
-    bool OwnerCall(const std::function<void()>& Call);
+    // Runs an owner's callback; one that fails is logged, and false.
+    template <class TCall>
+    bool OwnerCall(const TCall& Call);
     void ClickCell(int C, int P, Qt::KeyboardModifiers S);
     void MoveTo(int P, Qt::KeyboardModifiers S);
     bool MovementKey(int Key, Qt::KeyboardModifiers S);

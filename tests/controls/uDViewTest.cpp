@@ -2,7 +2,6 @@
 
 #include "config/uDIniFile.h"
 #include "controls/fFind.h"
-#include "controls/uDButton.h"
 #include "controls/uTextFilter.h"
 #include "messages/uTypes.h"
 
@@ -357,9 +356,25 @@ TEST(DViewTest, SelectedRowPaintsInTheHighlightWithTheFocus)
     EXPECT_EQ(F.View->Bitmap().Pixel(Other.x(), Other.y()), ColorToRGB(clWindow));
 }
 
+// Ctrl+F of the views opens the real find window while it lives.
+struct TFindWindowInstalled {
+    TFindWindowInstalled() { InitFindWindow(); }
+    ~TFindWindowInstalled() { FreeFindWindow(); }
+};
+
+struct TTestMainIni {
+    TTestMainIni() { MainIni = new TDIniFile(Folder.File(QStringLiteral("Tarvin.ini"))); }
+    ~TTestMainIni()
+    {
+        delete MainIni;
+        MainIni = nullptr;
+    }
+    TTestFolder Folder;
+};
+
 TEST(DViewTest, FindWindowFiltersTheRowsWhileItIsOpen)
 {
-    InitFindWindow();
+    TFindWindowInstalled Installed;
     TViewFixture F({{"this is my pen", "x"}, {"other", "this is my pencil"}, {"that was my pen", "y"}});
     F.Show();
     F.Key(Qt::Key_F, Qt::ControlModifier);
@@ -379,14 +394,12 @@ TEST(DViewTest, FindWindowFiltersTheRowsWhileItIsOpen)
     EXPECT_FALSE(Window->isVisible());
     EXPECT_EQ(F.View->FilteredRowCount(), 3);
     EXPECT_TRUE(F.View->TextFilter()->IsEmpty());
-    FreeFindWindow();
 }
 
 TEST(DViewTest, FindWindowOkKeepsThePatternForTheNextWindow)
 {
-    TTestFolder Folder;
-    MainIni = new TDIniFile(Folder.File(QStringLiteral("Tarvin.ini")));
-    InitFindWindow();
+    TTestMainIni Ini;
+    TFindWindowInstalled Installed;
     TViewFixture F({{"alpha"}, {"beta"}});
     F.Show();
     F.Key(Qt::Key_F, Qt::ControlModifier);
@@ -394,7 +407,9 @@ TEST(DViewTest, FindWindowOkKeepsThePatternForTheNextWindow)
     QTest::keyClicks(First->cbPattern->lineEdit(), "be");
     First->cbIgnoreCaseSensitive->setChecked(false);
     EXPECT_EQ(F.View->FilteredRowCount(), 1);
-    QTest::mouseClick(First->ButtonOk, Qt::LeftButton);
+    // Enter in the pattern is the default button.
+    QTest::keyClick(First->cbPattern->lineEdit(), Qt::Key_Return);
+    EXPECT_FALSE(First->isVisible());
     EXPECT_EQ(First->cbPattern->itemText(0), "be");
     EXPECT_EQ(F.View->FilteredRowCount(), 2);
     EXPECT_TRUE(F.View->TextFilter()->IsEmpty());
@@ -409,9 +424,6 @@ TEST(DViewTest, FindWindowOkKeepsThePatternForTheNextWindow)
     EXPECT_FALSE(Second->cbIgnoreCaseSensitive->isChecked());
     EXPECT_FALSE(F.View->TextFilter()->IgnoreCaseSensitive());
     EXPECT_EQ(F.View->FilteredRowCount(), 1);
-    FreeFindWindow();
-    delete MainIni;
-    MainIni = nullptr;
 }
 
 TEST(DViewTest, SerializeRepairsRepeatedOrders)
