@@ -121,8 +121,8 @@ using TRowCombiner = void (*)(uint32_t* Row, int Count, const uint32_t* Source, 
                               uint32_t SourceKey);
 
 // The pixel loops come also in a version for processors with 256-bit vectors,
-// chosen once when the program loads.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// chosen once when the program loads (GCC only: clang clones no templates).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define PIXEL_LOOP __attribute__((target_clones("avx2", "default")))
 #else
 #define PIXEL_LOOP
