@@ -2,6 +2,7 @@
 // same bytes (the memory's limit) and QPainter doing the nearest equivalent,
 // and prints the ratios.
 
+#include "BenchSupport.h"
 #include "controls/uDBitmap.h"
 #include "files/uFiles.h"
 #include "values/uRandom.h"
@@ -12,32 +13,15 @@
 #include <QPixmap>
 #include <QTemporaryDir>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <vector>
 
 namespace {
-using TClock = std::chrono::steady_clock;
-
 constexpr int Width = 1920;
 constexpr int Height = 1080;
 constexpr int Runs = 15;
 constexpr TColor Face = 0xC8D0D4;
-
-// The best of the runs, in milliseconds: the machine may be shared.
-double Best(const std::function<void()>& Operation)
-{
-    Operation(); // warm the caches and the lazy loads
-    double Result = 1e9;
-    for (int Run = 0; Run < Runs; ++Run) {
-        const auto Start = TClock::now();
-        Operation();
-        Result = std::min(Result, std::chrono::duration<double, std::milli>(TClock::now() - Start).count());
-    }
-    return Result;
-}
 
 // A tileable noise picture like the window texture.
 QImage MakeTexture()
@@ -77,7 +61,7 @@ int main(int argc, char* argv[])
     const size_t Bytes = size_t(Bitmap.ByteX()) * Height;
     std::vector<uint8_t> From(Bytes, 1), To(Bytes, 2);
 
-    const double MemcpyTime = Best([&] { std::memcpy(To.data(), From.data(), Bytes); });
+    const double MemcpyTime = Best(Runs, [&] { std::memcpy(To.data(), From.data(), Bytes); });
     std::printf("memcpy of %zu bytes: %.3f ms\n\n", Bytes, MemcpyTime);
 
     const QColor HalfBlue(0, 0, 255, 128);
@@ -86,26 +70,26 @@ int main(int argc, char* argv[])
         Painter.setCompositionMode(Mode);
         Painter.fillRect(Image.rect(), HalfBlue);
     };
-    const double QtHalf = Best([&] { QtFill(QPainter::CompositionMode_SourceOver); });
-    Report("Bar ef08", Best([&] { Bitmap.Bar(0xFF0000, ef08); }), MemcpyTime, "fillRect, 50 % alpha", QtHalf);
-    Report("Bar efAdd", Best([&] { Bitmap.Bar(0x000010, efAdd); }), MemcpyTime, "fillRect, 50 % alpha", QtHalf);
+    const double QtHalf = Best(Runs, [&] { QtFill(QPainter::CompositionMode_SourceOver); });
+    Report("Bar ef08", Best(Runs, [&] { Bitmap.Bar(0xFF0000, ef08); }), MemcpyTime, "fillRect, 50 % alpha", QtHalf);
+    Report("Bar efAdd", Best(Runs, [&] { Bitmap.Bar(0x000010, efAdd); }), MemcpyTime, "fillRect, 50 % alpha", QtHalf);
     std::printf("%-28s %-50s %8.3f ms\n", "", "fillRect, saturating CompositionMode_Plus",
-                Best([&] { QtFill(QPainter::CompositionMode_Plus); }));
+                Best(Runs, [&] { QtFill(QPainter::CompositionMode_Plus); }));
 
     const TColor Light = LighterColor(Face), Dark = DarkerColor(Face);
     QLinearGradient Gradient(0, 0, Width, Height);
     Gradient.setColorAt(0, ToQColor(Light));
     Gradient.setColorAt(1, ToQColor(Dark));
     const auto QtGradient = [&](QPainter& Painter) { Painter.fillRect(Image.rect(), Gradient); };
-    Report("GenerateRGB gfFade2x", Best([&] { Bitmap.GenerateRGB(gfFade2x, {Light, Dark, Light, Dark}, ef16); }),
-           MemcpyTime, "fillRect, QLinearGradient", Best([&] {
+    Report("GenerateRGB gfFade2x", Best(Runs, [&] { Bitmap.GenerateRGB(gfFade2x, {Light, Dark, Light, Dark}, ef16); }),
+           MemcpyTime, "fillRect, QLinearGradient", Best(Runs, [&] {
                QPainter Painter(&Image);
                QtGradient(Painter);
            }));
 
     const QPixmap Tile = QPixmap::fromImage(TexturePicture);
-    Report("FormBitmap with texture", Best([&] { Bitmap.FormBitmap(Face); }), MemcpyTime,
-           "gradient + drawTiledPixmap at 25 %", Best([&] {
+    Report("FormBitmap with texture", Best(Runs, [&] { Bitmap.FormBitmap(Face); }), MemcpyTime,
+           "gradient + drawTiledPixmap at 25 %", Best(Runs, [&] {
                QPainter Painter(&Image);
                QtGradient(Painter);
                Painter.setOpacity(0.25);

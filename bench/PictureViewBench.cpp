@@ -3,35 +3,19 @@
 // result (fast transformation), and a repaint with nothing changed beside a
 // plain copy of the view's bitmap. Prints the ratios.
 
+#include "BenchSupport.h"
 #include "controls/uDImage.h"
 
 #include <QApplication>
 #include <QPainter>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 
 namespace {
-using TClock = std::chrono::steady_clock;
-
 constexpr int ViewWidth = 1280;
 constexpr int ViewHeight = 800;
 constexpr int Runs = 25;
-
-// The best of the runs, in milliseconds: the machine may be shared.
-double Best(const std::function<void()>& Operation)
-{
-    Operation(); // warm the caches and the kept copies
-    double Result = 1e9;
-    for (int Run = 0; Run < Runs; ++Run) {
-        const auto Start = TClock::now();
-        Operation();
-        Result = std::min(Result, std::chrono::duration<double, std::milli>(TClock::now() - Start).count());
-    }
-    return Result;
-}
 
 // A picture with detail everywhere, so no copy can cheat on uniform rows.
 void MakePicture(TDBitmap& Picture, int Size)
@@ -57,7 +41,7 @@ struct TView {
     {
         View.SetZoom(Zoom);
         View.ScrollTo(View.MaxOfsX / 2 + 1, View.MaxOfsY / 2 + 1);
-        return Best([this] {
+        return Best(Runs, [this] {
             View.Invalidate();
             View.FillIfNeeded();
         });
@@ -71,7 +55,7 @@ double PainterFill(const TDBitmap& Picture, const TDImage& View, double Zoom)
     QImage Target(ViewWidth, ViewHeight, QImage::Format_RGB32);
     const QPoint Offset = View.GetImageOffset();
     const QRectF Source(Offset.x() / Zoom, Offset.y() / Zoom, ViewWidth / Zoom, ViewHeight / Zoom);
-    return Best([&] {
+    return Best(Runs, [&] {
         QPainter Painter(&Target);
         Painter.drawImage(QRectF(0, 0, ViewWidth, ViewHeight), Picture.Image(), Source);
     });
@@ -93,11 +77,11 @@ int main(int argc, char* argv[])
     MakePicture(Large, 8000);
     TView Big(Large);
 
-    const auto FirstScale = TClock::now();
+    const auto FirstScale = TBenchClock::now();
     Big.View.SetZoom(0.1);
     Big.View.FillIfNeeded();
     std::printf("first fill at zoom 0.1 (scaling the picture once): %.3f ms\n",
-                std::chrono::duration<double, std::milli>(TClock::now() - FirstScale).count());
+                MillisecondsSince(FirstScale));
 
     for (const double Zoom : {0.1, 1.0, 4.0}) {
         char Name[64];
@@ -110,14 +94,14 @@ int main(int argc, char* argv[])
     Big.View.SetZoom(1);
     QImage Target(ViewWidth, ViewHeight, QImage::Format_RGB32);
     Big.View.render(&Target, {}, {}, QWidget::RenderFlags());
-    const double Repaint = Best([&] { Big.View.render(&Target, {}, {}, QWidget::RenderFlags()); });
+    const double Repaint = Best(Runs, [&] { Big.View.render(&Target, {}, {}, QWidget::RenderFlags()); });
     if (Target != Big.View.Bitmap().Image())
         std::printf("the repaint did not copy the bitmap\n");
-    const double PainterCopy = Best([&] {
+    const double PainterCopy = Best(Runs, [&] {
         QPainter Painter(&Target);
         Painter.drawImage(0, 0, Big.View.Bitmap().Image());
     });
-    const double Memcpy = Best([&] {
+    const double Memcpy = Best(Runs, [&] {
         std::memcpy(Target.bits(), Big.View.Bitmap().Data(), size_t(Target.sizeInBytes()));
     });
     Report("repaint, nothing changed", Repaint, "QPainter copy of the bitmap", PainterCopy);

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the program's pictures into assets/Graphics: the window background
-texture Form.png, the window icons (Tarvin.ico for the main window,
-MsgDlg.ico for the message window) and the menu pictures in Images/, named
+texture Form.png, the logo Logo.png of the splash and about windows, the
+window icons (Tarvin.ico for the main window, MsgDlg.ico for the message window) and the menu pictures in Images/, named
 after the menu items. The hard-edged menu pictures have only a few colours, so
 the menu tints them; the smooth ones are shown as drawn. Standard library only; the same run
 always gives the same bytes."""
@@ -269,13 +269,70 @@ MENU_PICTURES = {
 }
 
 
+# --- the logo ----------------------------------------------------------------------
+
+LOGO_SIZE = (480, 320)
+
+
+def mix(a, b, t):
+    return tuple(x + (y - x) * t for x, y in zip(a, b))
+
+
+def logo_ground(x, y):
+    """A calm evening sky: blue above, sea green below, brighter round the
+    middle where the emblem sits, with a few faint stars."""
+    width, height = LOGO_SIZE
+    colour = mix((0x3B, 0x5B, 0x9A), (0x1F, 0x6F, 0x78), y / (height - 1))
+    glow = max(0.0, 1 - math.hypot((x - width / 2) / 210, (y - 175) / 150))
+    colour = mix(colour, (0x9C, 0xC8, 0xE0), 0.45 * glow * glow)
+    if lattice(x, y, 1 << 16, 5) > 0.9985:
+        colour = mix(colour, (0xFF, 0xFF, 0xFF), 0.35 + 0.4 * lattice(x, y, 1 << 16, 6))
+    return colour
+
+
+def logo(samples=3):
+    """The program's emblem, the icon's question and exclamation marks on
+    their box, large over the sky with a soft shadow below it; the top and
+    bottom are left quiet for the name and the date that the program writes
+    over the picture."""
+    width, height = LOGO_SIZE
+    scale, left, top = 2.6, width / 2 - 32 * 2.6, 180 - 32 * 2.6
+    shadow_x, shadow_y, blur = 7, 10, 14
+    rows = []
+    for y in range(height):
+        row = bytearray()
+        for x in range(width):
+            colour = logo_ground(x, y)
+            u, v = (x + 0.5 - left - shadow_x) / scale, (y + 0.5 - top - shadow_y) / scale
+            depth = rounded_box(u, v, 4, 10, 60, 54, 8) * scale
+            if depth < blur:
+                colour = mix(colour, (0x10, 0x18, 0x30), 0.5 * min(1.0, (blur - depth) / (2 * blur)))
+            u, v = (x - left) / scale, (y - top) / scale
+            if -2 < u < 66 and -2 < v < 66:
+                total = [0.0, 0.0, 0.0]
+                for sy in range(samples):
+                    for sx in range(samples):
+                        pu = (x + (sx + 0.5) / samples - left) / scale
+                        pv = (y + (sy + 0.5) / samples - top) / scale
+                        here = colour
+                        for distance, layer_colour in tarvin_layers(pu, pv):
+                            if distance <= 0:
+                                here = layer_colour
+                        total = [t + c for t, c in zip(total, here)]
+                colour = tuple(t / samples ** 2 for t in total)
+            row += bytes(max(0, min(255, round(c))) for c in colour)
+        rows.append(bytes(row))
+    return png_bytes(width, height, rows, 2, 3)
+
+
 def icon(layers):
     return ico_bytes([(size, render(layers, size)) for size in (16, 32, 48)])
 
 
 def main():
     os.makedirs(GRAPHICS, exist_ok=True)
-    outputs = {"Form.png": form_texture(), "Tarvin.ico": icon(tarvin_layers), "MsgDlg.ico": icon(msgdlg_layers)}
+    outputs = {"Form.png": form_texture(), "Tarvin.ico": icon(tarvin_layers), "MsgDlg.ico": icon(msgdlg_layers),
+               "Logo.png": logo()}
     for name, data in outputs.items():
         with open(os.path.join(GRAPHICS, name), "wb") as out:
             out.write(data)

@@ -4,6 +4,7 @@
 #include "controls/uColor.h"
 #include "controls/uDButton.h"
 #include "controls/uDEdit.h"
+#include "controls/uGColor.h"
 #include "files/uFiles.h"
 #include "lang/uDictionary.h"
 #include "messages/uGetInt.h"
@@ -15,15 +16,12 @@
 #include "values/uOutputFormat.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPointer>
+#include <QTimer>
 #include <QScreen>
 #include <QStyle>
 
@@ -143,8 +141,9 @@ TfOptions::TfOptions(QWidget* Parent) : TDForm(Parent)
         Unused->setEnabled(false);
     }
     connect(ButtonOk, &QPushButton::clicked, this, &TfOptions::ButtonOkClick);
-    connect(ButtonCancel, &QPushButton::clicked, this, [this] { Finish(false); });
+    connect(ButtonCancel, &QPushButton::clicked, this, [this] { EndModal(false); });
     connect(ButtonApply, &QPushButton::clicked, this, &TfOptions::ButtonApplyClick);
+    SetDialogButtons(ButtonOk, ButtonCancel);
     // The rows are made translated; this covers the designed controls.
     if (Dictionary)
         Dictionary->TranslateForm(this);
@@ -152,8 +151,6 @@ TfOptions::TfOptions(QWidget* Parent) : TDForm(Parent)
 
 TfOptions::~TfOptions()
 {
-    if (FModalLoop)
-        FModalLoop->quit();
     if (FRegistered && MainIni)
         MainIni->UnregisterRW(TRWOptions(this, &TfOptions::RWOptions));
 }
@@ -525,7 +522,7 @@ void TfOptions::ButtonOkClick()
 {
     if (ButtonApply->isEnabled())
         ButtonApplyClick();
-    Finish(true);
+    EndModal(true);
 }
 
 void TfOptions::ComboBoxTemplateChange()
@@ -556,9 +553,14 @@ void TfOptions::EditOption(int i)
     bool Ok = false;
     switch (Option.Typ) {
     case vsSpin:
-    case vsColor:
         Ok = GetNumber(Caption, Value.Num, Option.Minimum, Option.Default, Option.Maximum);
         break;
+    case vsColor: {
+        TColor Color = Value.Num;
+        Ok = GetColor(Caption, Color, Option.Default);
+        Value.Num = Color;
+        break;
+    }
     case vsTime:
         Ok = GetTime(Caption, Value.Num, Option.Minimum, Option.Default, Option.Maximum);
         break;
@@ -589,50 +591,9 @@ void TfOptions::EditOption(int i)
 
 bool TfOptions::ShowModal()
 {
-    setWindowModality(Qt::ApplicationModal);
-    FResult = false;
-    QEventLoop Loop;
-    FModalLoop = &Loop;
-    show();
-    raise();
-    activateWindow();
     if (OptionsShownHook)
-        OptionsShownHook(*this);
-    const QPointer<TfOptions> Self(this);
-    if (isVisible())
-        Loop.exec(QEventLoop::DialogExec);
-    if (!Self)
-        return false;
-    FModalLoop = nullptr;
-    return FResult;
-}
-
-void TfOptions::Finish(bool Ok)
-{
-    FResult = Ok;
-    hide();
-    if (FModalLoop)
-        FModalLoop->quit();
-}
-
-void TfOptions::keyPressEvent(QKeyEvent* Event)
-{
-    switch (Event->key()) {
-    case Qt::Key_Escape:
-        ButtonCancel->click();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        ButtonOk->click();
-        return;
-    }
-    TDForm::keyPressEvent(Event);
-}
-
-void TfOptions::closeEvent(QCloseEvent* Event)
-{
-    Event->ignore();
-    Finish(false);
+        QTimer::singleShot(0, this, [this] { OptionsShownHook(*this); });
+    return TDForm::ShowModal();
 }
 
 bool OpenOptions(const QString& Caption, std::span<const TOption> Options, TParams Params,

@@ -11,7 +11,6 @@
 #include <vector>
 
 class QComboBox;
-class QEventLoop;
 class QFrame;
 class QLabel;
 class TDButton;
@@ -77,10 +76,6 @@ public:
 
     void RWOptions(bool Save);
 
-protected:
-    void keyPressEvent(QKeyEvent* Event) override;
-    void closeEvent(QCloseEvent* Event) override;
-
 private:
     void CreateRow(int i, int Left, int Top);
     void WriteControl(int i, const TParam& Param);
@@ -92,15 +87,12 @@ private:
     QString DefaultToolTip(const TOption& Option) const;
     void EntryChanged(int i);
     void EditOption(int i);
-    void Finish(bool Ok);
 
     std::vector<TRow> FRows;
     QString FToolTipPrefix;
     int FColumns = 0;
     int FRowsPerColumn = 0;
     bool FRegistered = false;
-    bool FResult = false;
-    QEventLoop* FModalLoop = nullptr;
 };
 
 // Opens the window for the table: Params change only on Apply or OK, and each

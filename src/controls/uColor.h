@@ -18,6 +18,7 @@ inline constexpr TColor clWhite = 0xFFFFFF;
 inline constexpr TColor SystemColor(int Index) { return TColor(0x80000000u | uint32_t(Index)); }
 inline constexpr TColor clScrollBar = SystemColor(0);
 inline constexpr TColor clMenu = SystemColor(4);
+inline constexpr TColor clWindow = SystemColor(5);
 inline constexpr TColor clMenuText = SystemColor(7);
 inline constexpr TColor clWindowText = SystemColor(8);
 inline constexpr TColor clAppWorkSpace = SystemColor(12);
@@ -25,14 +26,20 @@ inline constexpr TColor clHighlight = SystemColor(13);
 inline constexpr TColor clHighlightText = SystemColor(14);
 inline constexpr TColor clBtnFace = SystemColor(15);
 inline constexpr TColor clBtnShadow = SystemColor(16);
+inline constexpr TColor clBtnText = SystemColor(18);
 inline constexpr TColor clBtnHighlight = SystemColor(20);
 inline constexpr TColor cl3DDkShadow = SystemColor(21);
 inline constexpr TColor cl3DLight = SystemColor(22);
+inline constexpr TColor clHotLight = SystemColor(26);
 
 inline constexpr int RedOf(TColor Color) { return Color & 0xFF; }
 inline constexpr int GreenOf(TColor Color) { return (Color >> 8) & 0xFF; }
 inline constexpr int BlueOf(TColor Color) { return (Color >> 16) & 0xFF; }
 inline constexpr TColor RGBColor(int Red, int Green, int Blue) { return TColor(Red | (Green << 8) | (Blue << 16)); }
+inline constexpr TColor clRed = RGBColor(255, 0, 0);
+inline constexpr TColor clGreen = RGBColor(0, 128, 0);
+inline constexpr TColor clBlue = RGBColor(0, 0, 255);
+inline constexpr TColor clSilver = RGBColor(192, 192, 192);
 
 // The plain colour of a system colour, from the application's palette, so that
 // a dark palette gives dark colours; a plain colour as it is. Not for clNone.

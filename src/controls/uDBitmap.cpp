@@ -5,6 +5,8 @@
 #include "values/uRandom.h"
 
 #include <QFileInfo>
+#include <QFont>
+#include <QPainter>
 
 #include <algorithm>
 #include <cstdlib>
@@ -119,8 +121,8 @@ using TRowCombiner = void (*)(uint32_t* Row, int Count, const uint32_t* Source, 
                               uint32_t SourceKey);
 
 // The pixel loops come also in a version for processors with 256-bit vectors,
-// chosen once when the program loads.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// chosen once when the program loads (GCC only: clang clones no templates).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define PIXEL_LOOP __attribute__((target_clones("avx2", "default")))
 #else
 #define PIXEL_LOOP
@@ -217,6 +219,9 @@ PIXEL_LOOP void FormRow(uint32_t* Row, int Count, const uint32_t* Across, uint32
         Row[i] = (Quarter & ColorBytes) | (Row[i] & FourthByte);
     }
 }
+
+// A shadow that stands out from its text on either side of the middle.
+TColor ShadowColor(TColor C) { return RGBToHLS(ColorToRGB(C)).L < 128 ? LighterColor(C) : DarkerColor(C); }
 
 int64_t PositiveModulo(int64_t Value, int64_t Divisor) { return ((Value % Divisor) + Divisor) % Divisor; }
 
@@ -653,4 +658,37 @@ void TDBitmap::FormBitmap(TColor Color)
         for (int X = 0; X < FWidth; X += Tile.FWidth)
             FormRow(Out + X, std::min(Tile.FWidth, FWidth - X), Across.data() + X, Down[size_t(Y)], TileRow);
     }
+}
+
+void TDBitmap::TextOut(const QRect& Area, int Flags, const QString& Text, const QFont& Font, TColor C)
+{
+    TArea Cut{0, 0, FWidth - 1, FHeight - 1};
+    if (C == clNone || Text.isEmpty() || !Clip(Cut))
+        return;
+    QPainter Painter(&FImage);
+    Painter.setClipRect(Cut.X1, Cut.Y1, Cut.Width(), Cut.Height());
+    Painter.setRenderHint(QPainter::TextAntialiasing);
+    Painter.setFont(Font);
+    // The pixel as the bitmap holds it, so that ChangeRB holds for text too.
+    Painter.setPen(QColor::fromRgb(FourthByte | PixelOf(C)));
+    Painter.drawText(Area, Flags, Text);
+}
+
+void TDBitmap::EmbossedText(const QRect& Area, int Flags, const QString& Text, const QFont& Font, TColor Face)
+{
+    const TColor Mix = MixColors(clWhite, clBlack);
+    TextOut(Area.translated(1, -1), Flags, Text, Font, Mix);
+    TextOut(Area.translated(-1, 1), Flags, Text, Font, Mix);
+    TextOut(Area.translated(-1, -1), Flags, Text, Font, clWhite);
+    TextOut(Area.translated(1, 1), Flags, Text, Font, clBlack);
+    TextOut(Area, Flags, Text, Font, Face);
+}
+
+void TDBitmap::ShadowedText(const QRect& Area, int Flags, const QString& Text, const QFont& Font, TColor C)
+{
+    // Point sizes as the desktop's 96 pixels per inch give them.
+    const int PointSize = Font.pixelSize() > 0 ? Font.pixelSize() * 3 / 4 : Font.pointSize();
+    const int Offset = std::max(PointSize, 0) / 16 + 1;
+    TextOut(Area.translated(Offset, Offset), Flags, Text, Font, ShadowColor(C));
+    TextOut(Area, Flags, Text, Font, C);
 }

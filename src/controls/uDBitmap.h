@@ -42,6 +42,9 @@ using TGenProgress = std::function<bool(int Progress)>;
 // The sum of the channel differences that Bmp with efDif has met, program-wide.
 extern uint64_t BitmapDifference;
 
+class QFont;
+class QRect;
+
 class TDBitmap {
 public:
     int Width() const { return FWidth; }
@@ -53,6 +56,9 @@ public:
     const uint8_t* Data() const { return Empty() ? nullptr : FImage.constBits(); }
     // The pixels in a format Qt paints without converting them.
     const QImage& Image() const { return FImage; }
+    // The same pixels for a QPainter, for what the bitmap's own operations do
+    // not draw (text, curves); end the painter before the next operation.
+    QImage& Canvas() { return FImage; }
 
     // Recreates the pixels when the size changes, filled with InitialColor
     // (black for clNone), and makes the cut window the whole bitmap. A size the
@@ -95,6 +101,19 @@ public:
     // The textured window background: a fade from light at the top left to
     // dark at the bottom right with the picture "Form" over it at a quarter.
     void FormBitmap(TColor Color);
+
+    // Text in C, antialiased, placed within Area by Qt's alignment and wrap
+    // flags and clipped to the cut window. It covers pixels of the
+    // transparent colour too: a text layer is usually drawn on that colour.
+    void TextOut(const QRect& Area, int Flags, const QString& Text, const QFont& Font, TColor C);
+    // The text raised from the picture: drawn once at each diagonal one pixel
+    // away, white up and to the left, black down and to the right and their
+    // mix at the other two, then in Face on top.
+    void EmbossedText(const QRect& Area, int Flags, const QString& Text, const QFont& Font, TColor Face);
+    // The text in C over its shadow, moved down and to the right by the
+    // font's point size div 16 + 1 pixels: C with its lightness lowered by 64,
+    // or raised by 64 where it is below 128.
+    void ShadowedText(const QRect& Area, int Flags, const QString& Text, const QFont& Font, TColor C);
 
 private:
     struct TArea {

@@ -2,7 +2,11 @@
 
 #include "files/uFiles.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
 #include <QFileInfo>
 #include <QIcon>
 #include <QPaintEvent>
@@ -58,9 +62,7 @@ TFormCommon FormCommon() { return CommonHook ? CommonHook() : TFormCommon(); }
 
 TDForm::TDForm(QWidget* Parent) : QWidget(Parent, Qt::Window)
 {
-    QFont Font = QApplication::font("QMessageBox");
-    Font.setPixelSize(MessageFontHeight);
-    setFont(Font);
+    setFont(StandardFont());
     // Every pixel comes from the background bitmap: no system background
     // is drawn first, so the window never flickers to the plain colour.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -168,6 +170,100 @@ void TDForm::showEvent(QShowEvent* Event)
     QWidget::showEvent(Event);
 }
 
+TDForm::~TDForm()
+{
+    // A window freed while its modal loop runs ends the loop.
+    if (FModalLoop)
+        FModalLoop->quit();
+}
+
+void TDForm::hideEvent(QHideEvent* Event)
+{
+    QWidget::hideEvent(Event);
+    if (FModalLoop)
+        FModalLoop->quit();
+}
+
+void TDForm::SetDialogButtons(QAbstractButton* Default, QAbstractButton* Cancel)
+{
+    // Drawn buttons ring the default and the cancel button.
+    for (QAbstractButton* Button : {FDefaultButton.data(), FCancelButton.data(), Default, Cancel})
+        if (Button)
+            Button->update();
+    FDefaultButton = Default;
+    FCancelButton = Cancel;
+}
+
+QAbstractButton* TDForm::DefaultButton() const { return FDefaultButton; }
+
+QAbstractButton* TDForm::CancelButton() const { return FCancelButton; }
+
+bool TDForm::ShowModal()
+{
+    if (FModalLoop) {
+        raise();
+        activateWindow();
+        return false;
+    }
+    setWindowModality(Qt::ApplicationModal);
+    FModalResult = false;
+    QEventLoop Loop;
+    FModalLoop = &Loop;
+    show();
+    raise();
+    activateWindow();
+    // The window may go with its owner while it is shown, or be ended by a
+    // handler of the showing before the loop starts.
+    const QPointer<TDForm> Self(this);
+    if (isVisible())
+        Loop.exec(QEventLoop::DialogExec);
+    if (!Self)
+        return false;
+    FModalLoop = nullptr;
+    return FModalResult;
+}
+
+void TDForm::EndModal(bool Ok)
+{
+    FModalResult = Ok;
+    hide();
+}
+
+void TDForm::keyPressEvent(QKeyEvent* Event)
+{
+    const auto ClickIfEnabled = [](QAbstractButton* Button) {
+        if (!Button)
+            return false;
+        if (Button->isEnabled())
+            Button->click();
+        return true;
+    };
+    switch (Event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (ClickIfEnabled(FDefaultButton))
+            return;
+        break;
+    case Qt::Key_Escape:
+        if (ClickIfEnabled(FCancelButton))
+            return;
+        break;
+    }
+    QWidget::keyPressEvent(Event);
+}
+
+void TDForm::closeEvent(QCloseEvent* Event)
+{
+    // The close box is the cancel button; the button's handler hides.
+    if (FCancelButton && isVisible()) {
+        Event->ignore();
+        if (FCancelButton->isEnabled())
+            FCancelButton->click();
+        return;
+    }
+    QWidget::closeEvent(Event);
+}
+
 void TDForm::changeEvent(QEvent* Event)
 {
     if (Event->type() == QEvent::PaletteChange && FBackground != baUser) {
@@ -202,6 +298,13 @@ void TDForm::AlignControlRight(QWidget* Control) const
 {
     const int Left = Control->mapTo(this, QPoint(0, 0)).x();
     Control->resize(width() - Left - AlignMargin, Control->height());
+}
+
+QFont StandardFont()
+{
+    QFont Font = QApplication::font("QMessageBox");
+    Font.setPixelSize(MessageFontHeight);
+    return Font;
 }
 
 QWidget* ActiveForm()

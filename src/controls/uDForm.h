@@ -6,6 +6,7 @@
 #include "controls/uColor.h"
 #include "controls/uDBitmap.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -25,10 +26,14 @@ using TFormCommonHook = std::function<TFormCommon()>;
 void SetFormCommonHook(TFormCommonHook Hook);
 TFormCommon FormCommon();
 
+class QAbstractButton;
+class QEventLoop;
+
 class TDForm : public QWidget {
     Q_OBJECT
 public:
     explicit TDForm(QWidget* Parent = nullptr);
+    ~TDForm() override;
 
     const QString& Caption() const { return FCaption; }
     // Sets the window text only when it changes, so repeated equal captions
@@ -66,11 +71,28 @@ public:
     // rebuilds it even when both are unchanged.
     void RebuildBackground(bool Force);
 
+    // Dialog behaviour: Enter clicks the default button, Escape and the close
+    // box click the cancel button (when it is enabled). Either may be null.
+    void SetDialogButtons(QAbstractButton* Default, QAbstractButton* Cancel);
+    QAbstractButton* DefaultButton() const;
+    QAbstractButton* CancelButton() const;
+    // Shows the window application-modal and waits in a loop of its own until
+    // it is hidden; true when it was ended by EndModal(true). A second call
+    // while the loop runs only brings the window forward. False as well when
+    // the window went with its owner meanwhile.
+    bool ShowModal();
+    // Hides the window with a result; a running ShowModal returns it.
+    void EndModal(bool Ok);
+    bool InModalLoop() const { return FModalLoop != nullptr; }
+
 protected:
     void paintEvent(QPaintEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
+    void hideEvent(QHideEvent* Event) override;
     void changeEvent(QEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
 
 private:
     void LoadIcon();
@@ -83,7 +105,14 @@ private:
     TColor FLastColor = clBtnFace;
     bool FLastTexture = false;
     TBackground FBackground = baGradient;
+    QPointer<QAbstractButton> FDefaultButton;
+    QPointer<QAbstractButton> FCancelButton;
+    QEventLoop* FModalLoop = nullptr;
+    bool FModalResult = false;
 };
+
+// The framework's standard font: the message font, 11 pixels high.
+QFont StandardFont();
 
 // The first window of the application that is active, else the main window.
 QWidget* ActiveForm();

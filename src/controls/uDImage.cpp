@@ -1,6 +1,7 @@
 #include "controls/uDImage.h"
 
 #include "config/uDIniFile.h"
+#include "controls/uMenuDraw.h"
 #include "lang/uDictionary.h"
 #include "messages/uMsg.h"
 #include "platform/uClock.h"
@@ -171,8 +172,9 @@ void TDImage::UpdateLayout()
 {
     UserWidth2 = FUserArea.right() - FUserArea.left() + 1;
     UserHeight2 = FUserArea.bottom() - FUserArea.top() + 1;
-    UserWidth = int(std::lround(UserWidth2 * TargetZoom));
-    UserHeight = int(std::lround(UserHeight2 * TargetZoom));
+    const QSize Content = ZoomedContentSize();
+    UserWidth = Content.width();
+    UserHeight = Content.height();
     const int W = width(), H = height();
     const int VW = ScrollBarVWidth, HH = ScrollBarHHeight;
     HType = W < UserWidth ? 1 : W - VW < UserWidth ? 2 : 0;
@@ -212,6 +214,11 @@ void TDImage::UpdateLayout()
         SliderVY1 = HH + int(int64_t(T - L) * FOfsY / (UserHeight - FNowMaxHeight));
         SliderVY2 = SliderVY1 + L - 1;
     }
+}
+
+QSize TDImage::ZoomedContentSize() const
+{
+    return {int(std::lround(UserWidth2 * TargetZoom)), int(std::lround(UserHeight2 * TargetZoom))};
 }
 
 void TDImage::OffsetRange(int& NOfsX, int& NOfsY) const
@@ -478,6 +485,7 @@ void TDImage::FillBitmap()
     ApplyDisplayMode();
     if (FUserBitmap && BmpS)
         DrawPicture();
+    FillContent();
     if (OnFill) {
         try {
             OnFill(this);
@@ -627,7 +635,7 @@ void TDImage::UpdateCursor()
 {
     if (IsScrollBarPart(MouseWhere))
         setCursor(Qt::ArrowCursor);
-    else if ((FHandScroll || FShiftState.testFlag(Qt::ShiftModifier)) && (MaxOfsX > 0 || MaxOfsY > 0))
+    else if ((FHandScroll || ShiftScrolls()) && (MaxOfsX > 0 || MaxOfsY > 0))
         setCursor(MouseL ? Qt::ClosedHandCursor : Qt::PointingHandCursor);
     else
         setCursor(FAreaCursor);
@@ -665,7 +673,7 @@ void TDImage::MouseLeftDown(int X, int Y, QMouseEvent* Event)
     } else if (Shift && (Part == mwScrollV || Part == mwScrollVD2 || Part == mwScrollVU2)) {
         ScrollTo(FOfsX, int(std::lround(double(Y - HH) * MaxOfsY / (FNowMaxHeight - 2 * HH))));
     } else if (Part == mwScroll) {
-        if ((MaxOfsX <= 0 && MaxOfsY <= 0) || !(FHandScroll || Shift)) {
+        if ((MaxOfsX <= 0 && MaxOfsY <= 0) || !(FHandScroll || ShiftScrolls())) {
             MouseAction = mwNone;
         } else {
             MouseAction = mwScroll;
@@ -923,7 +931,9 @@ void TDImage::CreateZoom(QAction* Zoom1)
         FZoomMirror = new QMenu(this);
         FZoomMirror->addActions(FZoomPopup->actions());
         ZoomMenu->setMenu(FZoomMirror);
+        PrepareMenuItems(FZoomMirror);
     }
+    PrepareMenuItems(FZoomPopup);
     FEnableZoom = true;
     UpdateZoomMenu();
 }
@@ -1017,10 +1027,15 @@ void TDImage::ToClipboard()
     QGuiApplication::clipboard()->setImage(FBitmap.Image().copy());
 }
 
-void TDImage::Serialize(TDIniFile& IniFile, bool Save)
+QString TDImage::SettingsSection() const
 {
     const QWidget* Owner = parentWidget() ? window() : nullptr;
-    const QString Section = Owner ? Owner->objectName() + u'.' + objectName() : objectName();
+    return Owner ? Owner->objectName() + u'.' + objectName() : objectName();
+}
+
+void TDImage::Serialize(TDIniFile& IniFile, bool Save)
+{
+    const QString Section = SettingsSection();
     double Z = Save ? TargetZoom : 1;
     IniFile.RWNum(Section, QStringLiteral("Zoom"), Z, Save);
     if (!Save)

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QRect>
+#include <QSize>
 
 #include <array>
 #include <cstdint>
@@ -133,6 +134,9 @@ public:
     void SetAreaCursor(const QCursor& Value);
     bool HandScroll() const { return FHandScroll; }
     void SetHandScroll(bool Value) { FHandScroll = Value; }
+    // Shift held lets a drag of the content scroll it; on by default.
+    bool ShiftScroll() const { return FShiftScroll; }
+    void SetShiftScroll(bool Value) { FShiftScroll = Value; }
     bool EnableZoom() const { return FEnableZoom; }
     void SetEnableZoom(bool Value) { FEnableZoom = Value; }
     bool DrawFPS() const { return FDrawFPS; }
@@ -168,6 +172,13 @@ public:
 
 protected:
     void FillBitmap() override;
+    // Draws what a derived view shows over the picture, before the owner's
+    // OnFill and the scroll bars.
+    virtual void FillContent() {}
+    // The content's size in zoomed pixels, which the layout scrolls over.
+    virtual QSize ZoomedContentSize() const;
+    // The section of the view's settings: the window's name, ".", the view's.
+    QString SettingsSection() const;
     void mousePressEvent(QMouseEvent* Event) override;
     void mouseMoveEvent(QMouseEvent* Event) override;
     void mouseReleaseEvent(QMouseEvent* Event) override;
@@ -192,6 +203,7 @@ private:
     void DrawVerticalBar(TColor Light, TColor Dark);
     void DrawFrameRate();
     bool PartHot(TMouseAction Part) const;
+    bool ShiftScrolls() const { return FShiftScroll && FShiftState.testFlag(Qt::ShiftModifier); }
     TGenColors ThumbColors(TMouseAction Thumb) const;
     void UpdateCursor();
     void UpdateZoomMenu();
@@ -205,6 +217,7 @@ private:
     QCursor FAreaCursor;
     TDisplayMode FDisplayMode = TDisplayModes::dmCustom;
     bool FHandScroll = false;
+    bool FShiftScroll = true;
     uint32_t FIntervalFillCount = 0;
     int64_t FIntervalStartTime = 0;
     uint32_t FFPS = 0;

@@ -1,5 +1,7 @@
 #include "lang/uCSVFile.h"
 
+#include <utility>
+
 namespace {
 bool IsSeparator(QChar C) { return C == u'\t' || C == u',' || C == u';'; }
 } // namespace
@@ -15,15 +17,46 @@ bool TCSVFile::Open(const QString& FileName)
     return FFile.Open(FileName, fmReadOnly, FILE_FLAG_SEQUENTIAL_SCAN);
 }
 
-bool TCSVFile::Close() { return !FFile.Opened() || FFile.Close(); }
+void TCSVFile::OpenText(QString Text)
+{
+    Close();
+    FLineIndex = 0;
+    FText = std::move(Text);
+    FTextPos = 0;
+}
 
-bool TCSVFile::Eof() const { return !FFile.Opened() || FFile.Eof(); }
+bool TCSVFile::Close()
+{
+    FText.clear();
+    FTextPos = -1;
+    return !FFile.Opened() || FFile.Close();
+}
+
+bool TCSVFile::Opened() const { return FTextPos >= 0 || FFile.Opened(); }
+
+bool TCSVFile::Eof() const { return !Opened() || (FTextPos >= 0 ? FTextPos >= FText.size() : FFile.Eof()); }
+
+// The next line of the text into FLine; a CR is dropped wherever it stands,
+// as the file's lines lose it. False at the end of the text.
+bool TCSVFile::ReadTextLine()
+{
+    if (FTextPos >= FText.size())
+        return false;
+    qsizetype End = FText.indexOf(u'\n', FTextPos);
+    if (End < 0)
+        End = FText.size();
+    FLine.resize(0); // keeps its memory
+    FLine.append(QStringView(FText).sliced(FTextPos, End - FTextPos));
+    FLine.remove(u'\r');
+    FTextPos = End + 1;
+    return true;
+}
 
 // Reads the next line that holds a record into FLine: empty lines and, unless
-// accepted, remarks are passed over. False at the end of the file.
+// accepted, remarks are passed over. False at the end of the records.
 bool TCSVFile::NextRecordLine()
 {
-    while (FFile.Readln(FLine))
+    while (FTextPos >= 0 ? ReadTextLine() : FFile.Readln(FLine))
         if (!FLine.isEmpty() && (AcceptRemark || FLine.front() != u'#'))
             return true;
     return false;
@@ -39,7 +72,7 @@ void TCSVFile::StoreField(QStringList& Fields, int32_t Index, const QString& Fie
 
 QStringList TCSVFile::ReadLine()
 {
-    if (!FFile.Opened())
+    if (!Opened())
         return {};
     QStringList Fields(FColumnCount);
     if (!NextRecordLine())

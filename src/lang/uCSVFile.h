@@ -21,12 +21,14 @@ public:
     // The charset comes from the file's byte order mark; without one the
     // text is ANSI.
     bool Open(const QString& FileName);
+    // Reads the records of a text in memory, its lines split as a file's are.
+    void OpenText(QString Text);
     // True when nothing is open any more.
     bool Close();
     // True at the end of the records and when nothing is open.
     bool Eof() const;
     // The fields of the next record: ColumnCount strings (empty ones at the
-    // end of the text), or nothing when no file is open.
+    // end of the text), or nothing when nothing is open.
     QStringList ReadLine();
     int32_t LineIndex() const { return FLineIndex; }
 
@@ -34,10 +36,14 @@ public:
     bool AcceptRemark = false;
 
 private:
+    bool Opened() const;
+    bool ReadTextLine();
     bool NextRecordLine();
     void StoreField(QStringList& Fields, int32_t Index, const QString& Field) const;
 
     TFile FFile;
+    QString FText;
+    qsizetype FTextPos = -1; // the next line of FText; -1 while no text is open
     QString FLine; // the line being split, its memory reused from line to line
     int32_t FColumnCount;
     int32_t FLineIndex = 0;

@@ -295,12 +295,14 @@ void TDictionary::TranslateTexts(QStringList& Texts)
 
 // A translated text keeps its English source beside it, so that a change of
 // language starts from English again; a text that the program has set anew
-// since is the new English.
+// since is the new English. One that only gained an accelerator (drawn
+// buttons give every caption one) is still the translation.
 QString TDictionary::TranslateKept(QObject* Object, const QByteArray& Role, const QString& Current)
 {
     const QByteArray Name = KeptPrefix + Role;
     const QStringList Kept = Object->property(Name.constData()).toStringList();
-    const QString Source = Kept.size() == 2 && Kept[1] == Current ? Kept[0] : Current;
+    const bool Unchanged = Kept.size() == 2 && RemoveAccelerators(Kept[1]) == RemoveAccelerators(Current);
+    const QString Source = Unchanged ? Kept[0] : Current;
     const QString Result = Translate(Source);
     if (Result != Source || !Kept.isEmpty())
         Object->setProperty(Name.constData(), QStringList{Source, Result});
@@ -351,6 +353,9 @@ void TDictionary::TranslateComponent(QObject* Component)
         Group->setTitle(TranslateKept(Group, "title", Group->title()));
         TranslateChildren(Group);
     } else if (auto* Combo = qobject_cast<QComboBox*>(Control)) {
+        // An editable box lists what the user typed, not texts of ours.
+        if (Combo->isEditable())
+            return;
         const int Selected = Combo->currentIndex();
         for (int i = 0; i < Combo->count(); ++i)
             Combo->setItemText(i, TranslateKept(Combo, "item" + QByteArray::number(i), Combo->itemText(i)));

@@ -51,9 +51,7 @@ TfGetInt::TfGetInt(QWidget* Parent) : TfValueForm(Parent)
     ButtonCur->setText(QStringLiteral("C&ur"));
     ButtonDef->setText(QStringLiteral("&Def"));
     ButtonMax->setText(QStringLiteral("M&ax"));
-    const std::vector<TDButton*> ValueButtons = {ButtonMin, ButtonCur, ButtonDef, ButtonMax};
-    for (size_t i = 0; i < ValueButtons.size(); ++i)
-        ValueButtons[i]->setGeometry(8 + int(i) * 78, 56, 74, 24);
+    PlaceValueButtons(56);
     EditError->setGeometry(8, 88, ClientWidth - 16, 48);
     TrackBar = new QSlider(Qt::Horizontal, this);
     TrackBar->setObjectName(QStringLiteral("TrackBar"));
@@ -109,18 +107,12 @@ void TfGetInt::FillOthers()
 
 bool GetNumber(const QString& Caption, int64_t& Value, int64_t Min, int64_t Def, int64_t Max, TOnApplyInt OnApply)
 {
-    if (!fGetInt)
-        fGetInt = new TfGetInt;
-    return fGetInt->Execute(Caption, Value, Min, Def, Max, std::move(OnApply));
+    return FormMadeOnFirstUse(fGetInt)->Execute(Caption, Value, Min, Def, Max, std::move(OnApply));
 }
 
 bool GetNumber(const QString& Caption, int32_t& Value, int32_t Min, int32_t Def, int32_t Max, TOnApplyInt OnApply)
 {
-    int64_t Wide = Value;
-    if (!GetNumber(Caption, Wide, Min, Def, Max, std::move(OnApply)))
-        return false;
-    Value = int32_t(Wide);
-    return true;
+    return FormMadeOnFirstUse(fGetInt)->Execute(Caption, Value, Min, Def, Max, std::move(OnApply));
 }
 
 TfGetInt* GetIntForm() { return fGetInt; }

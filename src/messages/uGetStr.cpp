@@ -62,9 +62,7 @@ void TfGetStr::UpdateButtons()
 
 bool GetText(const QString& Caption, QString& Value, const QString& Default, int32_t MaxLength, bool Password)
 {
-    if (!fGetStr)
-        fGetStr = new TfGetStr;
-    return fGetStr->Execute(Caption, Value, Default, MaxLength, Password);
+    return FormMadeOnFirstUse(fGetStr)->Execute(Caption, Value, Default, MaxLength, Password);
 }
 
 TfGetStr* GetStrForm() { return fGetStr; }

@@ -43,9 +43,7 @@ TfGetTime::TfGetTime(QWidget* Parent) : TfValueForm(Parent)
     setObjectName(QStringLiteral("fGetTime"));
     setFixedSize(ClientWidth, ClientHeight);
     EditInput->setGeometry(8, 8, ClientWidth - 16, 22);
-    const std::vector<TDButton*> ValueButtons = {ButtonMin, ButtonCur, ButtonDef, ButtonMax};
-    for (size_t i = 0; i < ValueButtons.size(); ++i)
-        ValueButtons[i]->setGeometry(8 + int(i) * 78, 38, 74, 24);
+    PlaceValueButtons(38);
     EditError->setGeometry(8, 70, ClientWidth - 16, 48);
     for (int i = 0; i < PartCount; ++i) {
         const int Top = RowsTop + i * RowHeight;
@@ -136,18 +134,12 @@ void TfGetTime::Step(int64_t Step)
 
 bool GetTime(const QString& Caption, int64_t& Value, int64_t Min, int64_t Def, int64_t Max, TOnApplyTime OnApply)
 {
-    if (!fGetTime)
-        fGetTime = new TfGetTime;
-    return fGetTime->Execute(Caption, Value, Min, Def, Max, std::move(OnApply));
+    return FormMadeOnFirstUse(fGetTime)->Execute(Caption, Value, Min, Def, Max, std::move(OnApply));
 }
 
 bool GetTime(const QString& Caption, int32_t& Value, int32_t Min, int32_t Def, int32_t Max, TOnApplyTime OnApply)
 {
-    int64_t Wide = Value;
-    if (!GetTime(Caption, Wide, Min, Def, Max, std::move(OnApply)))
-        return false;
-    Value = int32_t(Wide);
-    return true;
+    return FormMadeOnFirstUse(fGetTime)->Execute(Caption, Value, Min, Def, Max, std::move(OnApply));
 }
 
 TfGetTime* GetTimeForm() { return fGetTime; }

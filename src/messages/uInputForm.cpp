@@ -4,21 +4,21 @@
 #include "controls/uDEdit.h"
 #include "lang/uDictionary.h"
 
-#include <QCloseEvent>
-#include <QEventLoop>
-#include <QKeyEvent>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace {
 constexpr int BottomButtonWidth = 76;
-constexpr int BottomButtonHeight = 24;
+constexpr int ButtonHeight = 24;
 constexpr int BottomButtonStep = 84;
 constexpr int BottomButtonsAbove = 32;
+constexpr int ValueButtonWidth = 74;
+constexpr int ValueButtonStep = 78;
 } // namespace
 
 TUpDown::TUpDown(QWidget* Parent) : QWidget(Parent)
@@ -49,12 +49,7 @@ TfInputForm::TfInputForm(QWidget* Parent) : TDForm(Parent)
     ButtonCancel = AddButton("ButtonCancel", "&Cancel", 0, 0);
     connect(ButtonOk, &QPushButton::clicked, this, [this] { Done(true); });
     connect(ButtonCancel, &QPushButton::clicked, this, [this] { Done(false); });
-}
-
-TfInputForm::~TfInputForm()
-{
-    if (FModalLoop)
-        FModalLoop->quit();
+    SetDialogButtons(ButtonOk, ButtonCancel);
 }
 
 void TfInputForm::SetInputCaption(const QString& Caption) { SetCaption(TranslateText(RemoveAccelerators(Caption))); }
@@ -64,7 +59,7 @@ TDButton* TfInputForm::AddButton(const char* Name, const char* Caption, int Left
     auto* Button = new TDButton(this);
     Button->setObjectName(QLatin1String(Name));
     Button->setText(QString::fromLatin1(Caption));
-    Button->setGeometry(Left, Top, BottomButtonWidth, BottomButtonHeight);
+    Button->setGeometry(Left, Top, BottomButtonWidth, ButtonHeight);
     return Button;
 }
 
@@ -74,33 +69,20 @@ void TfInputForm::PlaceBottomButtons(const std::vector<TDButton*>& Buttons)
     for (TDButton* Button : Buttons) {
         if (Button->isHidden())
             continue;
-        Button->setGeometry(Left, height() - BottomButtonsAbove, BottomButtonWidth, BottomButtonHeight);
+        Button->setGeometry(Left, height() - BottomButtonsAbove, BottomButtonWidth, ButtonHeight);
         Left -= BottomButtonStep;
     }
 }
 
 bool TfInputForm::ShowModal()
 {
-    if (FModalLoop)
+    if (InModalLoop())
         return false;
     hide();
     FLive = false;
     setWindowFlag(Qt::WindowStaysOnTopHint, false);
-    setWindowModality(Qt::ApplicationModal);
     Center(this);
-    FResult = false;
-    QEventLoop Loop;
-    FModalLoop = &Loop;
-    show();
-    raise();
-    activateWindow();
-    // The window may go with its owner while it is shown.
-    const QPointer<TfInputForm> Self(this);
-    Loop.exec(QEventLoop::DialogExec);
-    if (!Self)
-        return false;
-    FModalLoop = nullptr;
-    return FResult;
+    return TDForm::ShowModal();
 }
 
 void TfInputForm::ShowLive()
@@ -118,40 +100,10 @@ void TfInputForm::ShowLive()
 
 void TfInputForm::Done(bool Ok)
 {
-    FResult = Ok;
     if (!Ok && FLive)
         Cancelled();
-    Finish();
-}
-
-void TfInputForm::Finish()
-{
     FLive = false;
-    hide();
-    if (FModalLoop)
-        FModalLoop->quit();
-}
-
-void TfInputForm::keyPressEvent(QKeyEvent* Event)
-{
-    switch (Event->key()) {
-    case Qt::Key_Escape:
-        ButtonCancel->click();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        ButtonOk->click();
-        return;
-    }
-    TDForm::keyPressEvent(Event);
-}
-
-void TfInputForm::closeEvent(QCloseEvent* Event)
-{
-    // Closing the frame is a Cancel.
-    Event->ignore();
-    if (isVisible())
-        Done(false);
+    EndModal(Ok);
 }
 
 TfValueForm::TfValueForm(QWidget* Parent) : TfInputForm(Parent)
@@ -212,6 +164,23 @@ bool TfValueForm::Execute(const QString& Caption, int64_t& Value, int64_t Min, i
         return false;
     Value = NowVal;
     return true;
+}
+
+bool TfValueForm::Execute(const QString& Caption, int32_t& Value, int32_t Min, int32_t Def, int32_t Max,
+                          TOnApply Apply)
+{
+    int64_t Wide = Value;
+    if (!Execute(Caption, Wide, Min, Def, Max, std::move(Apply)))
+        return false;
+    Value = int32_t(Wide);
+    return true;
+}
+
+void TfValueForm::PlaceValueButtons(int Top)
+{
+    TDButton* const Buttons[] = {ButtonMin, ButtonCur, ButtonDef, ButtonMax};
+    for (int i = 0; i < int(std::size(Buttons)); ++i)
+        Buttons[i]->setGeometry(8 + i * ValueButtonStep, Top, ValueButtonWidth, ButtonHeight);
 }
 
 void TfValueForm::Change(int64_t Value)

@@ -7,11 +7,12 @@
 #include "controls/uDForm.h"
 #include "messages/uParserMsg.h"
 
+#include <QPointer>
+
 #include <cstdint>
 #include <functional>
 #include <vector>
 
-class QEventLoop;
 class QPlainTextEdit;
 class QToolButton;
 class TDButton;
@@ -33,7 +34,6 @@ class TfInputForm : public TDForm {
     Q_OBJECT
 public:
     explicit TfInputForm(QWidget* Parent = nullptr);
-    ~TfInputForm() override;
 
     TDButton* ButtonOk;
     TDButton* ButtonCancel;
@@ -48,24 +48,26 @@ protected:
     // The visible bottom buttons from the right edge, 76 × 24, 84 apart,
     // 32 pixels above the bottom; Buttons are given from right to left.
     void PlaceBottomButtons(const std::vector<TDButton*>& Buttons);
-    // Shows the window until it closes; true when with OK. False at once
-    // while an earlier showing is still open.
+    // Shows the window centred until it closes; true when with OK. False at
+    // once while an earlier showing is still open.
     bool ShowModal();
     // On top of every window, without blocking.
     void ShowLive();
     bool Live() const { return FLive; }
     virtual void Cancelled() {}
 
-    void keyPressEvent(QKeyEvent* Event) override;
-    void closeEvent(QCloseEvent* Event) override;
-
 private:
-    void Finish();
-
-    QEventLoop* FModalLoop = nullptr;
     bool FLive = false;
-    bool FResult = false;
 };
+
+// The window that Form keeps, made on first use.
+template <class TForm>
+TForm* FormMadeOnFirstUse(QPointer<TForm>& Form)
+{
+    if (!Form)
+        Form = new TForm;
+    return Form;
+}
 
 using TOnApply = std::function<void(int64_t Value)>;
 
@@ -95,8 +97,12 @@ public:
     // order): modally without OnApply, giving true and the value with OK;
     // with it, live, giving true at once and every change to OnApply.
     bool Execute(const QString& Caption, int64_t& Value, int64_t Min, int64_t Def, int64_t Max, TOnApply OnApply);
+    // The same on a 32-bit value.
+    bool Execute(const QString& Caption, int32_t& Value, int32_t Min, int32_t Def, int32_t Max, TOnApply OnApply);
 
 protected:
+    // The Min, Cur, Def and Max buttons in one row from the left edge.
+    void PlaceValueButtons(int Top);
     // Sets the sliders' ranges for the limits.
     virtual void SetRanges() = 0;
     virtual QString ValueText(int64_t Value) const = 0;

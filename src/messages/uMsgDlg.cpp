@@ -11,7 +11,6 @@
 #include "values/uOutputFormat.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -131,7 +130,7 @@ int ShowMessage(const QString& Text, const QStringList& Params, bool Retry, TMes
     PlayLevelSound(MsgType);
     if (!fMsgDlg)
         fMsgDlg = new TfMsgDlg;
-    fMsgDlg->ShowModal();
+    fMsgDlg->ShowQueue();
     delete fMsgDlg;
     fMsgDlg = nullptr;
     // The answer to this message, also when the user paged elsewhere or the
@@ -166,7 +165,7 @@ void ShowMessages()
     }
     if (!fMsgDlg)
         fMsgDlg = new TfMsgDlg;
-    fMsgDlg->ShowModal();
+    fMsgDlg->ShowQueue();
 }
 
 const std::vector<TIgnore>& MessageQueue() { return Queue; }
@@ -233,7 +232,7 @@ TfMsgDlg::TfMsgDlg(QWidget* Parent) : TDForm(Parent)
     MemoMsg->document()->setDocumentMargin(2);
     ButtonExit = Named(new TDButton(this), "ButtonExit");
     ButtonAll = Named(new TDButton(this), "ButtonAll");
-    ButtonAll->setCheckable(true);
+    ButtonAll->SetAutoChange(true);
 
     Timer1 = new TDTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -259,7 +258,7 @@ void TfMsgDlg::WatchInput(QWidget* Control)
     Control->installEventFilter(this);
 }
 
-void TfMsgDlg::ShowModal()
+void TfMsgDlg::ShowQueue()
 {
     PanelCount->setText(NumberToText(int32_t(Queue.size())));
     LastInterest = GetTickCount32();
@@ -272,16 +271,7 @@ void TfMsgDlg::ShowModal()
 
     const QRect WorkArea = screen()->availableGeometry();
     move(WorkArea.center() - QPoint(width() / 2, height() / 2));
-    setWindowModality(Qt::ApplicationModal);
-    QEventLoop Loop;
-    FModalLoop = &Loop;
-    show();
-    raise();
-    activateWindow();
-    // Closed already by a handler of the showing (the program ends).
-    if (isVisible())
-        Loop.exec(QEventLoop::DialogExec);
-    FModalLoop = nullptr;
+    ShowModal();
     // Whatever was seen and left unanswered is over; answering a later
     // message must not bring it back.
     for (size_t i = 0; i < FDisplayed.size(); ++i)
@@ -307,7 +297,7 @@ void TfMsgDlg::DisplayItem()
     UpdateButtons(Message);
     FillMemo(Message);
     UpdateLayout();
-    ButtonAll->setChecked(Message.Ignore != iaNone);
+    ButtonAll->SetDown(Message.Ignore != iaNone);
     LabelMessage->setText(TranslateText(QStringLiteral("Message")));
     LabelTimeLeft->setText(TranslateText(QStringLiteral("Time to Close:")));
     LabelCreated->setText(TranslateText(QStringLiteral("Created:")));
@@ -321,7 +311,6 @@ void TfMsgDlg::UpdateButtons(const TIgnore& Message)
         const int Tag = int(FButtons.size());
         auto* Button = new TDButton(this);
         Button->setObjectName(QStringLiteral("Button") + QString::number(Tag));
-        Button->setCheckable(true);
         connect(Button, &QPushButton::clicked, this, [this, Tag] { AnswerClick(Tag); });
         WatchInput(Button);
         FButtons.push_back(Button);
@@ -338,7 +327,7 @@ void TfMsgDlg::UpdateButtons(const TIgnore& Message)
         Button->setText(Caption);
         const int TextWidth = Button->fontMetrics().horizontalAdvance(PlainCaption(Caption));
         Button->resize(TextWidth > 70 ? TextWidth + 10 : ButtonMinWidth, ButtonHeight);
-        Button->setChecked(int(i) == Message.Res);
+        Button->SetDown(int(i) == Message.Res);
         Button->setEnabled(Open);
         Button->show();
         setTabOrder(Previous, Button);
@@ -435,7 +424,7 @@ void TfMsgDlg::AnswerClick(int Tag)
 {
     TIgnore& Message = Queue[size_t(FActItem)];
     Message.Res = Tag;
-    if (ButtonAll->isChecked()) {
+    if (ButtonAll->Down()) {
         Message.Ignore = ShiftDown ? iaAll : iaSame;
         RememberedMode = Message.Ignore;
     } else {
@@ -470,8 +459,6 @@ void TfMsgDlg::FormShow()
 void TfMsgDlg::FormHide()
 {
     Timer1->SetEnabled(false);
-    if (FModalLoop)
-        FModalLoop->exit();
 }
 
 void TfMsgDlg::FormClick()

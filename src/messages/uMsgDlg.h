@@ -9,7 +9,6 @@
 #include <functional>
 #include <vector>
 
-class QEventLoop;
 class QFrame;
 class QLabel;
 class QTextEdit;
@@ -79,7 +78,7 @@ public:
     TDTimer* Timer1;
 
     // Shows the queue from its newest message until the window closes.
-    void ShowModal();
+    void ShowQueue();
     int ActItem() const { return FActItem; }
     const std::vector<TDButton*>& AnswerButtons() const { return FButtons; }
 
@@ -121,5 +120,4 @@ private:
     std::vector<bool> FDisplayed;
     std::vector<TDButton*> FButtons;
     // Running while the window is shown modally.
-    QEventLoop* FModalLoop = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "platform/uAppendFile.h"
 
+#include "platform/uPosixFile.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -9,10 +11,6 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-int LastError() { return errno != 0 ? errno : EIO; }
-} // namespace
 
 int TAppendFile::Open(const QString& Name)
 {
@@ -67,19 +65,9 @@ int TAppendFile::Status(int64_t& Size, int64_t& WriteTime) const
 
 int TAppendFile::Append(const void* Data, size_t Count, size_t& Done)
 {
-    Done = 0;
-    while (Done < Count) {
-        const ssize_t Put = write(FHandle, static_cast<const char*>(Data) + Done, Count - Done);
-        if (Put < 0) {
-            if (errno == EINTR)
-                continue;
-            return LastError();
-        }
-        if (Put == 0)
-            return ENOSPC;
-        Done += size_t(Put);
-    }
-    return 0;
+    return WriteAll(Count, Done, [&](size_t From) {
+        return int64_t(write(FHandle, static_cast<const char*>(Data) + From, Count - From));
+    });
 }
 
 int TAppendFile::Sync() { return fsync(FHandle) == 0 ? 0 : LastError(); }

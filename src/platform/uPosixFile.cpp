@@ -9,9 +9,26 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
 int LastError() { return errno != 0 ? errno : EIO; }
 
+int WriteAll(size_t Count, size_t& Done, const std::function<int64_t(size_t Done)>& Put)
+{
+    Done = 0;
+    while (Done < Count) {
+        const int64_t Written = Put(Done);
+        if (Written < 0) {
+            if (errno == EINTR)
+                continue;
+            return LastError();
+        }
+        if (Written == 0)
+            return ENOSPC;
+        Done += size_t(Written);
+    }
+    return 0;
+}
+
+namespace {
 int AccessFlags(TAccess Access)
 {
     switch (Access) {
@@ -66,19 +83,10 @@ int HandleRead(THandle Handle, void* Buffer, size_t Count, int64_t Offset, size_
 
 int HandleWrite(THandle Handle, const void* Buffer, size_t Count, int64_t Offset, size_t& Done)
 {
-    Done = 0;
-    while (Done < Count) {
-        const ssize_t Put = FileCalls.PWrite(Handle, static_cast<const char*>(Buffer) + Done, Count - Done, off_t(Offset + int64_t(Done)));
-        if (Put < 0) {
-            if (errno == EINTR)
-                continue;
-            return LastError();
-        }
-        if (Put == 0)
-            return ENOSPC;
-        Done += size_t(Put);
-    }
-    return 0;
+    return WriteAll(Count, Done, [&](size_t From) {
+        return int64_t(FileCalls.PWrite(Handle, static_cast<const char*>(Buffer) + From, Count - From,
+                                        off_t(Offset + int64_t(From))));
+    });
 }
 
 int HandleSeek(THandle Handle, int64_t Offset)

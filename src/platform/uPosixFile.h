@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 using THandle = int;
 constexpr THandle InvalidHandle = -1;
@@ -13,6 +14,14 @@ constexpr THandle InvalidHandle = -1;
 // The block in which files are read, written, copied and compared: large
 // enough that the cost of each call vanishes.
 constexpr int64_t FileBlockSize = 131072;
+
+// The errno value of the call that just failed; EIO where it set none.
+int LastError();
+
+// Calls Put until Count bytes are written: Put(Done) writes from byte Done on
+// and returns what write() returns. An interrupted call is repeated; one that
+// writes nothing means a full disk. Done tells how far it got.
+int WriteAll(size_t Count, size_t& Done, const std::function<int64_t(size_t Done)>& Put);
 
 enum class TAccess : uint8_t { Read, Write, ReadWrite };
 

@@ -17,8 +17,6 @@
 #include <unistd.h>
 
 namespace {
-int LastError() { return errno != 0 ? errno : EIO; }
-
 QByteArray Encoded(const QString& Name) { return QFile::encodeName(Name); }
 
 bool StatOf(const QString& Name, struct stat& Status) { return stat(Encoded(Name).constData(), &Status) == 0; }

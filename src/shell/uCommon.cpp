@@ -9,13 +9,15 @@
 #include "lang/uDictionary.h"
 #include "platform/uEndSignals.h"
 #include "shell/uGlobalOptions.h"
-#include "shell/uMenuDraw.h"
+#include "controls/uMenuDraw.h"
 #include "shell/uMenus.h"
 #include "shell/uMultiIns.h"
 #include "shell/uProjectInfo.h"
+#include "shell/uSplash.h"
 #include "shell/uStart.h"
 #include "shell/uStartup.h"
 #include "shell/uWebUpdate.h"
+#include "values/uDateTime.h"
 #include "sound/uSounds.h"
 
 #include <QCoreApplication>
@@ -71,9 +73,15 @@ void FreeGlobal(T*& Reference)
 
 // Steps of the start and the end whose windows and services come with their
 // own units; each is called in its place.
-void ShowSplashWindow() {}
-void EndSplashWindow() {}
 void FreeFileTypes() {}
+
+// A start from the autostart entry, "-Minimized", goes without.
+void ShowSplashWhenWanted()
+{
+    if (CommonParams[goShowSplashScreenWhenApplicationStarts].Num != 0
+        && !ProgramCommandLine().contains(QLatin1String("-Minimized")))
+        ShowSplash(true);
+}
 
 // Asked through the event loop: the parameters are read inside handlers that
 // should finish first.
@@ -127,7 +135,7 @@ void CommonCreate(bool ReducedStart)
     Dictionary = new TDictionary;
     if (ReducedStart)
         return;
-    ShowSplashWindow();
+    ShowSplashWhenWanted();
     CheckForUpdateWhenDue(Now());
 }
 
@@ -144,7 +152,7 @@ void CommonForm(TDForm* MainForm)
         Dictionary->TranslateForm(MainForm);
     if (!AppDataFolderExisted)
         ShowGlobalOptions();
-    EndSplashWindow();
+    EndSplash(false);
 }
 
 void CommonFree()

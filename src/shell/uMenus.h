@@ -4,6 +4,8 @@
 // with other units: opening a document or address with the desktop, and the
 // text of a keyboard shortcut.
 
+#include "controls/uShortCut.h"
+
 #include <QPointer>
 #include <QString>
 
@@ -25,8 +27,7 @@ public:
     void RWCommon(bool Save);
     // Appends the common items under the top-level items "File1", "Options1"
     // and "Help1" of Menu, a menu bar or a pop-up menu; a missing one gets
-    // none. "Global Options...", "Sounds..." and "About..." are there for
-    // their windows to connect to.
+    // none. "Sounds..." is there for its window to connect to.
     void BuildCommonMenu(QWidget* Menu);
     // Runs the interactive version check on a worker thread.
     void CheckForUpdate1Click();
@@ -45,17 +46,6 @@ void CommonOptionChanged(int OptionIndex);
 // program's folder. A failure is offered for Retry.
 void OpenDocument(const QString& FileName);
 
-// A shortcut value: the key code in the low byte, with these modifier bits.
-constexpr uint16_t scShift = 0x2000;
-constexpr uint16_t scCtrl = 0x4000;
-constexpr uint16_t scAlt = 0x8000;
-
-// "Shift+Ctrl+S", "Alt+F4"; a key without a name reads "SC: " and the whole
-// value in decimal.
-QString ShortCutName(uint16_t ShortCut);
-
-// A menu item's shortcut value, kept for the drawing and the tool buttons.
-inline constexpr char ShortCutProperty[] = "ShortCut";
 // Gives the item the shortcut; letters, digits and function keys also act
 // as keys.
 void SetMenuShortCut(QAction* Item, uint16_t ShortCut);

@@ -1,7 +1,11 @@
 #include "shell/uUnits.h"
 
 #include "config/uDIniFile.h"
+#include "controls/fFind.h"
+#include "controls/uDButton.h"
 #include "controls/uDForm.h"
+#include "controls/uDImage.h"
+#include "controls/uGColor.h"
 #include "files/uFile.h"
 #include "files/uFiles.h"
 #include "files/uLog.h"
@@ -16,6 +20,7 @@
 #include "shell/uCommon.h"
 #include "shell/uMultiIns.h"
 #include "shell/uProjectInfo.h"
+#include "shell/uSplash.h"
 #include "shell/uStart.h"
 #include "sound/uSounds.h"
 #include "sysinfo/ufSysInfo.h"
@@ -34,11 +39,23 @@ void InstallWindowHooks()
         return DForm != nullptr;
     });
 }
+
+// The picture view's zoom menu opens two windows of the layer above it.
+void InstallPictureViewPresenters()
+{
+    SetZoomToPresenter([](TZoomToRequest& Request) {
+        return GetNumber(Request.Caption, Request.Value, Request.Min, Request.Default, Request.Max, Request.Apply);
+    });
+    SetGrateColorPresenter([](TGrateColorRequest& Request) {
+        return GetColor(Request.Caption, Request.Color, Request.Default, Request.Apply);
+    });
+}
 } // namespace
 
 void InitializeUnits()
 {
     InstallWindowHooks();
+    InstallPictureViewPresenters();
     InitStart();
     InitMessages();
     InitMessageWindow();
@@ -46,17 +63,22 @@ void InitializeUnits()
     InitFileModeNames();
     ReadNumberFormatSettings();
     InitCommon();
+    InitDButton();
     InitSysInfo();
+    InitFindWindow();
 }
 
 void FinalizeUnits()
 {
+    FreeFindWindow();
     FreeSysInfo();
+    FreeSplash();
     FreeCommon();
     // Joins the player thread before anything it may log to goes.
     FreeSounds();
     FinalizeWatch();
     FreeGetInt();
+    FreeGColor();
     FreeGetStr();
     FreeGetTime();
     FreeMessageWindow();

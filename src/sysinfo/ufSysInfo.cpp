@@ -6,9 +6,7 @@
 #include "values/uOutputFormat.h"
 
 #include <QComboBox>
-#include <QEventLoop>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 
@@ -96,7 +94,9 @@ TfSysInfo::TfSysInfo(int64_t Available, QWidget* Owner) : TDForm(Owner)
     ButtonOK->setText(QStringLiteral("&OK"));
     ButtonOK->setDefault(true);
     ButtonOK->setGeometry((ClientWidth - 75) / 2, ClientHeight - 25 - 10, 75, 25);
-    connect(ButtonOK, &QPushButton::clicked, this, &QWidget::close);
+    connect(ButtonOK, &QPushButton::clicked, this, [this] { EndModal(true); });
+    // "OK" is the default and the cancel button.
+    SetDialogButtons(ButtonOK, ButtonOK);
 
     // The operating system's line keeps the edit's own colour.
     for (TDEdit* Edit : findChildren<TDEdit*>()) {
@@ -112,8 +112,6 @@ TfSysInfo::TfSysInfo(int64_t Available, QWidget* Owner) : TDForm(Owner)
 
 TfSysInfo::~TfSysInfo()
 {
-    if (FModalLoop)
-        FModalLoop->quit();
     // Without the window the measurement takes its default buffer again.
     SetClockBufferIndex(DefaultBufferIndex);
 }
@@ -164,51 +162,13 @@ void TfSysInfo::FillComp(const TSysInfo& Info)
     Show(edFT, Size(Info.MS.TotalPageFile));
 }
 
-void TfSysInfo::ShowModal()
-{
-    if (FModalLoop) {
-        raise();
-        return;
-    }
-    setWindowModality(Qt::ApplicationModal);
-    Center(this);
-    QEventLoop Loop;
-    FModalLoop = &Loop;
-    show();
-    raise();
-    activateWindow();
-    // The owner may take the window with it while it is shown.
-    const QPointer<TfSysInfo> Self(this);
-    Loop.exec(QEventLoop::DialogExec);
-    if (Self)
-        FModalLoop = nullptr;
-}
-
-void TfSysInfo::hideEvent(QHideEvent* Event)
-{
-    TDForm::hideEvent(Event);
-    if (FModalLoop)
-        FModalLoop->quit();
-}
-
-void TfSysInfo::keyPressEvent(QKeyEvent* Event)
-{
-    // "OK" is the default and the cancel button.
-    switch (Event->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        ButtonOK->click();
-        return;
-    }
-    TDForm::keyPressEvent(Event);
-}
-
 void ShowSysInfo(const TSysInfo& Info, QWidget* Owner)
 {
     if (!fSysInfo)
         fSysInfo = new TfSysInfo(std::min(Info.MS.AvailPhys, Info.MS.AddressSpaceLimit), Owner);
     fSysInfo->FillComp(Info);
+    if (!fSysInfo->InModalLoop())
+        TDForm::Center(fSysInfo);
     fSysInfo->ShowModal();
 }
 

@@ -6,7 +6,6 @@
 #include "sysinfo/uSysInfo.h"
 
 class QComboBox;
-class QEventLoop;
 class QLabel;
 class TDButton;
 class TDEdit;
@@ -35,19 +34,11 @@ public:
 
     // Writes every field of Info into the window.
     void FillComp(const TSysInfo& Info);
-    // Shows the window until it closes.
-    void ShowModal();
-
-protected:
-    void hideEvent(QHideEvent* Event) override;
-    void keyPressEvent(QKeyEvent* Event) override;
 
 private:
     TDEdit* AddEdit(const char* Name, int Left, int Top, int Width);
     QLabel* AddLabel(const char* Name, const char* Caption, int Left, int Top, int Width);
     void AddBevel(int Top);
-
-    QEventLoop* FModalLoop = nullptr;
 };
 
 // Creates the window on first use (owned by Owner), fills it from Info and

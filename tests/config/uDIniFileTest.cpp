@@ -315,8 +315,9 @@ TEST_F(IniFile, ANewFileNameReadsAgain)
 
 TEST_F(IniFile, TextsAreKeptAsTheyAre)
 {
-    WriteFile(Bom + QStringLiteral("[Ř]\r\n  key  =  \"quoted\" ; not a comment  \r\n;x=1\r\n").toUtf8());
-    EXPECT_EQ(Ini().ReadString(QStringLiteral("Ř"), QStringLiteral("  key  "), QString()),
+    TDIniFile Model(QString{});
+    Model.LoadFromText(u"[Ř]\r\n  key  =  \"quoted\" ; not a comment  \r\n;x=1\r\n");
+    EXPECT_EQ(Model.ReadString(QStringLiteral("Ř"), QStringLiteral("  key  "), QString()),
               QStringLiteral("  \"quoted\" ; not a comment  "));
-    EXPECT_EQ(Ini().ReadString(QStringLiteral("Ř"), QStringLiteral(";x"), QString()), QStringLiteral("1"));
+    EXPECT_EQ(Model.ReadString(QStringLiteral("Ř"), QStringLiteral(";x"), QString()), QStringLiteral("1"));
 }

@@ -71,12 +71,18 @@ TEST_F(IniFileSafety, ASaveOntoAFullDiskLeavesTheFileAndReportsFailure)
         Folder.Write(QStringLiteral("Tarvin.ini"), Old);
         TDIniFile Ini(Name());
         Ini.WriteString(QStringLiteral("A"), QStringLiteral("V"), QStringLiteral("new"));
+        const size_t Before = Answers.Shown().size();
         {
             TFailingFileCalls Calls;
             Calls.FailWrites(FailedAt);
             Ini.RWData(true);
         }
         EXPECT_FALSE(Ini.FileSaved()) << "write " << FailedAt;
+        // The user is told first; a note of the short write may follow.
+        ASSERT_GT(Answers.Shown().size(), Before) << "write " << FailedAt;
+        EXPECT_EQ(Answers.Shown()[Before].Level, mlError) << "write " << FailedAt;
+        EXPECT_TRUE(Answers.Shown()[Before].Text.contains(QStringLiteral("No space left on device")))
+            << qPrintable(Answers.Shown()[Before].Text);
         EXPECT_EQ(Folder.Read(QStringLiteral("Tarvin.ini")), Old) << "write " << FailedAt;
     }
 }

@@ -5,7 +5,9 @@
 #include "controls/uColor.h"
 #include "controls/uDButton.h"
 #include "controls/uDEdit.h"
+#include "controls/uGColor.h"
 
+#include "messages/InputWindowTestSupport.h"
 #include "support/TestSupport.h"
 #include "values/uOutputFormatTestSettings.h"
 
@@ -196,6 +198,28 @@ TEST_F(OptionsWindow, ButtonOptionCallsBackAtOnceAndOtherKindsShowTheirValues)
     Window->ButtonOk->click();
     EXPECT_EQ(Params[1].Num, 2);
     EXPECT_EQ(Changed, (std::vector<int32_t>{0, 1}));
+}
+
+TEST_F(OptionsWindow, ColourEditorIsTheColourWindow)
+{
+    Open(NineOptions());
+    Edit(6)->setText(QStringLiteral("clRed"));
+    WhenShown([] {
+        TfGColor& Colours = *GColorForm();
+        EXPECT_EQ(Colours.windowTitle(), "Window Background Color");
+        EXPECT_EQ(Colours.PanelPrevious->text(), "clRed") << "the colour typed so far";
+        EXPECT_EQ(Colours.PanelDefaultColor->text(), "clBtnFace");
+        QTest::mouseClick(Colours.PanelColor[31], Qt::LeftButton);
+        Colours.ButtonOk->click();
+    });
+    Window->Rows()[6].Editor->click();
+    EXPECT_EQ(Edit(6)->text(), "clWhite");
+
+    // Cancel leaves the edit as it was.
+    WhenShown([] { GColorForm()->ButtonCancel->click(); });
+    Window->Rows()[6].Editor->click();
+    EXPECT_EQ(Edit(6)->text(), "clWhite");
+    FreeGColor();
 }
 
 TEST_F(OptionsWindow, OpenOptionsReportsChangesAndStoresItsPlace)

@@ -5,6 +5,7 @@
 
 #include "support/TestSupport.h"
 
+#include <QFont>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -324,6 +325,98 @@ TEST(uDBitmap, ChangeRBStoresRedFirst)
     EXPECT_EQ(Bitmap.Pixel(1, 0), RGBColor(0, 0, 90));
 }
 
+// Text: the pixels a drawing changed, and how bright they are.
+struct TTextPixels {
+    QRect Changed;
+    int Brightest = -1;
+    int Darkest = 256;
+};
+
+TTextPixels TextPixels(const TDBitmap& Bitmap, TColor Base)
+{
+    TTextPixels Result;
+    for (int Y = 0; Y < Bitmap.Height(); ++Y)
+        for (int X = 0; X < Bitmap.Width(); ++X)
+            if (const TColor Pixel = Bitmap.Pixel(X, Y); Pixel != Base) {
+                Result.Changed |= QRect(X, Y, 1, 1);
+                Result.Brightest = std::max(Result.Brightest, GreenOf(Pixel));
+                Result.Darkest = std::min(Result.Darkest, GreenOf(Pixel));
+            }
+    return Result;
+}
+
+QFont TextFont(int PixelSize)
+{
+    QFont Font(QStringLiteral("sans-serif"));
+    Font.setBold(true);
+    Font.setPixelSize(PixelSize);
+    return Font;
+}
+
+TEST(uDBitmap, TextKeepsToItsAreaAndTheCutWindowInTheBitmapsChannelOrder)
+{
+    TDBitmap Bitmap = MakeBitmap(60, 30, clBlack);
+    Bitmap.GraphMaxX = 29;
+    Bitmap.ChangeRB = true;
+    Bitmap.TextOut(QRect(2, 2, 56, 26), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("MMMMMM"), TextFont(20), clRed);
+    const QRect Changed = TextPixels(Bitmap, clBlack).Changed;
+    EXPECT_GE(Changed.left(), 2);
+    EXPECT_EQ(Changed.right(), 29) << "cut at the cut window";
+    bool Red = false;
+    for (int X = 0; X < 30; ++X)
+        for (int Y = 0; Y < 30; ++Y) {
+            Red = Red || Bitmap.Pixel(X, Y) == clRed;
+            EXPECT_EQ(GreenOf(Bitmap.Pixel(X, Y)), 0);
+            EXPECT_EQ(BlueOf(Bitmap.Pixel(X, Y)), 0);
+        }
+    EXPECT_TRUE(Red);
+    EXPECT_EQ(FourthByteAt(Bitmap, 10, 15), 0xFF);
+}
+
+TEST(uDBitmap, EmbossedTextIsLitFromTheTopLeft)
+{
+    TDBitmap Bitmap = MakeBitmap(60, 40, RGBColor(192, 192, 192));
+    Bitmap.EmbossedText(QRect(10, 5, 40, 30), Qt::AlignCenter, QStringLiteral("I"), TextFont(24),
+                        RGBColor(192, 192, 192));
+    const QRect Changed = TextPixels(Bitmap, RGBColor(192, 192, 192)).Changed;
+    ASSERT_FALSE(Changed.isEmpty());
+    // The face matches the ground, so only the edges show: the top-left
+    // corner of the letter's box is light, the bottom-right dark.
+    const auto Brightness = [&](int X, int Y) { return GreenOf(Bitmap.Pixel(X, Y)); };
+    int TopLeft = -1, BottomRight = 256;
+    for (int d = 0; d < 3; ++d) {
+        TopLeft = std::max(TopLeft, Brightness(Changed.left() + d, Changed.top() + d));
+        BottomRight = std::min(BottomRight, Brightness(Changed.right() - d, Changed.bottom() - d));
+    }
+    EXPECT_GT(TopLeft, 192);
+    EXPECT_LT(BottomRight, 192);
+    EXPECT_EQ(Brightness(Changed.center().x(), Changed.center().y()), 192) << "the face";
+}
+
+TEST(uDBitmap, ShadowedTextTakesALighterOrDarkerShadow)
+{
+    const struct {
+        TColor Ground, Text;
+        int Shadow;
+    } Cases[] = {{clBlack, clWhite, 191}, {clWhite, clBlack, 64}};
+    for (const auto& Case : Cases) {
+        TDBitmap Bitmap = MakeBitmap(60, 30, Case.Ground);
+        Bitmap.ShadowedText(QRect(2, 2, 56, 26), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("MM"), TextFont(16),
+                            Case.Text);
+        bool ShadowSeen = false;
+        for (int Y = 0; Y < 30; ++Y)
+            for (int X = 0; X < 60; ++X)
+                ShadowSeen = ShadowSeen || Bitmap.Pixel(X, Y) == RGBColor(Case.Shadow, Case.Shadow, Case.Shadow);
+        EXPECT_TRUE(ShadowSeen) << Case.Shadow;
+        // Offset by 16 px div 16 + 1 = 1 down and right: the shadow alone
+        // reaches one row and column beyond the text.
+        TDBitmap Plain = MakeBitmap(60, 30, Case.Ground);
+        Plain.TextOut(QRect(2, 2, 56, 26), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("MM"), TextFont(16), Case.Text);
+        const QRect Text = TextPixels(Plain, Case.Ground).Changed;
+        EXPECT_EQ(TextPixels(Bitmap, Case.Ground).Changed, Text.adjusted(0, 0, 1, 1));
+    }
+}
+
 // The generators' definitions, written out for one pixel.
 struct TGenCase {
     int W, H;
@@ -638,7 +731,7 @@ TEST_F(uDBitmapForm, AnUnreadablePictureLeavesThePlainFade)
 // The pictures the program ships, drawn by scripts/make-graphics.py.
 TEST(uDBitmapAssets, TheShippedTextureAndIconsLoad)
 {
-    const QString Graphics = QStringLiteral(TARVIN_TEST_DATA_DIR "/../../assets/Graphics/");
+    const QString Graphics = SourcePath(QStringLiteral("assets/Graphics/"));
     TDBitmap Texture;
     Texture.Assign(QImage(Graphics + QStringLiteral("Form.png")));
     ASSERT_EQ(Texture.Width(), 128);

@@ -1,6 +1,6 @@
 #include "controls/uDForm.h"
 
-#include "controls/uRandom.h"
+#include "values/uRandom.h"
 #include "files/uFiles.h"
 #include "support/TestSupport.h"
 

@@ -262,6 +262,9 @@ TEST(DImageTest, ZoomMenuIsMirroredIntoTheMainMenuItem)
     Zoom1.menu()->actions()[0]->trigger();
     EXPECT_EQ(F.View->Zoom(), 2);
     EXPECT_TRUE(F.View->ZoomItem(4)->isChecked());
+    // Both menus are drawn in the framework's own look.
+    EXPECT_NE(F.View->ZoomPopup()->style(), QApplication::style());
+    EXPECT_EQ(Zoom1.menu()->style(), F.View->ZoomPopup()->style());
 }
 
 // The grid appears from zoom 3 on, one line per picture pixel.

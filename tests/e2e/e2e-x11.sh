@@ -2,7 +2,7 @@
 # End-to-end run of the real program on a real X server: start, generate a
 # pair with a mouse click, end it through a second start with "-Exit", and
 # check what the run left behind; then raise the logging level and end the
-# program through its menu.
+# program through its menu; open the about window from the menu.
 set -euo pipefail
 
 PROGRAM="$1"
@@ -17,11 +17,18 @@ fail() {
     exit 1
 }
 
-# wait_for SECONDS COMMAND...: retries the command until it succeeds.
+# Milliseconds of the wall clock; the fraction's separator follows the locale.
+now_ms() {
+    local now="${EPOCHREALTIME//[.,]/}"
+    echo $((now / 1000))
+}
+
+# wait_for SECONDS COMMAND...: retries the command until it succeeds, for the
+# whole time given (whole seconds of $SECONDS may be almost one short).
 wait_for() {
-    local deadline=$((SECONDS + $1)); shift
+    local deadline=$(($(now_ms) + $1 * 1000)); shift
     until "$@" >/dev/null 2>&1; do
-        [ $SECONDS -lt $deadline ] || return 1
+        [ "$(now_ms)" -lt $deadline ] || return 1
         sleep 0.1
     done
 }
@@ -32,8 +39,10 @@ mkdir -p "$XDG_RUNTIME_DIR" "$TMPDIR" "$HOME" && chmod 700 "$XDG_RUNTIME_DIR"
 INI="$XDG_CONFIG_HOME/Velkor/Tarvin/Tarvin.ini"
 LOG="$XDG_CONFIG_HOME/Velkor/Tarvin/Log/Tarvin.log"
 # The program's web address is not for a test to reach: no version check.
+# The splash window, on top of the main window, would take the clicks; it
+# has its own runs at the end.
 mkdir -p "$(dirname "$INI")"
-printf '[Global Options]\nAutomaticallyCheckForUpdate=0\n' >"$INI"
+printf '[Global Options]\nAutomaticallyCheckForUpdate=0\nShowSplashScreenWhenApplicationStarts=0\n' >"$INI"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 # Xvfb picks a free display itself and tells its number.
@@ -115,4 +124,97 @@ TARVIN_PID=
 debug_after="$(grep -c $'\tD\t' "$LOG" || true)"
 [ "$debug_after" -gt "$debug_before" ] || fail "no debug lines in the log after choosing \"Debug\""
 tail -n 1 "$LOG" | grep -q $'\tI\tFinished' || fail "the menu run did not finish its log"
+
+# The splash window: a start with its option on shows it, and it is gone
+# within 4 s after the main window appears; a start with "-Minimized" shows
+# none. It is the program's one window of the splash type.
+splash_windows() {
+    local window
+    for window in $(xdotool search --onlyvisible --class Tarvin 2>/dev/null); do
+        xprop -id "$window" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_SPLASH && echo "$window"
+    done
+    return 0
+}
+export -f splash_windows
+sed -i 's/^ShowSplashScreenWhenApplicationStarts=0/ShowSplashScreenWhenApplicationStarts=1/' "$INI"
+grep -q '^ShowSplashScreenWhenApplicationStarts=1' "$INI" || fail "the splash option was not switched on"
+
+# end_run: ends the running instance through a second start with "-Exit".
+end_run() {
+    local second_exit=0
+    "$PROGRAM" -Exit >"$WORK/second.out" 2>&1 || second_exit=$?
+    [ "$second_exit" -eq 1 ] || fail "the second start ended with $second_exit, not 1"
+    wait_for 30 bash -c "! kill -0 $TARVIN_PID" || fail "the instance did not end after -Exit"
+    wait "$TARVIN_PID" || fail "the instance ended with an error"
+    TARVIN_PID=
+}
+
+"$PROGRAM" >"$WORK/splash.out" 2>&1 &
+TARVIN_PID=$!
+wait_for 30 bash -c '[ -n "$(splash_windows)" ]' || fail "no splash window at a start with the option on"
+wait_for 30 xdotool search --name '^Question -> Answer$' || fail "no main window after the splash"
+wait_for 4 bash -c '[ -z "$(splash_windows)" ]' || fail "the splash window is still there 4 s after the main window"
+end_run
+
+"$PROGRAM" -Minimized >"$WORK/minimized.out" 2>&1 &
+TARVIN_PID=$!
+wait_for 30 xdotool search --name '^Question -> Answer$' || fail "no main window at a start with -Minimized"
+[ -z "$(splash_windows)" ] || fail "a start with -Minimized shows the splash window"
+end_run
+
+# "Options" → "Global Options...": checking "Desktop Icon" makes the desktop
+# launcher; unchecking it again deletes it, and a colour number typed in and
+# applied repaints the main window before the options window closes. The rows
+# are walked with Tab: each option's control, then its "<<" while that shows
+# (the value is not its default).
+LAUNCHER="$HOME/Desktop/Tarvin.desktop"
+open_global_options() {
+    open_menu "$1" 68
+    keys Down Down Return
+    wait_for 10 xdotool search --name '^Global Options$' || fail "\"Global Options...\" opened no window"
+}
+# background WINDOW: the colour of a pixel of the window's own background.
+background() {
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    import -window "$1" -crop "1x1+4+$((HEIGHT - 8))" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}'
+}
+# The Czech run left its language stored; the captions below are English.
+sed -i 's/^Language=.*/Language=English/' "$INI"
+"$PROGRAM" >"$WORK/options.out" 2>&1 &
+TARVIN_PID=$!
+wait_for 30 xdotool search --onlyvisible --name '^Question -> Answer$' || fail "no window for the options run"
+window="$(xdotool search --onlyvisible --name '^Question -> Answer$' | head -1)"
+# The splash (switched on above) would take the clicks.
+wait_for 10 bash -c '[ -z "$(splash_windows)" ]' || fail "the splash window stayed"
+sleep 1
+# "Help" → "About..." (its last item) opens the about window; Escape closes it.
+open_menu "$window" 120
+keys Up Return
+wait_for 10 xdotool search --onlyvisible --name '^About$' || fail "\"About...\" opened no window \"About\""
+keys Escape
+wait_for 10 bash -c "! xdotool search --onlyvisible --name '^About\$'" || fail "Escape left the about window open"
+open_global_options "$window"
+# Start Menu Icon, its "<<", Desktop Icon.
+keys Tab Tab space Return
+wait_for 10 test -f "$LAUNCHER" || fail "checking \"Desktop Icon\" made no desktop launcher"
+before="$(background "$window")"
+open_global_options "$window"
+# From Start Menu Icon: its "<<", Desktop Icon (at its default, so without a
+# "<<" until it is unchecked); then Desktop's new "<<", Quick Launch Icon and
+# its "<<", Run After Start Up, the splash, the texture and the colour.
+keys Tab Tab space Tab Tab Tab Tab Tab Tab Tab ctrl+a
+xdotool type 255
+keys alt+a
+background_changed() { [ "$(background "$window")" != "$before" ]; }
+wait_for 10 background_changed || fail "the applied colour did not repaint the main window"
+xdotool search --name '^Global Options$' >/dev/null || fail "the options window closed on Apply"
+keys Return
+wait_for 10 test ! -e "$LAUNCHER" || fail "unchecking \"Desktop Icon\" left the desktop launcher"
+"$PROGRAM" -Exit >"$WORK/exit.out" 2>&1 || true
+wait_for 30 bash -c "! kill -0 $TARVIN_PID" || fail "the options run did not end after -Exit"
+wait "$TARVIN_PID" || fail "the options run ended with an error"
+TARVIN_PID=
+grep -q '^DesktopIcon=0' "$INI" || fail "the configuration does not hold DesktopIcon=0"
+grep -q '^WindowBackgroundColor=255' "$INI" || fail "the configuration does not hold the typed colour"
+grep -q '^\[fAbout\]' "$INI" || fail "the configuration does not hold the about window's place"
 echo "PASS"

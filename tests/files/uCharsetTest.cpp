@@ -221,7 +221,7 @@ TEST_P(DecoderPropertyTest, RandomBytesDecodeAsTheReference)
 
 TEST_P(DecoderPropertyTest, FuzzCorpusDecodesAsTheReference)
 {
-    QDirIterator Files(QStringLiteral(TARVIN_TEST_DATA_DIR "/../../fuzz/corpus"), QDir::Files,
+    QDirIterator Files(SourcePath(QStringLiteral("fuzz/corpus")), QDir::Files,
                        QDirIterator::Subdirectories);
     QString Reused;
     int Count = 0;

@@ -21,3 +21,11 @@ public:
 private:
     TFolderAt FAt{WorkFolder, Folder.Path()};
 };
+
+// The shipped dictionaries, copied into a languages folder of the tests' own.
+struct TShippedLanguages : TLanguagesFolder {
+    TShippedLanguages()
+    {
+        Folder.CopyFiles(SourcePath(QStringLiteral("assets/Languages")), QStringLiteral("Languages"));
+    }
+};

@@ -18,14 +18,22 @@ public:
     TCSVFile File;
 };
 
-// The first record; the reader closes its file when it goes, so nothing is
-// reported.
-QStringList Record(const QByteArray& Bytes, int32_t ColumnCount)
+// The first record of a file of the given bytes; the reader closes its file
+// when it goes, so nothing is reported.
+QStringList FileRecord(const QByteArray& Bytes, int32_t ColumnCount)
 {
     TMessageAnswers Answers;
     const QStringList Fields = TCSVTestFile(Bytes, ColumnCount).File.ReadLine();
     EXPECT_TRUE(Answers.Shown().empty()) << Answers.Shown()[0].Text.toStdString();
     return Fields;
+}
+
+// The first record of a text.
+QStringList Record(const char* Text, int32_t ColumnCount)
+{
+    TCSVFile File(ColumnCount);
+    File.OpenText(QString::fromUtf8(Text));
+    return File.ReadLine();
 }
 
 struct TFieldCase {
@@ -53,27 +61,34 @@ TEST(CSVFile, SplitsFieldsAtSeparatorsOutsideQuotes)
         EXPECT_EQ(Record(Case.Line, Case.ColumnCount), Case.Fields) << Case.Line;
 }
 
+// A text and a file of it give the same records.
 TEST(CSVFile, SkipsEmptyLinesAndRemarksAcrossLineEnds)
 {
     // A CR alone ends no line: it is dropped.
-    TCSVTestFile Test("# remark;x\r\n\r\nOpen;Otevřít\n\n#Close;Zavřít\nSave;Ulo\ržit\r\n\n", 2);
-    TCSVFile& File = Test.File;
-    EXPECT_FALSE(File.Eof());
-    EXPECT_EQ(File.ReadLine(), QStringList({"Open", "Otevřít"}));
-    EXPECT_EQ(File.ReadLine(), QStringList({"Save", "Uložit"}));
-    EXPECT_EQ(File.LineIndex(), 2);
-    // Only skipped lines are left: the record comes back empty and the end is reached.
-    EXPECT_FALSE(File.Eof());
-    EXPECT_EQ(File.ReadLine(), QStringList({"", ""}));
-    EXPECT_TRUE(File.Eof());
-    EXPECT_EQ(File.LineIndex(), 2);
+    const char* const Text = "# remark;x\r\n\r\nOpen;Otevřít\n\n#Close;Zavřít\nSave;Ulo\ržit\r\n\n";
+    TCSVTestFile Test(Text, 2);
+    TCSVFile InMemory(2);
+    InMemory.OpenText(QString::fromUtf8(Text));
+    for (TCSVFile* File : {&InMemory, &Test.File}) {
+        SCOPED_TRACE(File == &InMemory ? "text" : "file");
+        EXPECT_FALSE(File->Eof());
+        EXPECT_EQ(File->ReadLine(), QStringList({"Open", "Otevřít"}));
+        EXPECT_EQ(File->ReadLine(), QStringList({"Save", "Uložit"}));
+        EXPECT_EQ(File->LineIndex(), 2);
+        // Only skipped lines are left: the record comes back empty and the end is reached.
+        EXPECT_FALSE(File->Eof());
+        EXPECT_EQ(File->ReadLine(), QStringList({"", ""}));
+        EXPECT_TRUE(File->Eof());
+        EXPECT_EQ(File->LineIndex(), 2);
+    }
 }
 
 TEST(CSVFile, AcceptsRemarksWhenAsked)
 {
-    TCSVTestFile Test("#a;b\n", 0);
-    Test.File.AcceptRemark = true;
-    EXPECT_EQ(Test.File.ReadLine(), QStringList({"#a", "b"}));
+    TCSVFile File(0);
+    File.OpenText(QStringLiteral("#a;b\n"));
+    File.AcceptRemark = true;
+    EXPECT_EQ(File.ReadLine(), QStringList({"#a", "b"}));
 }
 
 TEST(CSVFile, RecognisesTheCharset)
@@ -89,7 +104,7 @@ TEST(CSVFile, RecognisesTheCharset)
         {"UTF-16LE", QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(u"Save;Uložit\n"), 24)},
     };
     for (const TCharsetCase& Case : Cases)
-        EXPECT_EQ(Record(Case.Bytes, 2), QStringList({"Save", "Uložit"})) << Case.Name;
+        EXPECT_EQ(FileRecord(Case.Bytes, 2), QStringList({"Save", "Uložit"})) << Case.Name;
 }
 
 TEST(CSVFile, NothingOpenReadsNothing)
@@ -100,9 +115,12 @@ TEST(CSVFile, NothingOpenReadsNothing)
     EXPECT_TRUE(File.Close());
 
     TCSVTestFile Test("a;b\n", 2);
-    EXPECT_TRUE(Test.File.Close());
-    EXPECT_TRUE(Test.File.Eof());
-    EXPECT_TRUE(Test.File.ReadLine().isEmpty());
+    File.OpenText(QStringLiteral("a;b\n"));
+    for (TCSVFile* Closed : {&File, &Test.File}) {
+        EXPECT_TRUE(Closed->Close());
+        EXPECT_TRUE(Closed->Eof());
+        EXPECT_TRUE(Closed->ReadLine().isEmpty());
+    }
 }
 
 TEST(CSVFile, ReportsAMissingFile)

@@ -291,6 +291,11 @@ TEST_F(DictionaryTest, TranslatesEveryTextOfAWindowAndFollowsTheLanguage)
     Form.Button->setText("Options");
     Dict.ChooseLanguage("Czech");
     EXPECT_EQ(Form.Button->text(), "Možnosti");
+    // One that only gained an accelerator (a drawn button's) is still the
+    // translation.
+    Form.Button->setText("&Možnosti");
+    Dict.ChooseLanguage("German");
+    EXPECT_EQ(Form.Button->text(), "Optionen");
 
     Form.Button->setText("Cancel");
     Dict.ChooseLanguage("English");
@@ -311,6 +316,16 @@ TEST_F(DictionaryTest, TranslatesAComponentAlone)
     QLabel Label("Cancel");
     Czech().TranslateComponent(&Label);
     EXPECT_EQ(Label.text(), "Zrušit");
+}
+
+TEST_F(DictionaryTest, LeavesTheTextsTypedIntoAnEditableComboBox)
+{
+    QComboBox Combo;
+    Combo.setEditable(true);
+    Combo.addItems({"Open", "Cancel"});
+    Czech().TranslateComponent(&Combo);
+    EXPECT_EQ(Combo.itemText(0), "Open");
+    EXPECT_EQ(Combo.itemText(1), "Cancel");
 }
 
 class TranslateFileTest : public DictionaryTest {

@@ -21,9 +21,6 @@
 
 namespace {
 
-// Cleaned, since the data folder of the tests need not exist.
-const QString AssetsFolder = QDir::cleanPath(QStringLiteral(TARVIN_TEST_DATA_DIR "/../../assets")) + u'/';
-
 // The first letter as it comes out at the start of a line.
 QString AtLineStart(const TDictEntry& Entry)
 {
@@ -150,7 +147,7 @@ QString HelperBody(const QString& Source, const QString& Name)
 
 QStringList ShownTexts()
 {
-    const QString SourceFolder = QDir::cleanPath(QStringLiteral(TARVIN_TEST_DATA_DIR "/../../src"));
+    const QString SourceFolder = SourcePath(QStringLiteral("src"));
     static const QRegularExpression Call(QStringLiteral(R"(\b(\w+)\s*\()"));
     QStringList Texts;
     QDirIterator Files(SourceFolder, {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
@@ -179,7 +176,8 @@ protected:
     std::vector<TDictEntry> Entries() const
     {
         TCSVFile File(2);
-        EXPECT_TRUE(File.Open(AssetsFolder + QStringLiteral("Languages/") + GetParam() + QStringLiteral(".csv")));
+        const QString Name = QStringLiteral("Languages/") + GetParam() + QStringLiteral(".csv");
+        EXPECT_TRUE(File.Open(Languages.Folder.File(Name)));
         std::vector<TDictEntry> Result;
         while (!File.Eof()) {
             const QStringList Fields = File.ReadLine();
@@ -189,7 +187,7 @@ protected:
         return Result;
     }
 
-    TFolderAt At{WorkFolder, AssetsFolder};
+    TShippedLanguages Languages;
     TDictionary Dict;
 };
 
@@ -258,7 +256,7 @@ protected:
     void Generate() const { QTest::mouseClick(Window->ButtonGenerate, Qt::LeftButton); }
     QAction* LanguageItem(int Index) const { return Dict.LanguageMenuItem()->actions().value(Index); }
 
-    TFolderAt At{WorkFolder, AssetsFolder};
+    TShippedLanguages Languages;
     TDictionary Dict;
     std::unique_ptr<TfMain> Window;
 };

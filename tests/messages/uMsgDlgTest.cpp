@@ -121,7 +121,7 @@ TEST_P(MsgDlgClickTest, ClickReturnsThatButtonsPosition)
         EXPECT_FALSE(Window.Image->pixmap().isNull());
         EXPECT_EQ(Window.MemoMsg->toPlainText(), "Delete 'a.txt' from 'Box'?");
         ASSERT_EQ(Window.AnswerButtons().size(), 3u);
-        EXPECT_EQ(Window.AnswerButtons()[2]->text(), "Cancel");
+        EXPECT_EQ(Window.AnswerButtons()[2]->text(), "&Cancel"); // every button gets an accelerator
         Click(Window.AnswerButtons()[size_t(Chosen)]);
     });
     EXPECT_EQ(Ask(QStringLiteral("Delete %1 from %2?"), {"a.txt", "Box"}, mlConfirmation, YesNoCancel), Chosen);
@@ -388,7 +388,7 @@ TEST_F(MsgDlgTest, PagingShowsAnsweredMessagesPressedAndDisabled)
         const auto& Buttons = Window.AnswerButtons();
         for (size_t i = 0; i < 3; ++i) {
             EXPECT_FALSE(Buttons[i]->isEnabled()) << i;
-            EXPECT_EQ(Buttons[i]->isChecked(), i == 1) << i;
+            EXPECT_EQ(Buttons[i]->Down(), i == 1) << i;
         }
         EXPECT_FALSE(Window.ButtonAll->isEnabled());
         Click(Window.ButtonLeft); // there is no earlier one
@@ -397,7 +397,7 @@ TEST_F(MsgDlgTest, PagingShowsAnsweredMessagesPressedAndDisabled)
         Click(Window.ButtonRight);
         EXPECT_EQ(Window.MemoMsg->toPlainText(), "Second");
         EXPECT_TRUE(Window.AnswerButtons()[0]->isEnabled());
-        EXPECT_FALSE(Window.AnswerButtons()[0]->isChecked());
+        EXPECT_FALSE(Window.AnswerButtons()[0]->Down());
         EXPECT_TRUE(Window.ButtonAll->isEnabled());
 
         // A typed number pages too; a number out of range or an emptied

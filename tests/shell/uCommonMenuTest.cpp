@@ -7,10 +7,13 @@
 #include "files/uFiles.h"
 #include "files/uLog.h"
 #include "shell/uCommon.h"
-#include "shell/uMenuDraw.h"
+#include "controls/uMenuDraw.h"
 #include "shell/uMenus.h"
+#include "shell/uSplash.h"
 #include "shell/uStartup.h"
 #include "support/TestSupport.h"
+
+#include "DesktopHome.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -409,26 +412,10 @@ TEST_F(MenuDrawingTest, TextHasItsShadowOnePixelRightAndBelow)
 
 class CommonOptionsTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        for (const char* Name : EnvironmentNames)
-            Saved.push_back(qgetenv(Name));
-        qputenv("HOME", Home.Path().toUtf8());
-        qputenv("XDG_DATA_HOME", (Home.Path() + QStringLiteral("data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", (Home.Path() + QStringLiteral("config")).toUtf8());
-        std::copy(std::begin(CommonParams), std::end(CommonParams), SavedParams);
-    }
-    void TearDown() override
-    {
-        for (size_t i = 0; i < std::size(EnvironmentNames); ++i)
-            qputenv(EnvironmentNames[i], Saved[i]);
-        std::copy(std::begin(SavedParams), std::end(SavedParams), CommonParams);
-    }
+    // The splash option shows its preview.
+    void TearDown() override { FreeSplash(); }
 
-    static constexpr const char* EnvironmentNames[] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"};
-    TTestFolder Home;
-    std::vector<QByteArray> Saved;
-    TParam SavedParams[GlobalOptionCount];
+    TDesktopHome Home;
 };
 
 TEST_F(CommonOptionsTest, DesktopOptionsCreateAndDeleteTheirFilesAtOnce)

@@ -4,7 +4,8 @@
 #include "files/uFiles.h"
 #include "shell/uCommon.h"
 #include "shell/uStartup.h"
-#include "support/TestSupport.h"
+
+#include "DesktopHome.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,30 +14,10 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 namespace {
 
-// Points the desktop's folders and the program's identity into a test home.
 class StartupTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        for (const char* Name : EnvironmentNames)
-            Saved.push_back(qgetenv(Name));
-        qputenv("HOME", Home.Path().toUtf8());
-        qputenv("XDG_DATA_HOME", (Home.Path() + QStringLiteral("data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", (Home.Path() + QStringLiteral("config")).toUtf8());
-        std::copy(std::begin(CommonParams), std::end(CommonParams), SavedParams);
-    }
-    void TearDown() override
-    {
-        for (size_t i = 0; i < std::size(EnvironmentNames); ++i)
-            qputenv(EnvironmentNames[i], Saved[i]);
-        std::copy(std::begin(SavedParams), std::end(SavedParams), CommonParams);
-        ExeFileName = SavedExe;
-    }
-
     // desktop-file-validate's complaints; empty when the file is valid.
     static QString Validate(const QString& FileName)
     {
@@ -57,11 +38,7 @@ protected:
         return {};
     }
 
-    static constexpr const char* EnvironmentNames[] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"};
-    TTestFolder Home;
-    std::vector<QByteArray> Saved;
-    TParam SavedParams[GlobalOptionCount];
-    QString SavedExe = ExeFileName;
+    TDesktopHome Home;
 };
 
 TEST_F(StartupTest, EachOptionCreatesAndDeletesItsEntry)

@@ -143,6 +143,9 @@ struct TFailureCase {
     TScriptedHttpServer::TScript Script;
     const char* Reason; // part of the reason given to the user
     qsizetype Requests = 1;
+    // Short only where the deadline is what ends the download; a busy machine
+    // may take longer than that for the other cases.
+    int DeadlineMs = 10000;
 };
 
 // Every failure ends in the one warning that names the reason and the address.
@@ -178,11 +181,11 @@ TEST_F(WebUpdateTest, FailuresEndInOneWarning)
              QObject::connect(Drip, &QTimer::timeout, S, [S] { S->write("."); });
              Drip->start(1000);
          },
-         "The download did not end in time."},
+         "The download did not end in time.", 1, 300},
     };
-    SetDownloadDeadline(300);
     for (const TFailureCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
+        SetDownloadDeadline(Case.DeadlineMs);
         TMessageAnswers Shown;
         Server.Script = Case.Script;
         const qsizetype RequestsBefore = Server.Paths().size();
@@ -262,7 +265,7 @@ TEST_F(WebUpdateTest, QuietCheckRunsWhenItsPeriodHasPassed)
 
 TEST(WebUpdateTexts, AreInTheShippedDictionaries)
 {
-    TFolderAt At(WorkFolder, QDir::cleanPath(QStringLiteral(TARVIN_TEST_DATA_DIR "/../../assets")) + u'/');
+    const TShippedLanguages Languages;
     TDictionary Dict;
     const char* const Texts[] = {"%1, can not receive project version from %2!",
                                  "You are using newer version %1 that version %2 on the web!",

@@ -8,7 +8,7 @@
 #include "files/uLog.h"
 #include "platform/uAsyncSound.h"
 
-#include "AlsaCapture.h"
+#include "support/AlsaCapture.h"
 #include "SoundTestSupport.h"
 #include "support/TestSupport.h"
 
@@ -25,6 +25,8 @@ protected:
     {
         Capture.Reset();
         Wave16(1, Click).WriteToFile(ClickFile());
+        // Without the events registered at start, the test's own come first.
+        FreeSounds();
         AddSounds({QStringLiteral("Click")}, 0);
         SoundList[0].FileName = ClickFile();
     }
@@ -143,7 +145,7 @@ TEST_F(SoundEvents, WithoutASoundCardOneLogEntry)
     TTestFolder LogFolder;
     const QString SavedLogName = MainLogFileName;
     MainLogFileName = LogFolder.File(QStringLiteral("Tarvin.log"));
-    CreateMainLog();
+    CreateMainLog(QStringLiteral("Tarvin"), QStringLiteral("1.0"));
     Capture.SetMissingDevice(true);
     for (int i = 0; i < 3; ++i)
         PlayEvent(i, 2);

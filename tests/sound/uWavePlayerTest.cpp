@@ -3,7 +3,7 @@
 
 #include "sound/uWavePlayer.h"
 
-#include "AlsaCapture.h"
+#include "support/AlsaCapture.h"
 #include "SoundTestSupport.h"
 #include "support/TestSupport.h"
 

@@ -283,7 +283,7 @@ TEST(WaveConversion, FormatSampleCountAndBits)
 
 TEST_F(WaveFile, ShippedClicksReadCleanly)
 {
-    const QString Sounds = QStringLiteral(TARVIN_TEST_DATA_DIR "/../../assets/Sounds/");
+    const QString Sounds = SourcePath(QStringLiteral("assets/Sounds/"));
     for (const auto& [Name, Length] : {std::pair{"BDown.wav", 30u}, std::pair{"BUp.wav", 20u}}) {
         TWave Click;
         ASSERT_TRUE(Click.ReadFromFile(Sounds + QLatin1String(Name))) << Name;

@@ -39,6 +39,16 @@ QByteArray TTestFolder::Read(const QString& Name) const
     return Source.readAll();
 }
 
+void TTestFolder::CopyFiles(const QString& Source, const QString& Name) const
+{
+    const QDir From(Source);
+    if (!QDir().mkpath(File(Name)))
+        throw std::runtime_error("cannot create a test folder");
+    for (const QString& Entry : From.entryList(QDir::Files))
+        if (!QFile::copy(From.filePath(Entry), File(Name) + u'/' + Entry))
+            throw std::runtime_error("cannot copy a test file");
+}
+
 TTempFolderGuard::TTempFolderGuard(const QString& Folder) : FAt(TempFolder, Folder + QStringLiteral("tmp/"))
 {
     QDir().mkpath(TempFolder);
@@ -115,6 +125,8 @@ void TTestClock::RunTimers(int64_t Milliseconds, int64_t StepMs)
             Idle->IdlePass();
     }
 }
+
+QString SourcePath(const QString& Name) { return QStringLiteral(TARVIN_SOURCE_DIR "/") + Name; }
 
 QString ProgramPath() { return QString::fromUtf8(TARVIN_PROGRAM); }
 

@@ -26,6 +26,8 @@ public:
     QString File(const QString& Name) const { return FPath + Name; }
     void Write(const QString& Name, const QByteArray& Content) const;
     QByteArray Read(const QString& Name) const;
+    // Copies the files of the folder Source into the folder Name, made here.
+    void CopyFiles(const QString& Source, const QString& Name) const;
 
 private:
     QTemporaryDir FDir;
@@ -136,6 +138,10 @@ public:
 private:
     int64_t FNow;
 };
+
+// A path in the source tree, such as "assets/Sounds/". Tests only read there:
+// a folder the program may write to is a copy in a test folder.
+QString SourcePath(const QString& Name);
 
 // The path of the program built beside the tests.
 QString ProgramPath();

@@ -111,7 +111,7 @@ TEST_F(SysInfoWindowTest, ShowsModallyRefreshesWhileVisibleAndClosesWithEscape)
 
 TEST_F(SysInfoWindowTest, SpeaksTheChosenLanguage)
 {
-    const TFolderAt At{WorkFolder, QDir::cleanPath(QStringLiteral(TARVIN_TEST_DATA_DIR "/../../assets")) + u'/'};
+    const TShippedLanguages Languages;
     TDictionary Dict;
     Dictionary = &Dict;
     Dict.ChooseLanguage(QStringLiteral("German"));

@@ -1,9 +1,9 @@
-#include "shell/uMenuDraw.h"
+#include "controls/uMenuDraw.h"
 
 #include "controls/uDBitmap.h"
+#include "controls/uDForm.h"
+#include "controls/uShortCut.h"
 #include "files/uFiles.h"
-#include "shell/uCommon.h"
-#include "shell/uMenus.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -73,7 +73,7 @@ bool IsSeparator(const QStyleOptionMenuItem* Option)
 void DrawBackground(TDBitmap& Bmp, int Index, int Count)
 {
     const TColor Menu = ColorToRGB(clMenu);
-    if (CommonParams[goWindowBackgroundTexture].Num == 0) {
+    if (!FormCommon().WindowBackgroundTexture) {
         Bmp.Bar(Menu, ef16);
         return;
     }
@@ -91,7 +91,7 @@ void DrawBackground(TDBitmap& Bmp, int Index, int Count)
 void DrawSelectedBackground(TDBitmap& Bmp)
 {
     const TColor Highlight = ColorToRGB(clHighlight);
-    if (CommonParams[goWindowBackgroundTexture].Num == 0) {
+    if (!FormCommon().WindowBackgroundTexture) {
         Bmp.Bar(Highlight, ef16);
         return;
     }

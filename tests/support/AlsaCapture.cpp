@@ -1,4 +1,4 @@
-#include "AlsaCapture.h"
+#include "support/AlsaCapture.h"
 
 #include <QFile>
 #include <QSaveFile>

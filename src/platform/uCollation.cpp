@@ -1,0 +1,98 @@
+#include "platform/uCollation.h"
+
+#include <unicode/ucol.h>
+
+#include <algorithm>
+
+namespace {
+constexpr size_t PrefixBytes = sizeof(uint64_t);
+constexpr size_t FirstKeyRoom = 256;
+} // namespace
+
+TCollationKeys::TCollationKeys(const QLocale& Locale)
+{
+    if (Locale.language() == QLocale::C)
+        return;
+    UErrorCode Error = U_ZERO_ERROR;
+    FCollator = ucol_open(Locale.name().toLatin1().constData(), &Error);
+    if (U_FAILURE(Error)) {
+        // The root collation still orders by letters rather than by codes.
+        Error = U_ZERO_ERROR;
+        FCollator = ucol_open("", &Error);
+    }
+}
+
+TCollationKeys::~TCollationKeys()
+{
+    if (FCollator)
+        ucol_close(FCollator);
+}
+
+void TCollationKeys::Reserve(size_t Count) { FEntries.reserve(Count); }
+
+void TCollationKeys::Add(QStringView Text)
+{
+    const auto* Units = reinterpret_cast<const UChar*>(Text.utf16());
+    const auto Length = int32_t(Text.size());
+    const size_t Offset = FBytes.size();
+    size_t Size;
+    if (FCollator) {
+        if (FKey.size() < FirstKeyRoom)
+            FKey.resize(FirstKeyRoom);
+        Size = size_t(ucol_getSortKey(FCollator, Units, Length, FKey.data(), int32_t(FKey.size())));
+        if (Size > FKey.size()) {
+            FKey.resize(Size);
+            ucol_getSortKey(FCollator, Units, Length, FKey.data(), int32_t(Size));
+        }
+        FBytes.insert(FBytes.end(), FKey.begin(), FKey.begin() + ptrdiff_t(Size));
+    } else {
+        // Code units, high byte first, so bytes compare as the units do.
+        Size = size_t(Length) * 2;
+        for (int32_t i = 0; i < Length; ++i)
+            FBytes.insert(FBytes.end(), {uint8_t(Units[i] >> 8), uint8_t(Units[i])});
+    }
+    FEntries.push_back({0, Offset, uint32_t(Size), int32_t(FEntries.size())});
+    FEntries.back().Prefix = Bytes(FEntries.back(), 0);
+}
+
+uint64_t TCollationKeys::Bytes(const TEntry& Entry, size_t Depth) const
+{
+    // Past its end a key reads as zeros: a key ends before every longer one
+    // (a collation key holds no zero bytes but its last).
+    uint64_t Result = 0;
+    for (size_t i = Depth; i < Depth + PrefixBytes; ++i)
+        Result = Result << 8 | (i < Entry.Size ? FBytes[Entry.Offset + i] : 0);
+    return Result;
+}
+
+void TCollationKeys::SortFrom(std::vector<TEntry>::iterator Begin, std::vector<TEntry>::iterator End, size_t Depth)
+{
+    // Eight key bytes at a time: each run of equal bytes is sorted by the
+    // next eight, so comparisons never leave the entries.
+    std::stable_sort(Begin, End, [](const TEntry& X, const TEntry& Y) { return X.Prefix < Y.Prefix; });
+    const size_t Next = Depth + PrefixBytes;
+    for (auto Run = Begin; Run != End;) {
+        auto RunEnd = std::find_if(Run, End, [Run](const TEntry& Entry) { return Entry.Prefix != Run->Prefix; });
+        if (RunEnd - Run > 1) {
+            if (std::all_of(Run, RunEnd, [Next](const TEntry& Entry) { return Entry.Size <= Next; })) {
+                // Equal up to their ends: the shorter first (code units may
+                // be zero bytes).
+                std::stable_sort(Run, RunEnd, [](const TEntry& X, const TEntry& Y) { return X.Size < Y.Size; });
+            } else {
+                for (auto Entry = Run; Entry != RunEnd; ++Entry)
+                    Entry->Prefix = Bytes(*Entry, Next);
+                SortFrom(Run, RunEnd, Next);
+            }
+        }
+        Run = RunEnd;
+    }
+}
+
+std::vector<int32_t> TCollationKeys::StableOrder()
+{
+    SortFrom(FEntries.begin(), FEntries.end(), 0);
+    std::vector<int32_t> Order(FEntries.size());
+    for (size_t i = 0; i < FEntries.size(); ++i)
+        Order[i] = FEntries[i].Position;
+    return Order;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Sorting many texts by the collation of a locale: one key per text, made
+// once by the library Qt collates with (ICU), packed into one buffer and
+// compared as bytes, instead of one collation per comparison.
+
+#include <QLocale>
+#include <QStringView>
+
+#include <cstdint>
+#include <vector>
+
+struct UCollator;
+
+class TCollationKeys {
+public:
+    // The C locale orders by code units, as Qt's collation does there.
+    explicit TCollationKeys(const QLocale& Locale);
+    ~TCollationKeys();
+    TCollationKeys(const TCollationKeys&) = delete;
+    TCollationKeys& operator=(const TCollationKeys&) = delete;
+
+    void Reserve(size_t Count);
+    void Add(QStringView Text);
+    // The positions 0 … Count − 1 of the texts added, in collation order;
+    // equal texts keep the order they were added in. Sorts the keys: once.
+    std::vector<int32_t> StableOrder();
+
+private:
+    // Where a text's key lies in the buffer, and eight of its bytes.
+    struct TEntry {
+        uint64_t Prefix;
+        size_t Offset;
+        uint32_t Size;
+        int32_t Position;
+    };
+    uint64_t Bytes(const TEntry& Entry, size_t Depth) const;
+    void SortFrom(std::vector<TEntry>::iterator Begin, std::vector<TEntry>::iterator End, size_t Depth);
+
+    UCollator* FCollator = nullptr;
+    std::vector<uint8_t> FBytes;
+    std::vector<TEntry> FEntries;
+    std::vector<uint8_t> FKey;
+};

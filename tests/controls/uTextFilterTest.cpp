@@ -1,0 +1,80 @@
+#include "controls/uTextFilter.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TFilterCase {
+    const char* Pattern;
+    const char* Text;
+    bool Expected;
+    bool Intelligent = true;
+    bool IgnoreCase = true;
+    bool IgnoreDiacritics = true;
+};
+
+class TextFilterTest : public testing::TestWithParam<TFilterCase> {};
+
+TEST_P(TextFilterTest, Accepts)
+{
+    const TFilterCase& Case = GetParam();
+    TTextFilter Filter;
+    Filter.SetIntelligentMode(Case.Intelligent);
+    Filter.SetIgnoreCaseSensitive(Case.IgnoreCase);
+    Filter.SetIgnoreDiacriticMarks(Case.IgnoreDiacritics);
+    Filter.SetPattern(QString::fromUtf8(Case.Pattern));
+    EXPECT_EQ(Filter.Accept(QString::fromUtf8(Case.Text)), Case.Expected)
+        << "'" << Case.Pattern << "' in '" << Case.Text << "'";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextFilterTest,
+    testing::Values(
+        // Intelligent mode: word by word, each a prefix of its partner.
+        TFilterCase{"t i m p", "This is my pen", true}, TFilterCase{"t i m p", "this is my pencil", true},
+        TFilterCase{"t i m p", "this was my pen", false}, TFilterCase{"t i m p x", "this is my pen", false},
+        TFilterCase{"t i m p", "This is my pen", false, true, false},
+        // Anywhere in the text; one character only at its start.
+        TFilterCase{"pen", "this is my pen", true}, TFilterCase{"p", "pen", true}, TFilterCase{"p", "open", false},
+        TFilterCase{"p", "", false}, TFilterCase{"", "anything", true},
+        // Plain mode: from the text's very start; an empty pattern takes nothing.
+        TFilterCase{"my", "this is my pen", false, false}, TFilterCase{"my", "my pen", true, false},
+        TFilterCase{"", "my pen", false, false},
+        // Diacritic marks.
+        TFilterCase{"prilis", "Příliš žluťoučký", true}, TFilterCase{"prilis", "Příliš žluťoučký", false, true, true, false},
+        TFilterCase{"zlutoucky kun", "ŽLUŤOUČKÝ KŮŇ", true},
+        // Case folding of Czech and German letters with their marks kept.
+        TFilterCase{"žluťoučký", "ŽLUŤOUČKÝ kůň", true, true, true, false},
+        TFilterCase{"žluťoučký", "ŽLUŤOUČKÝ kůň", false, true, false, false},
+        TFilterCase{"ärger", "ÄRGER über", true, true, true, false},
+        TFilterCase{"über", "ÜBER alles", true, false, true, false},
+        TFilterCase{"straße", "STRASSE", true, false, true, false},
+        TFilterCase{"strasse", "Straße", true}, TFilterCase{"Straße", "STRASSE", true},
+        // Letters of other scripts stay themselves instead of all becoming "?".
+        TFilterCase{"да", "нет", false}, TFilterCase{"не", "Нет", true}));
+
+TEST(TextFilterTest, ReportsEveryChangeOnce)
+{
+    TTextFilter Filter;
+    int Updates = 0;
+    Filter.OnUpdate = [&](TTextFilter* Sender) {
+        EXPECT_EQ(Sender, &Filter);
+        ++Updates;
+    };
+    Filter.SetPattern(QStringLiteral("pen"));
+    Filter.SetPattern(QStringLiteral("pen"));
+    Filter.SetIgnoreCaseSensitive(true);
+    Filter.SetWholeWords(true);
+    EXPECT_EQ(Updates, 2);
+    EXPECT_FALSE(Filter.IsEmpty());
+    Filter.Clear();
+    EXPECT_EQ(Updates, 3);
+    EXPECT_TRUE(Filter.IsEmpty());
+    EXPECT_FALSE(Filter.WholeWords());
+    EXPECT_TRUE(Filter.IntelligentMode() && Filter.IgnoreCaseSensitive() && Filter.IgnoreDiacriticMarks());
+    EXPECT_TRUE(Filter.OnUpdate); // Clear keeps the owner
+}
+
+} // namespace
