@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -63,11 +64,11 @@ protected:
     {
         bool Ran = false;
         QTimer::singleShot(0, [&] {
-            TfSounds* Window = SoundsForm();
+            const QPointer<TfSounds> Window = SoundsForm();
             ASSERT_NE(Window, nullptr);
             Ran = true;
             Steps(*Window);
-            if (Window->isVisible()) {
+            if (Window && Window->isVisible()) {
                 ADD_FAILURE() << "the steps left the window open";
                 Window->EndModal(false);
             }
@@ -231,6 +232,18 @@ TEST_F(SoundsWindow, SelectGivesTheChosenFileAndItsWaveToTheEvent)
     EXPECT_EQ(SoundList[rowBUp].FileName, "Sounds/Other.wav");
     ASSERT_NE(SoundList[rowBUp].Wave, nullptr);
     EXPECT_EQ(SoundList[rowBUp].Wave->SampleCount(), 1103u);
+}
+
+TEST_F(SoundsWindow, SettingsReadAgainRefillTheListAndTheEventsGoingCloseIt)
+{
+    Drive([](TfSounds& Window) {
+        MainIni->LoadFromText(QStringLiteral("[Sounds]\nBUp Enabled=1\nBUp=Sounds/BDown.wav\n"));
+        RWOptions(false);
+        EXPECT_EQ(Cell(Window, colEnabled, rowBUp), "Yes");
+        EXPECT_EQ(Cell(Window, colLength, rowBUp), "0.100");
+        // As the program ends with the window open.
+        FreeSounds();
+    });
 }
 
 } // namespace
