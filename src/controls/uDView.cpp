@@ -241,6 +241,14 @@ QString TDView::CellText(int Column, int Row, const QRect& Rect)
     return Data;
 }
 
+QFont TDView::CellFont(int Column, int Row)
+{
+    QFont Font = font();
+    if (OnGetCellFont && !OwnerCall([&] { OnGetCellFont(this, Font, Column, Row); }))
+        Font = font();
+    return Font;
+}
+
 // --- Filtering and sorting ------------------------------------------------------------
 
 void TDView::FilterAndSort()
@@ -1047,12 +1055,20 @@ void TDView::PaintCells(QPainter& Painter, int FirstRow, int LastRow)
             const QString Text = CellText(Column.Index, Row, Cell);
             if (Text.isEmpty())
                 continue;
-            const int TextWidth = Metrics.horizontalAdvance(Text);
+            // Most owners keep the view's font: no metrics of its own then.
+            const QFont Font = OnGetCellFont ? CellFont(Column.Index, Row) : font();
+            const bool Styled = Font != font();
+            const int TextWidth =
+                Styled ? QFontMetrics(Font).horizontalAdvance(Text) : Metrics.horizontalAdvance(Text);
             Info.MaxWidth = std::max(Info.MaxWidth, TextWidth + MaxWidthExtra);
             if (Info.OwnDraw || Info.RealWidth <= MinColumnWidth)
                 continue;
+            if (Styled)
+                Painter.setFont(Font);
             Painter.drawText(Cell.adjusted(TextMargin, 0, -TextMargin, 0),
                              int(TextAlignment(Info.Alignment) | Qt::AlignVCenter | Qt::TextSingleLine), Text);
+            if (Styled)
+                Painter.setFont(font());
         }
     }
 }

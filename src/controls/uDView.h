@@ -7,6 +7,7 @@
 
 #include "controls/uDImage.h"
 
+#include <QFont>
 #include <QString>
 
 #include <cstdint>
@@ -54,6 +55,9 @@ using TColumnClickEvent = std::function<void(TDView* Sender, int Column)>;
 using TCellClickEvent =
     std::function<void(TDView* Sender, int ColumnPosition, int RowPosition, Qt::KeyboardModifiers Shift)>;
 using TViewEvent = std::function<void(TDView* Sender)>;
+// Font starts as the view's font; the owner may restyle it for the cell
+// (struck out, bold).
+using TGetCellFontEvent = std::function<void(TDView* Sender, QFont& Font, int ColIndex, int RowIndex)>;
 
 // The find window lives above this layer; its unit installs this, and Ctrl+F
 // hands it the view's filter and the view.
@@ -125,6 +129,9 @@ public:
 
     // The owner's text of a cell; a failing owner is logged and gives "".
     QString CellText(int Column, int Row, const QRect& Rect = QRect());
+    // The font a cell is drawn in: the view's, as the owner styles it; a
+    // failing owner is logged and gives the view's.
+    QFont CellFont(int Column, int Row);
     // What lies at a pixel of the view, with its column position and row
     // position (−1 where none).
     TViewAction CellAt(int X, int Y, int& ColumnPosition, int& RowPosition) const;
@@ -144,6 +151,7 @@ public:
 
     TGetRowCountEvent OnGetRowCount;
     TGetDataEvent OnGetData;
+    TGetCellFontEvent OnGetCellFont;
     TColumnClickEvent OnColumnClick;
     TCellClickEvent OnCellClick;
     TViewEvent OnDblClick;

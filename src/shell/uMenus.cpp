@@ -19,6 +19,7 @@
 #include "shell/uStart.h"
 #include "shell/uStartup.h"
 #include "shell/uWebUpdate.h"
+#include "sound/fSounds.h"
 #include "values/uDateTime.h"
 
 #include <QActionGroup>
@@ -291,7 +292,7 @@ void TCommonMenu::BuildCommonMenu(QWidget* Menu)
         // The window's own items come first, the language submenu among them.
         AddSeparatorIfFilled(Options1);
         AddItem(Options1, "GlobalOptions1", QStringLiteral("Global Options..."), ShowGlobalOptions);
-        AddItem(Options1, "Sounds1", QStringLiteral("Sounds..."));
+        AddItem(Options1, "Sounds1", QStringLiteral("Sounds..."), FormSounds);
         AddItem(Options1, "ViewIniFile1", QStringLiteral("View Options File"), [] { OpenDocument(MainIniFileName); });
         QMenu* Log1 = AddSubmenu(Options1, "Log1", QStringLiteral("Log"));
         AddItem(Log1, "ViewLogFile1", QStringLiteral("View Log File"), [] {

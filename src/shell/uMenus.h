@@ -27,7 +27,7 @@ public:
     void RWCommon(bool Save);
     // Appends the common items under the top-level items "File1", "Options1"
     // and "Help1" of Menu, a menu bar or a pop-up menu; a missing one gets
-    // none. "Sounds..." is there for its window to connect to.
+    // none.
     void BuildCommonMenu(QWidget* Menu);
     // Runs the interactive version check on a worker thread.
     void CheckForUpdate1Click();

@@ -20,6 +20,8 @@ bool Registered = false;
 
 TRWOptions BoundOptions() { return TRWOptions(&SoundOptions, &TSoundOptions::RW); }
 
+TSoundsWindowHooks WindowHooks;
+
 // The stereo copy of the event playing; kept until the next one starts.
 std::unique_ptr<TWave> PlayingWave;
 
@@ -62,7 +64,11 @@ void RWOptions(bool Save)
         MainIni->RWFileName(Section, Sound.Name, Sound.FileName, Save);
         MainIni->RWBool(Section, Sound.Name + QStringLiteral(" Enabled"), Sound.Enabled, Save);
     }
+    if (!Save && WindowHooks.Reload)
+        WindowHooks.Reload();
 }
+
+void SetSoundsWindowHooks(TSoundsWindowHooks Hooks) { WindowHooks = std::move(Hooks); }
 
 void RegisterSoundOptions()
 {
@@ -110,6 +116,8 @@ void PlaySoundEvent(int32_t Index, int32_t X, int32_t Width)
 
 void FreeSounds()
 {
+    if (WindowHooks.Close)
+        WindowHooks.Close();
     StopSound();
     ShutdownAsync();
     if (Registered && MainIni)

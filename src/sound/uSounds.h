@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 
 struct TSound {
@@ -51,6 +52,15 @@ void RWOptions(bool Save);
 // first play and by the sounds window.
 void RegisterSoundOptions();
 bool SoundOptionsRegistered();
+
+// The sounds window lives above this unit; while it exists it installs
+// these: Reload runs after the settings were read again, Close when the
+// events go.
+struct TSoundsWindowHooks {
+    std::function<void()> Reload;
+    std::function<void()> Close;
+};
+void SetSoundsWindowHooks(TSoundsWindowHooks Hooks);
 
 void PlayWindowsSound(int32_t Index);
 // Plays a wave file in the background; nothing for an empty name.

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QTest>
 
@@ -342,6 +343,19 @@ TEST(DViewTest, HeaderDragMovesAColumnAndBorderDragResizes)
     ASSERT_GT(Widest, 3);
     QTest::mouseDClick(F.View.get(), Qt::LeftButton, {}, F.Border(0));
     EXPECT_EQ(F.View->Columns()[1].Width, Widest);
+}
+
+TEST(DViewTest, CellsPaintInTheFontTheOwnerStyles)
+{
+    TViewFixture F(TRows{{"Wide text", "x"}});
+    F.View->OnGetCellFont = [](TDView*, QFont& Font, int Column, int) { Font.setBold(Column == 0); };
+    QFont Bold = F.View->font();
+    Bold.setBold(true);
+    const int BoldWidth = QFontMetrics(Bold).horizontalAdvance(QStringLiteral("Wide text"));
+    ASSERT_NE(BoldWidth, QFontMetrics(F.View->font()).horizontalAdvance(QStringLiteral("Wide text")));
+    F.View->FillIfNeeded();
+    EXPECT_EQ(F.View->Columns()[0].MaxWidth, BoldWidth + 6);
+    EXPECT_FALSE(F.View->CellFont(1, 0).bold());
 }
 
 TEST(DViewTest, SelectedRowPaintsInTheHighlightWithTheFocus)

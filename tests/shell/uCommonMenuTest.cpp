@@ -4,6 +4,7 @@
 
 #include "config/uDIniFile.h"
 #include "controls/uColor.h"
+#include "controls/uDButton.h"
 #include "files/uFiles.h"
 #include "files/uLog.h"
 #include "shell/uCommon.h"
@@ -11,6 +12,7 @@
 #include "shell/uMenus.h"
 #include "shell/uSplash.h"
 #include "shell/uStartup.h"
+#include "sound/fSounds.h"
 #include "support/TestSupport.h"
 
 #include "DesktopHome.h"
@@ -22,6 +24,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +131,24 @@ TEST_F(CommonMenuTest, MissingTopLevelItemsGetNothingAndAPopUpMenuServesAsWell)
     EXPECT_EQ(PopUp.actions().size(), 1);
     EXPECT_EQ(Names(Help1).first(), "WebHomepage1");
     EXPECT_EQ(CommonMenu->LoggingLevel1, nullptr);
+}
+
+TEST_F(CommonMenuTest, SoundsOpensTheSoundsWindowModally)
+{
+    QMenu* Options1 = TopMenu("Options1", {});
+    CommonMenu->BuildCommonMenu(&Bar);
+    QAction* Sounds1 = Options1->findChild<QAction*>(QStringLiteral("Sounds1"));
+    ASSERT_NE(Sounds1, nullptr);
+    bool Shown = false;
+    QTimer::singleShot(0, [&] {
+        TfSounds* Window = SoundsForm();
+        Shown = Window && Window->isVisible() && Window->isModal();
+        if (Window)
+            QTest::mouseClick(Window->ButtonCancel, Qt::LeftButton);
+    });
+    Sounds1->trigger();
+    EXPECT_TRUE(Shown);
+    EXPECT_EQ(SoundsForm(), nullptr);
 }
 
 TEST_F(CommonMenuTest, LoggingLevelItemsFollowAndSetTheLog)
