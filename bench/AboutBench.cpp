@@ -2,6 +2,7 @@
 // the share of one core the whole process takes, with the frames drawn.
 // Goal: at most 5 %.
 
+#include "BenchSupport.h"
 #include "controls/uDImage.h"
 #include "controls/uDTimer.h"
 #include "shell/uAbout.h"
@@ -12,19 +13,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <sys/resource.h>
-
 #include <cstdio>
 
 namespace {
-
-double ProcessCpuMs()
-{
-    rusage Now{};
-    getrusage(RUSAGE_SELF, &Now);
-    const auto Ms = [](const timeval& Time) { return Time.tv_sec * 1000.0 + Time.tv_usec / 1000.0; };
-    return Ms(Now.ru_utime) + Ms(Now.ru_stime);
-}
 
 void RunFor(int Ms)
 {
@@ -73,9 +64,9 @@ int main(int argc, char* argv[])
     constexpr int Seconds = 10;
     const uint32_t FramesBefore = Window.Timer1->TimerCount;
     const int FillsBefore = Fills;
-    const double Before = ProcessCpuMs();
+    const double Before = ProcessCpuMilliseconds();
     RunFor(Seconds * 1000);
-    const double CpuMs = ProcessCpuMs() - Before;
+    const double CpuMs = ProcessCpuMilliseconds() - Before;
     const double Share = CpuMs / (Seconds * 1000.0) * 100;
     std::printf("about window, %d s: %.0f ms CPU = %.2f %% of one core (goal at most 5 %%): %s\n", Seconds, CpuMs,
                 Share, Share <= 5 ? "met" : "NOT met");

@@ -1,6 +1,8 @@
 #pragma once
 // Timing shared by the benchmark programs.
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -25,4 +27,18 @@ inline double Best(int Runs, const std::function<void()>& Operation)
         Result = std::min(Result, MillisecondsSince(Start));
     }
     return Result;
+}
+
+// User and system time of a resource usage record, in milliseconds.
+inline double CpuMilliseconds(const rusage& Usage)
+{
+    const auto Ms = [](const timeval& Time) { return double(Time.tv_sec) * 1000.0 + double(Time.tv_usec) / 1000.0; };
+    return Ms(Usage.ru_utime) + Ms(Usage.ru_stime);
+}
+
+inline double ProcessCpuMilliseconds()
+{
+    rusage Usage{};
+    getrusage(RUSAGE_SELF, &Usage);
+    return CpuMilliseconds(Usage);
 }

@@ -1,12 +1,11 @@
 // Processor time of an idle second of the event loop: without a running timer
 // the GUI thread blocks; with a 40 ms timer it wakes only around the events.
 
+#include "BenchSupport.h"
 #include "controls/uDTimer.h"
 
 #include <QApplication>
 #include <QTimer>
-
-#include <sys/resource.h>
 
 #include <cstdio>
 
@@ -20,8 +19,7 @@ TUsage Usage()
 {
     rusage Now{};
     getrusage(RUSAGE_SELF, &Now);
-    const auto Ms = [](const timeval& Time) { return Time.tv_sec * 1000.0 + Time.tv_usec / 1000.0; };
-    return {Ms(Now.ru_utime) + Ms(Now.ru_stime), Now.ru_nvcsw + Now.ru_nivcsw};
+    return {CpuMilliseconds(Now), Now.ru_nvcsw + Now.ru_nivcsw};
 }
 
 void MeasureIdleSecond(const char* Case)

@@ -1,65 +1,80 @@
 // Starts "Tarvin -Exit" and a bare Qt program that shows one window and
 // quits, taking turns, on the offscreen platform. Tarvin runs as on any day
-// after the first: its configuration folder exists, and the version check is
-// not due. Prints for each the best wall-clock time of the runs, the worst,
-// the best processor time (user and system, less disturbed by a busy
-// machine), and the ratios of the bests.
+// after the first: its configuration folder exists, the version check is not
+// due and the splash window is off. Prints for each the best wall-clock time
+// of the runs, the worst, the best processor time (user and system, less
+// disturbed by a busy machine) and the smallest peak resident memory, and the
+// ratios of the bests.
 //
 // Usage: StartupBench [runs], 5 by default.
 
+#include "BenchSupport.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 struct TProgram {
     const char* Name;
-    QString Path;
-    QStringList Arguments;
+    std::string Path;
+    std::vector<std::string> Arguments;
     double Best = 1e9;
     double Worst = 0;
     double BestCpu = 1e9;
+    long PeakKiB = 0;
 };
 
-double ChildrenCpuSeconds()
+std::vector<char*> PointersTo(std::vector<std::string>& Texts)
 {
-    rusage Usage{};
-    getrusage(RUSAGE_CHILDREN, &Usage);
-    const auto Seconds = [](const timeval& Time) { return double(Time.tv_sec) + Time.tv_usec / 1e6; };
-    return Seconds(Usage.ru_utime) + Seconds(Usage.ru_stime);
+    std::vector<char*> Pointers;
+    for (std::string& Text : Texts)
+        Pointers.push_back(Text.data());
+    Pointers.push_back(nullptr);
+    return Pointers;
 }
 
-bool Run(TProgram& Program, const QProcessEnvironment& Environment)
+// One run, timed from the spawn to the reaped end; the child's own resource
+// record gives its processor time and peak memory.
+bool Run(TProgram& Program, std::vector<std::string>& Environment)
 {
-    QProcess Process;
-    Process.setProcessEnvironment(Environment);
-    Process.setProcessChannelMode(QProcess::ForwardedChannels);
-    const double CpuBefore = ChildrenCpuSeconds();
-    QElapsedTimer Timer;
-    Timer.start();
-    Process.start(Program.Path, Program.Arguments);
-    if (!Process.waitForFinished(60000) || Process.exitStatus() != QProcess::NormalExit || Process.exitCode() != 0) {
+    std::vector<std::string> Arguments{Program.Path};
+    Arguments.insert(Arguments.end(), Program.Arguments.begin(), Program.Arguments.end());
+    std::vector<char*> Argv = PointersTo(Arguments);
+    std::vector<char*> Envp = PointersTo(Environment);
+    const auto Start = TBenchClock::now();
+    pid_t Child = 0;
+    if (posix_spawn(&Child, Program.Path.c_str(), nullptr, nullptr, Argv.data(), Envp.data()) != 0) {
+        std::fprintf(stderr, "%s can't be started.\n", Program.Name);
+        return false;
+    }
+    int Status = 0;
+    rusage Usage{};
+    if (wait4(Child, &Status, 0, &Usage) != Child || !WIFEXITED(Status) || WEXITSTATUS(Status) != 0) {
         std::fprintf(stderr, "%s did not end normally.\n", Program.Name);
         return false;
     }
-    const double Time = Timer.nsecsElapsed() / 1e9;
+    const double Time = MillisecondsSince(Start);
     Program.Best = std::min(Program.Best, Time);
     Program.Worst = std::max(Program.Worst, Time);
-    Program.BestCpu = std::min(Program.BestCpu, ChildrenCpuSeconds() - CpuBefore);
+    Program.BestCpu = std::min(Program.BestCpu, CpuMilliseconds(Usage));
+    Program.PeakKiB = Program.PeakKiB == 0 ? Usage.ru_maxrss : std::min(Program.PeakKiB, Usage.ru_maxrss);
     return true;
 }
 
 // A home of its own, with the configuration of an earlier run.
-QProcessEnvironment PrepareHome(const QString& Home)
+std::vector<std::string> PrepareHome(const QString& Home)
 {
     QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
     Environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -75,8 +90,11 @@ QProcessEnvironment PrepareHome(const QString& Home)
     QFile::setPermissions(Home + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QFile Ini(Config + QStringLiteral("/Tarvin.ini"));
     if (Ini.open(QIODevice::WriteOnly))
-        Ini.write("[Global Options]\nAutomaticallyCheckForUpdate=0\n");
-    return Environment;
+        Ini.write("[Global Options]\nAutomaticallyCheckForUpdate=0\nShowSplashScreenWhenApplicationStarts=0\n");
+    std::vector<std::string> Result;
+    for (const QString& Entry : Environment.toStringList())
+        Result.push_back(Entry.toStdString());
+    return Result;
 }
 } // namespace
 
@@ -85,10 +103,10 @@ int main(int argc, char* argv[])
     QCoreApplication Application(argc, argv);
     const int Runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     QTemporaryDir Home;
-    const QProcessEnvironment Environment = PrepareHome(Home.path());
+    std::vector<std::string> Environment = PrepareHome(Home.path());
     TProgram Programs[] = {
-        {"Tarvin -Exit", QStringLiteral(TARVIN_PROGRAM), {QStringLiteral("-Exit")}},
-        {"bare Qt window", QStringLiteral(TARVIN_BARE_PROGRAM), {}},
+        {"Tarvin -Exit", TARVIN_PROGRAM, {"-Exit"}},
+        {"bare Qt window", TARVIN_BARE_PROGRAM, {}},
     };
     // Once each untimed: the files they read come into the page cache, and
     // Tarvin's first run leaves what later runs find.
@@ -103,10 +121,12 @@ int main(int argc, char* argv[])
                 return 1;
     std::printf("Start and end, best of %d alternating runs\n", Runs);
     for (const TProgram& Program : Programs)
-        std::printf("  %-15s %6.1f ms (worst %6.1f ms, spread %3.0f%%); processor %6.1f ms\n", Program.Name,
-                    Program.Best * 1e3, Program.Worst * 1e3, (Program.Worst / Program.Best - 1) * 100,
-                    Program.BestCpu * 1e3);
-    std::printf("  ratio %.2f, processor ratio %.2f (goal 1.15)\n", Programs[0].Best / Programs[1].Best,
-                Programs[0].BestCpu / Programs[1].BestCpu);
+        std::printf("  %-15s %6.1f ms (worst %6.1f ms, spread %3.0f%%); processor %6.1f ms; peak memory %6.1f MiB\n",
+                    Program.Name, Program.Best, Program.Worst, (Program.Worst / Program.Best - 1) * 100,
+                    Program.BestCpu, double(Program.PeakKiB) / 1024);
+    const TProgram& Tarvin = Programs[0];
+    const TProgram& Bare = Programs[1];
+    std::printf("  time ratio %.2f (goal 1.15), processor ratio %.2f, peak memory ratio %.2f (goal 1.2)\n",
+                Tarvin.Best / Bare.Best, Tarvin.BestCpu / Bare.BestCpu, double(Tarvin.PeakKiB) / double(Bare.PeakKiB));
     return 0;
 }
