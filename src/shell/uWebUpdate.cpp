@@ -3,20 +3,16 @@
 #include "files/uLog.h"
 #include "lang/uDictionary.h"
 #include "messages/uMsg.h"
+#include "network/uHttpGet.h"
 #include "shell/uCommon.h"
 #include "shell/uMenus.h"
 #include "shell/uProjectInfo.h"
 #include "shell/uProjectVersion.h"
 
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QLibrary>
 #include <QRegularExpression>
-#include <QTimer>
 
 #include <atomic>
-#include <memory>
 
 namespace {
 
@@ -31,65 +27,50 @@ const QString NotReceived = QStringLiteral("?");
     throw Exception(ReplaceParam(TranslateText(QString::fromLatin1(Text)), Params));
 }
 
-bool IsRedirection(int Status)
+// The transfer's entry point in the network module beside the executable.
+// The first call loads the module; it stays loaded, since the network
+// library keeps threads and caches of its own.
+THttpGet HttpGet()
 {
-    return Status == 301 || Status == 302 || Status == 303 || Status == 307 || Status == 308;
+    // Checked first: for a missing file the loader would name the last of
+    // the variants of the name it tried.
+    const QString FileName = WorkFolder + QStringLiteral("libTarvinNetwork.so");
+    if (!FileExistsEx(FileName))
+        Fail("The network module %1 is missing.", {FileName});
+    QLibrary Module(FileName);
+    Module.setLoadHints(QLibrary::PreventUnloadHint);
+    if (!Module.load())
+        Fail("The network module %1 can't be loaded: %2", {FileName, Module.errorString()});
+    const auto Entry = reinterpret_cast<THttpGet>(Module.resolve(HttpGetEntry));
+    if (!Entry)
+        Fail("The network module %1 has no entry point %2.", {FileName, QString::fromLatin1(HttpGetEntry)});
+    return Entry;
 }
 
 // The body of a GET of Address with status 200, or an Exception with the
-// reason. Redirections are followed here, each judged by RedirectAllowed.
-// The caller's thread waits in a local event loop.
+// reason.
 QByteArray Fetch(const QString& Address)
 {
-    QNetworkAccessManager Manager;
-    QEventLoop Loop;
-    QTimer Deadline;
-    Deadline.setSingleShot(true);
-    QObject::connect(&Deadline, &QTimer::timeout, &Loop, &QEventLoop::quit);
-    Deadline.start(DownloadDeadline);
-    QUrl Url(Address);
-    for (int Redirections = 0;; ++Redirections) {
-        QNetworkRequest Request(Url);
-        Request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-        // The cap applies to the bytes as they are stored.
-        Request.setRawHeader("Accept-Encoding", "identity");
-        const std::unique_ptr<QNetworkReply> Reply(Manager.get(Request));
-        QByteArray Body;
-        bool TooLarge = false;
-        const auto Take = [&] {
-            Body += Reply->read(MaxDownloadSize + 1 - Body.size());
-            TooLarge = Body.size() > MaxDownloadSize;
-            if (TooLarge)
-                Reply->abort();
-        };
-        QObject::connect(Reply.get(), &QNetworkReply::readyRead, &Loop, Take);
-        QObject::connect(Reply.get(), &QNetworkReply::finished, &Loop, &QEventLoop::quit);
-        if (!Reply->isFinished() && Deadline.isActive())
-            Loop.exec(QEventLoop::ExcludeUserInputEvents);
-        if (!Reply->isFinished()) {
-            Reply->abort();
-            Fail("The download did not end in time.");
-        }
-        if (!TooLarge)
-            Take();
-        if (TooLarge)
-            Fail("The answer is larger than 64 KiB.");
-        const int Status = Reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (IsRedirection(Status)) {
-            const QUrl Target = Url.resolved(QUrl(QString::fromUtf8(Reply->rawHeader("Location"))));
-            if (Redirections == MaxRedirections)
-                Fail("Too many redirections.");
-            if (!RedirectAllowed(Url, Target))
-                Fail("Redirection to %1 refused.", {Target.toString()});
-            Url = Target;
-            continue;
-        }
-        if (Reply->error() != QNetworkReply::NoError)
-            throw Exception(Reply->errorString());
-        if (Status != 200)
-            Fail("The server answered with status %1.", {QString::number(Status)});
-        return Body;
+    const THttpGetRequest Request{Address, DownloadDeadline, MaxDownloadSize, MaxRedirections, RedirectAllowed};
+    THttpGetResult Result;
+    HttpGet()(&Request, &Result);
+    switch (Result.Failure) {
+    case THttpGetFailure::hfNone:
+        break;
+    case THttpGetFailure::hfDeadline:
+        Fail("The download did not end in time.");
+    case THttpGetFailure::hfTooLarge:
+        Fail("The answer is larger than 64 KiB.");
+    case THttpGetFailure::hfTooManyRedirections:
+        Fail("Too many redirections.");
+    case THttpGetFailure::hfRedirectionRefused:
+        Fail("Redirection to %1 refused.", {Result.Detail});
+    case THttpGetFailure::hfNetwork:
+        throw Exception(Result.Detail);
+    case THttpGetFailure::hfStatus:
+        Fail("The server answered with status %1.", {Result.Detail});
     }
+    return Result.Body;
 }
 
 // Up to four whole numbers joined by ".", the last optionally followed by

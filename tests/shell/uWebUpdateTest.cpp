@@ -1,9 +1,11 @@
 // The version check against a local web server scripted per case.
 
+#include "files/uFiles.h"
 #include "lang/LangTestSupport.h"
 #include "lang/uDictionary.h"
 #include "messages/uMsgDlg.h"
 #include "messages/uNewThread.h"
+#include "platform/uPosixPath.h"
 #include "shell/uCommon.h"
 #include "shell/uWebUpdate.h"
 #include "support/TestSupport.h"
@@ -12,6 +14,8 @@
 #include "UrlCapture.h"
 
 #include <QDir>
+#include <QFile>
+#include <QLibraryInfo>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -19,6 +23,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 
 namespace {
 
@@ -35,6 +40,9 @@ protected:
     void SetUp() override
     {
         ResetMessageQueue();
+        // The network module is loaded from beside the program, as the program does.
+        SavedWorkFolder = WorkFolder;
+        WorkFolder = FolderOf(ProgramPath());
         SetDownloadDeadline(5000);
         std::copy(std::begin(CommonParams), std::end(CommonParams), SavedParams);
         SavedLastUpdate = LastUpdate;
@@ -42,6 +50,7 @@ protected:
     void TearDown() override
     {
         SetDownloadDeadline(10000);
+        WorkFolder = SavedWorkFolder;
         std::copy(std::begin(SavedParams), std::end(SavedParams), CommonParams);
         LastUpdate = SavedLastUpdate;
         EXPECT_EQ(QDir(TempFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList())
@@ -59,6 +68,7 @@ protected:
     TMessageAnswers Answers{QStringLiteral("&No")};
     TParam SavedParams[GlobalOptionCount];
     double SavedLastUpdate = 0;
+    QString SavedWorkFolder;
 };
 
 struct TVersionCase {
@@ -215,6 +225,50 @@ TEST_F(WebUpdateTest, NoServerEndsInTheWarning)
     EXPECT_EQ(Shown.Shown()[0].Params, QStringList({"Connection refused", Web + QStringLiteral("version.txt")}));
 }
 
+// A module that is missing, is no library or lacks the entry point of this
+// build ends the check in its warning, without a request.
+TEST_F(WebUpdateTest, ModuleThatCanNotBeLoadedEndsInTheWarning)
+{
+    TTestFolder Program;
+    const QString Module = Program.File(QStringLiteral("libTarvinNetwork.so"));
+    const struct {
+        const char* Name;
+        std::function<void()> Place;
+        QString Reason; // the start of the reason given
+    } Cases[] = {
+        {"missing", [] {}, ReplaceParam(QStringLiteral("The network module %1 is missing."), {Module})},
+        {"not a library",
+         [&] {
+             QFile File(Module);
+             ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+             File.write("not a library");
+         },
+         ReplaceParam(QStringLiteral("The network module %1 can't be loaded: %2"), {Module, QStringLiteral("Cannot")})
+             .chopped(1)},
+        // A library already in the process, so loading it runs nothing new.
+        {"no entry point",
+         [&] {
+             QFile::remove(Module);
+             ASSERT_TRUE(QFile::link(QLibraryInfo::path(QLibraryInfo::LibrariesPath) + QStringLiteral("/libQt6Core.so.6"),
+                                     Module));
+         },
+         ReplaceParam(QStringLiteral("The network module %1 has no entry point %2."), {Module, "TarvinHttpGet1"})},
+    };
+    WorkFolder = Program.Path();
+    Server.Script = Serve("1.2.0.0");
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Case.Place();
+        TMessageAnswers Shown;
+        EXPECT_EQ(GetWebVersion(Server.Web()), "?");
+        ASSERT_EQ(Shown.Shown().size(), 1u);
+        EXPECT_EQ(Shown.Shown()[0].Text, CanNotReceive);
+        const QString Reason = Shown.Shown()[0].Params.value(0);
+        EXPECT_TRUE(Reason.startsWith(Case.Reason)) << Reason.toStdString();
+    }
+    EXPECT_TRUE(Server.Paths().isEmpty());
+}
+
 TEST(RedirectPolicy, NeverLeadsFromHttpsToHttp)
 {
     const struct {
@@ -273,7 +327,9 @@ TEST(WebUpdateTexts, AreInTheShippedDictionaries)
                                  "You are using the latest version %1.", "The download did not end in time.",
                                  "The answer is larger than 64 KiB.", "Too many redirections.",
                                  "Redirection to %1 refused.", "The server answered with status %1.",
-                                 "The answer holds no version number.", "The desktop can not open it."};
+                                 "The answer holds no version number.", "The desktop can not open it.",
+                                 "The network module %1 is missing.", "The network module %1 can't be loaded: %2",
+                                 "The network module %1 has no entry point %2."};
     for (const char* Language : {"Czech", "German"}) {
         ASSERT_EQ(Dict.ChooseLanguage(QString::fromLatin1(Language)), Language);
         for (const char* Text : Texts)
