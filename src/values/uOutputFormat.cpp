@@ -4,7 +4,6 @@
 #include "values/uDateTime.h"
 
 #include <QDate>
-#include <QRegularExpression>
 #include <QTime>
 
 #include <algorithm>
@@ -52,19 +51,56 @@ int32_t LocaleNegativePattern(const QLocale& Locale)
     return 1;
 }
 
+// The end of the run of Letter that starts at From. (Scanned by hand: these
+// run at every start, where a regular expression would load its engine.)
+qsizetype RunEnd(const QString& Text, qsizetype From, char16_t Letter)
+{
+    while (From < Text.size() && Text[From] == Letter)
+        ++From;
+    return From;
+}
+
+bool IsWordCharacter(const QString& Text, qsizetype At)
+{
+    return At >= 0 && At < Text.size() && (Text[At].isLetterOrNumber() || Text[At] == u'_');
+}
+
 // A stored date-time has no time zone, so the zone that Qt's long time
-// format carries ("t", "(t)") is left out.
+// format carries ("t", "(t)", a whole word of "t"s with the blanks before
+// it) is left out.
 QString WithoutTimeZone(const QString& Format)
 {
-    static const QRegularExpression Zone(QStringLiteral(R"(\s*\(?\bt+\b\)?)"));
-    return QString(Format).remove(Zone).trimmed();
+    QString Result = Format;
+    for (qsizetype i = 0; i < Result.size();) {
+        const qsizetype End = RunEnd(Result, i, u't');
+        if (End == i || IsWordCharacter(Result, i - 1) || IsWordCharacter(Result, End)) {
+            i = std::max(End, i + 1);
+            continue;
+        }
+        qsizetype Start = i;
+        if (Start > 0 && Result[Start - 1] == u'(')
+            --Start;
+        while (Start > 0 && Result[Start - 1].isSpace())
+            --Start;
+        Result.remove(Start, End + (End < Result.size() && Result[End] == u')') - Start);
+        i = Start;
+    }
+    return Result.trimmed();
 }
 
 // Two-digit years would lose the century when a shown date is typed back.
 QString WithFullYear(const QString& Format)
 {
-    static const QRegularExpression ShortYear(QStringLiteral("(?<!y)yy(?!y)"));
-    return QString(Format).replace(ShortYear, QStringLiteral("yyyy"));
+    QString Result = Format;
+    for (qsizetype i = 0; i < Result.size();) {
+        const qsizetype End = RunEnd(Result, i, u'y');
+        if (End - i == 2) {
+            Result.insert(i, QStringLiteral("yy"));
+            i = End + 2;
+        } else
+            i = std::max(End, i + 1);
+    }
+    return Result;
 }
 
 // The characters between the hours and the next field of a time format.
