@@ -4,7 +4,9 @@
 #include "files/uParams.h"
 #include "messages/uMsg.h"
 #include "platform/uEnvironment.h"
+#include "platform/uErrorText.h"
 #include "platform/uInstanceLock.h"
+#include "platform/uLocalSocket.h"
 #include "platform/uPeerCredentials.h"
 #include "platform/uRuntimeFolder.h"
 #include "shell/uCommon.h"
@@ -13,26 +15,27 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QFile>
+#include <QSocketNotifier>
 #include <QThread>
-#include <QtEndian>
 
+#include <memory>
 #include <utility>
 
-// The hand-over: the second start sends the length of its command line as four
-// bytes (big-endian) and the command line in UTF-8; the instance answers with
-// one acknowledgement byte once it has the whole text, then acts on it.
+// The hand-over: the second start sends its command line in UTF-8 as one
+// length-prefixed message; the instance answers with one acknowledgement byte
+// once it has the whole text, then acts on it.
 
 namespace {
 constexpr char Acknowledgement = '\x06';
-constexpr qint64 HeaderSize = 4;
 // Long enough for a running instance on a busy machine to reach its event loop.
 constexpr int HandOverDeadlineMs = 20000;
 constexpr unsigned long RetryPauseMs = 25;
 
 TInstanceLock Lock;
-QLocalServer* Server = nullptr;
+TLocalListener Listener;
+// Watches the listener; the watchers of open hand-overs are its children.
+QSocketNotifier* ListenerWatcher = nullptr;
 
 // Socket paths are short (108 bytes), so the files are named by a digest of
 // the instance name.
@@ -57,79 +60,72 @@ void ActOnHandOver(const QString& CommandLine)
     ReadCommandLine(CommandLine);
 }
 
-// Called on every arrival of data; acts once the whole text is there.
-void ReadHandOver(QLocalSocket* Socket)
+// Reads whatever arrives; acts once the whole text is there. A connection
+// that sends something else or closes early is dropped.
+void ServeHandOver(std::unique_ptr<TLocalConnection> Received)
 {
-    const QByteArray Header = Socket->peek(HeaderSize);
-    if (Header.size() < HeaderSize)
+    if (!PeerIsSameUser(Received->Handle()))
         return;
-    const quint32 Length = qFromBigEndian<quint32>(Header.constData());
-    if (Socket->bytesAvailable() < HeaderSize + qint64(Length))
-        return;
-    QObject::disconnect(Socket, &QLocalSocket::readyRead, nullptr, nullptr);
-    Socket->skip(HeaderSize);
-    const QString CommandLine = QString::fromUtf8(Socket->read(Length));
-    Socket->write(&Acknowledgement, 1);
-    Socket->disconnectFromServer();
-    // Out of the socket's signal: the parameters may end the program.
-    QMetaObject::invokeMethod(qApp, [CommandLine] { ActOnHandOver(CommandLine); }, Qt::QueuedConnection);
+    auto* Watcher = new QSocketNotifier(Received->Handle(), QSocketNotifier::Read, ListenerWatcher);
+    QObject::connect(Watcher, &QSocketNotifier::activated, Watcher,
+                     [Watcher, Connection = std::shared_ptr<TLocalConnection>(std::move(Received))]() mutable {
+        switch (Connection->Read()) {
+        case TLocalConnection::csReading:
+            return;
+        case TLocalConnection::csComplete: {
+            Connection->Answer(Acknowledgement);
+            const QString CommandLine = QString::fromUtf8(Connection->Message());
+            // Out of the notifier's signal: the parameters may end the program.
+            QMetaObject::invokeMethod(qApp, [CommandLine] { ActOnHandOver(CommandLine); }, Qt::QueuedConnection);
+            break;
+        }
+        case TLocalConnection::csBroken:
+            break;
+        }
+        // Closed now: a deferred delete posted during start-up waits for the
+        // end of the event loop.
+        Watcher->setEnabled(false);
+        Connection.reset();
+        Watcher->deleteLater();
+    });
 }
 
 void AcceptHandOvers()
 {
-    while (QLocalSocket* Socket = Server->nextPendingConnection()) {
-        QObject::connect(Socket, &QLocalSocket::disconnected, Socket, &QObject::deleteLater);
-        if (!PeerIsSameUser(Socket->socketDescriptor())) {
-            Socket->abort();
-            Socket->deleteLater();
-            continue;
-        }
-        QObject::connect(Socket, &QLocalSocket::readyRead, Socket, [Socket] { ReadHandOver(Socket); });
-        ReadHandOver(Socket);
-    }
+    while (std::unique_ptr<TLocalConnection> Connection = Listener.Accept())
+        ServeHandOver(std::move(Connection));
 }
 
 void StopServing()
 {
-    delete Server;
-    Server = nullptr;
+    delete ListenerWatcher;
+    ListenerWatcher = nullptr;
+    Listener.Close();
 }
 
 void ServeHandOvers()
 {
     // Only the lock holder gets here, so a socket file is what a crashed
     // instance left behind.
-    QLocalServer::removeServer(SocketName);
-    Server = new QLocalServer;
-    Server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!Server->listen(SocketName)) {
-        ErrorMsg(QStringLiteral("Single-instance socket %1 can't be opened: %2"), {SocketName, Server->errorString()});
-        StopServing();
+    QFile::remove(SocketName);
+    if (const int Error = Listener.Listen(SocketName)) {
+        ErrorMsg(QStringLiteral("Single-instance socket %1 can't be opened: %2"), {SocketName, ErrnoText(Error)});
         return;
     }
-    QObject::connect(Server, &QLocalServer::newConnection, Server, AcceptHandOvers);
+    ListenerWatcher = new QSocketNotifier(Listener.Handle(), QSocketNotifier::Read);
+    QObject::connect(ListenerWatcher, &QSocketNotifier::activated, ListenerWatcher, AcceptHandOvers);
     // Once the event loop is over nothing would answer, so later starts wait
     // for the lock instead.
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, Server, &QLocalServer::close);
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, ListenerWatcher, [] {
+        ListenerWatcher->setEnabled(false);
+        Listener.Close();
+    });
 }
 
 bool HandOver(const QString& Name, const QByteArray& CommandLine, const QDeadlineTimer& Deadline)
 {
-    QLocalSocket Socket;
-    Socket.connectToServer(Name);
-    if (!Socket.waitForConnected(int(Deadline.remainingTime())))
-        return false;
-    QByteArray Header(HeaderSize, '\0');
-    qToBigEndian<quint32>(quint32(CommandLine.size()), Header.data());
-    Socket.write(Header + CommandLine);
-    while (Socket.bytesToWrite() > 0)
-        if (!Socket.waitForBytesWritten(int(Deadline.remainingTime())))
-            return false;
-    while (Socket.bytesAvailable() < 1)
-        if (!Socket.waitForReadyRead(int(Deadline.remainingTime())))
-            return false;
     char Answer = 0;
-    return Socket.getChar(&Answer) && Answer == Acknowledgement;
+    return LocalExchange(Name, CommandLine, Deadline, Answer) == 0 && Answer == Acknowledgement;
 }
 } // namespace
 

@@ -3,11 +3,11 @@
 #include "controls/uDForm.h"
 #include "shell/uMultiIns.h"
 #include "support/ProgramTest.h"
+#include "support/RawLocalClient.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QLocalSocket>
 
 #include <unistd.h>
 
@@ -15,12 +15,7 @@
 
 namespace {
 
-bool Accepts(const QString& SocketName)
-{
-    QLocalSocket Socket;
-    Socket.connectToServer(SocketName);
-    return Socket.waitForConnected(1000);
-}
+bool Accepts(const QString& SocketName) { return TRawLocalClient(SocketName).Connected(); }
 
 // The socket of the program's instance in a runtime folder.
 QString InstanceSocket(const QString& Folder)
@@ -61,6 +56,26 @@ TEST_F(SingleInstanceTest, SecondStartHandsOverItsWholeCommandLineAndEnds)
     EXPECT_EQ(Run({QStringLiteral("-Minimized") + QString(20000, u'x'), QStringLiteral("-Exit")}), 1);
     EXPECT_TRUE(EndsNormally(First));
     EXPECT_TRUE(Sockets().isEmpty()); // a clean end leaves no socket behind
+}
+
+// Peers that stall, claim too much or hang up mid-way are dropped or left
+// waiting without holding up the next hand-over.
+TEST_F(SingleInstanceTest, BrokenPeersDoNotHoldUpHandOvers)
+{
+    QProcess* First = Start();
+    ASSERT_TRUE(RunUntil([&] { return Serving() == 1; }, ProgramDeadlineMs));
+    const QString Socket = Sockets().value(0);
+    TRawLocalClient Stalled(Socket);
+    TRawLocalClient TooLong(Socket);
+    TRawLocalClient HungUp(Socket);
+    ASSERT_TRUE(Stalled.Send(QByteArray(2, '\0')));
+    ASSERT_TRUE(TooLong.Send(LengthHeader(0xFFFFFFFF) + "-Exit"));
+    ASSERT_TRUE(HungUp.Send(LengthHeader(100) + "-Exit"));
+    HungUp.Close();
+    EXPECT_EQ(TooLong.ReceiveByte(), -1); // dropped without an answer
+    EXPECT_EQ(First->state(), QProcess::Running);
+    EXPECT_EQ(Run({QStringLiteral("-Exit")}), 1);
+    EXPECT_TRUE(EndsNormally(First));
 }
 
 // A script, a cron job or an ssh session has no display.
