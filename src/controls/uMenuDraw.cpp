@@ -296,6 +296,15 @@ void LoadPicture(QAction* Item, qreal DevicePixelRatio)
         Item->setIcon(QIcon(QPixmap::fromImage(Picture)));
 }
 
+// The pictures of a drop-down menu's own items, its submenus aside.
+void LoadOwnPictures(QWidget* Menu)
+{
+    const qreal Ratio = Menu->devicePixelRatioF();
+    for (QAction* Item : Menu->actions())
+        if (Item->icon().isNull() && !Item->isSeparator())
+            LoadPicture(Item, Ratio);
+}
+
 } // namespace
 
 QString MenuPictureFileName(const QString& ItemName)
@@ -324,7 +333,9 @@ QString MenuPictureFileName(const QString& ItemName)
 
 QImage MenuPicture(const QString& FileName, qreal DevicePixelRatio)
 {
-    const QImage Loaded(FileName);
+    // Named by its format, the reader needs none of the image plug-ins that
+    // guessing would load.
+    const QImage Loaded(FileName, "png");
     if (Loaded.isNull())
         return {};
     QImage Picture = Loaded.convertToFormat(QImage::Format_ARGB32);
@@ -345,14 +356,21 @@ QImage MenuPicture(const QString& FileName, qreal DevicePixelRatio)
 
 void PrepareMenuItems(QWidget* Menu)
 {
-    const bool Bar = qobject_cast<QMenuBar*>(Menu) != nullptr;
-    if (auto* DropDown = qobject_cast<QMenu*>(Menu))
+    if (auto* DropDown = qobject_cast<QMenu*>(Menu)) {
         DropDown->setStyle(MenuStyle());
-    const qreal Ratio = Menu->devicePixelRatioF();
-    for (QAction* Item : Menu->actions()) {
-        if (!Bar && Item->icon().isNull() && !Item->isSeparator())
-            LoadPicture(Item, Ratio);
+        QObject::connect(DropDown, &QMenu::aboutToShow, DropDown, [DropDown] { LoadOwnPictures(DropDown); },
+                         Qt::SingleShotConnection);
+    }
+    for (QAction* Item : Menu->actions())
         if (QMenu* Sub = Item->menu())
             PrepareMenuItems(Sub);
-    }
+}
+
+void LoadMenuPictures(QWidget* Menu)
+{
+    if (qobject_cast<QMenu*>(Menu))
+        LoadOwnPictures(Menu);
+    for (QAction* Item : Menu->actions())
+        if (QMenu* Sub = Item->menu())
+            LoadMenuPictures(Sub);
 }

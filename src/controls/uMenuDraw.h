@@ -13,7 +13,13 @@ class QWidget;
 // Gives the items of Menu (a menu bar, a pop-up menu or a submenu) and of
 // their submenus the framework's look, and each item without a picture the
 // one of its name; a menu bar's own top-level items keep the standard look.
+// A drop-down menu loads its pictures when it is first shown: a start that
+// opens no menu reads none.
 void PrepareMenuItems(QWidget* Menu);
+
+// Loads now the pictures of the items of Menu and of its submenus that have
+// none yet, for what shows them outside the menu (tool buttons).
+void LoadMenuPictures(QWidget* Menu);
 
 // The picture file for an item's name in the images folder, or nothing:
 // "ViewLogFile1" takes ViewLogFile.png, else ViewLog.png, else View.png.

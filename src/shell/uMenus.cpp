@@ -4,6 +4,7 @@
 #include "config/uOptions.h"
 #include "controls/uDButton.h"
 #include "controls/uDForm.h"
+#include "controls/uMenuDraw.h"
 #include "files/uFiles.h"
 #include "files/uLog.h"
 #include "files/uParams.h"
@@ -350,6 +351,8 @@ void SetMenuShortCut(QAction* Item, uint16_t ShortCut)
 
 void CreateToolButtons(QWidget* Menu, QWidget* Panel)
 {
+    // A command gets a button only with its picture.
+    LoadMenuPictures(Menu);
     if (!qobject_cast<QMenuBar*>(Menu)) {
         AddToolButtonGroup(Menu, Panel);
         return;

@@ -267,7 +267,7 @@ TEST_F(MenuPictureTest, FewColoursAreTintedAndEveryPictureIsScaled)
     EXPECT_TRUE(MenuPicture(Folder.File(QStringLiteral("Images/Broken.png")), 1).isNull());
 }
 
-TEST_F(MenuPictureTest, PreparedItemsGetTheirPicturesButNotTheBarsOwnItems)
+TEST_F(MenuPictureTest, PreparedItemsGetTheirPicturesWhenShownButNotTheBarsOwnItems)
 {
     WritePicture(QStringLiteral("View.png"), 16, 256);
     WritePicture(QStringLiteral("File.png"), 16, 256);
@@ -279,6 +279,8 @@ TEST_F(MenuPictureTest, PreparedItemsGetTheirPicturesButNotTheBarsOwnItems)
     QAction* Other = File1->addAction(QStringLiteral("Other"));
     Other->setObjectName(QStringLiteral("Other1"));
     PrepareMenuItems(&Bar);
+    EXPECT_TRUE(View->icon().isNull()) << "read when the menu is first shown";
+    emit File1->aboutToShow();
     EXPECT_FALSE(View->icon().isNull());
     EXPECT_TRUE(Other->icon().isNull());
     EXPECT_TRUE(File1->menuAction()->icon().isNull());
