@@ -123,7 +123,7 @@ using TRowCombiner = void (*)(uint32_t* Row, int Count, const uint32_t* Source, 
 // The pixel loops come also in a version for processors with 256-bit vectors,
 // chosen once when the program loads (GCC only: clang clones no templates).
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define PIXEL_LOOP __attribute__((target_clones("avx2", "default")))
+#define PIXEL_LOOP __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #else
 #define PIXEL_LOOP
 #endif
