@@ -44,35 +44,23 @@ TfSysInfo::TfSysInfo(int64_t Available, QWidget* Owner) : TDForm(Owner)
     SetBackground(baGradient);
 
     int Top = 8;
-    AddLabel("LabelOS", "OS Id", LabelLeft, Top, LabelWidth);
-    EditOS = AddEdit("EditOS", EditLeft, Top, EditWidth);
-    Top += RowHeight;
-    AddLabel("LabelCPU", "CPU Id", LabelLeft, Top, LabelWidth);
-    EditCPU = AddEdit("EditCPU", EditLeft, Top, EditWidth);
-    Top += RowHeight + 4;
+    EditOS = AddRow("LabelOS", "OS Id", "EditOS", Top);
+    EditCPU = AddRow("LabelCPU", "CPU Id", "EditCPU", Top);
     AddBevel(Top);
-    Top += 8;
-    AddLabel("LabelCPUUsage", "CPU Usage", LabelLeft, Top, LabelWidth);
-    EditCPUUsage = AddEdit("EditCPUUsage", EditLeft, Top, EditWidth);
-    Top += RowHeight;
-    AddLabel("LabelCPUFrequency", "CPU Frequency", LabelLeft, Top, LabelWidth);
-    EditCPUFrequency = AddEdit("EditCPUFrequency", EditLeft, Top, EditWidth);
-    Top += RowHeight;
-    AddLabel("LabelDuron", "AMD Duron Cmp", LabelLeft, Top, LabelWidth);
-    EditDuron = AddEdit("EditDuron", EditLeft, Top, EditWidth - ComboWidth - 2);
+    EditCPUUsage = AddRow("LabelCPUUsage", "CPU Usage", "EditCPUUsage", Top);
+    EditCPUFrequency = AddRow("LabelCPUFrequency", "CPU Frequency", "EditCPUFrequency", Top);
+    EditDuron = AddRow("LabelDuron", "AMD Duron Cmp", "EditDuron", Top);
+    // The buffer sizes take the right end of its line.
+    EditDuron->resize(EditWidth - ComboWidth - 2, EditDuron->height());
     ComboBoxSize = new QComboBox(this);
     ComboBoxSize->setObjectName(QStringLiteral("ComboBoxSize"));
-    ComboBoxSize->setGeometry(EditLeft + EditWidth - ComboWidth, Top - 1, ComboWidth, 22);
+    ComboBoxSize->setGeometry(EditLeft + EditWidth - ComboWidth, Top - RowHeight - 1, ComboWidth, 22);
     ComboBoxSize->addItems(BufferSizeTexts(Available));
     ComboBoxSize->setCurrentIndex(DefaultBufferIndex);
     SetClockBufferIndex(ComboBoxSize->currentIndex());
     connect(ComboBoxSize, &QComboBox::currentIndexChanged, this, [](int Index) { SetClockBufferIndex(Index); });
-    Top += RowHeight;
-    AddLabel("LabelCounter", "M-Board Counter", LabelLeft, Top, LabelWidth);
-    EditCounter = AddEdit("EditCounter", EditLeft, Top, EditWidth);
-    Top += RowHeight + 4;
+    EditCounter = AddRow("LabelCounter", "M-Board Counter", "EditCounter", Top);
     AddBevel(Top);
-    Top += 8;
     AddLabel("LabelUsed", "Used", EditLeft, Top, ColumnWidth)->setAlignment(Qt::AlignCenter);
     AddLabel("LabelFree", "Free", EditLeft + ColumnStep, Top, ColumnWidth)->setAlignment(Qt::AlignCenter);
     AddLabel("LabelTotal", "Total", EditLeft + 2 * ColumnStep, Top, ColumnWidth)->setAlignment(Qt::AlignCenter);
@@ -86,7 +74,7 @@ TfSysInfo::TfSysInfo(int64_t Available, QWidget* Owner) : TDForm(Owner)
     edFU = AddEdit("edFU", EditLeft, Top, ColumnWidth);
     edFF = AddEdit("edFF", EditLeft + ColumnStep, Top, ColumnWidth);
     edFT = AddEdit("edFT", EditLeft + 2 * ColumnStep, Top, ColumnWidth);
-    Top += RowHeight + 4;
+    Top += RowHeight;
     AddBevel(Top);
 
     ButtonOK = new TDButton(this);
@@ -126,6 +114,14 @@ TDEdit* TfSysInfo::AddEdit(const char* Name, int Left, int Top, int Width)
     return Edit;
 }
 
+TDEdit* TfSysInfo::AddRow(const char* LabelName, const char* Caption, const char* EditName, int& Top)
+{
+    AddLabel(LabelName, Caption, LabelLeft, Top, LabelWidth);
+    TDEdit* Edit = AddEdit(EditName, EditLeft, Top, EditWidth);
+    Top += RowHeight;
+    return Edit;
+}
+
 QLabel* TfSysInfo::AddLabel(const char* Name, const char* Caption, int Left, int Top, int Width)
 {
     auto* Label = new QLabel(QString::fromLatin1(Caption), this);
@@ -134,11 +130,13 @@ QLabel* TfSysInfo::AddLabel(const char* Name, const char* Caption, int Left, int
     return Label;
 }
 
-void TfSysInfo::AddBevel(int Top)
+void TfSysInfo::AddBevel(int& Top)
 {
+    Top += 4;
     auto* Bevel = new QFrame(this);
     Bevel->setFrameStyle(QFrame::HLine | QFrame::Sunken);
     Bevel->setGeometry(LabelLeft, Top, ClientWidth - 2 * LabelLeft, 2);
+    Top += 8;
 }
 
 void TfSysInfo::FillComp(const TSysInfo& Info)

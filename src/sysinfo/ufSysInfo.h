@@ -38,7 +38,10 @@ public:
 private:
     TDEdit* AddEdit(const char* Name, int Left, int Top, int Width);
     QLabel* AddLabel(const char* Name, const char* Caption, int Left, int Top, int Width);
-    void AddBevel(int Top);
+    // A caption and its field on the line at Top; Top moves to the next line.
+    TDEdit* AddRow(const char* LabelName, const char* Caption, const char* EditName, int& Top);
+    // A line across the window below Top; Top moves past it.
+    void AddBevel(int& Top);
 };
 
 // Creates the window on first use (owned by Owner), fills it from Info and
