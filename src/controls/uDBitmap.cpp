@@ -4,7 +4,6 @@
 #include "files/uLog.h"
 #include "values/uRandom.h"
 
-#include <QFileInfo>
 #include <QFont>
 #include <QPainter>
 
@@ -239,17 +238,14 @@ const TDBitmap& LoadFormTexture()
     if (FormTexture)
         return *FormTexture;
     FormTexture = std::make_unique<TDBitmap>();
-    for (const char* Extension : {"png", "gif", "jpg", "jpeg", "ico"}) {
-        const QString FileName = GraphicsFolder + QStringLiteral("Form.") + QLatin1String(Extension);
-        if (!QFileInfo::exists(FileName))
-            continue;
-        const QImage Picture(FileName);
-        if (Picture.isNull())
-            MainLogAdd(QStringLiteral("Window background picture \"%1\" cannot be read").arg(FileName), mlWarning);
-        else
-            FormTexture->Assign(Picture);
-        break;
-    }
+    const QString FileName = FirstExistingFile(GraphicsFolder + QStringLiteral("Form"), {"png", "gif", "jpg", "jpeg", "ico"});
+    if (FileName.isEmpty())
+        return *FormTexture;
+    const QImage Picture(FileName);
+    if (Picture.isNull())
+        MainLogAdd(QStringLiteral("Window background picture \"%1\" cannot be read").arg(FileName), mlWarning);
+    else
+        FormTexture->Assign(Picture);
     return *FormTexture;
 }
 } // namespace

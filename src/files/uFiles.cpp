@@ -469,6 +469,16 @@ bool FileExistsEx(const QString& FileName) { return PathIsFile(ExpandPath(FileNa
 
 bool FolderExistsEx(const QString& FolderName) { return PathIsFolder(ExpandPath(FolderName)); }
 
+QString FirstExistingFile(const QString& Base, std::initializer_list<const char*> Extensions)
+{
+    for (const char* Extension : Extensions) {
+        const QString FileName = Base + u'.' + QLatin1String(Extension);
+        if (FileExistsEx(FileName))
+            return FileName;
+    }
+    return {};
+}
+
 QString MakeFilter(const QString& Description, const QStringList& Extensions)
 {
     QStringList Patterns;

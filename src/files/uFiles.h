@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 extern QString StartFolder;
@@ -71,6 +72,9 @@ bool SameFileName(const QString& FileName1, const QString& FileName2);
 QString ExistingFolderOf(const QString& FileName);
 bool FileExistsEx(const QString& FileName);
 bool FolderExistsEx(const QString& FolderName);
+// The first file Base + "." + one of Extensions (in their order) that
+// exists, or nothing.
+QString FirstExistingFile(const QString& Base, std::initializer_list<const char*> Extensions);
 
 QString MakeFilter(const QString& Description, const QStringList& Extensions);
 QString AllFilesFilter();

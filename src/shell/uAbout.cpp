@@ -37,7 +37,7 @@ constexpr int FramesPerSecond = 25;
 constexpr uint32_t TitleEvents = 8 * FramesPerSecond;
 constexpr int SparkSize = 4;
 
-const char* const LogoExtensions[] = {"png", "gif", "jpg", "jpeg", "ico"};
+constexpr std::initializer_list<const char*> LogoExtensions = {"png", "gif", "jpg", "jpeg", "ico"};
 
 // Marks the pixels of a logo that its transparency leaves out.
 constexpr TColor LogoKeyColor = RGBColor(255, 0, 255);
@@ -113,13 +113,9 @@ QFont ButtonFont()
 QString AboutLogoFile()
 {
     for (const QString& Name : {QStringLiteral("Logo"), GetProjectInfo(piInternalName)}) {
-        if (Name.isEmpty())
-            continue;
-        for (const char* Extension : LogoExtensions) {
-            const QString FileName = GraphicsFolder + Name + u'.' + QLatin1String(Extension);
-            if (FileExistsEx(FileName))
-                return FileName;
-        }
+        const QString FileName = Name.isEmpty() ? QString() : FirstExistingFile(GraphicsFolder + Name, LogoExtensions);
+        if (!FileName.isEmpty())
+            return FileName;
     }
     return {};
 }

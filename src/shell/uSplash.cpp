@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -42,7 +41,7 @@ constexpr int SmallTextBottom = 9;
 constexpr int AuthorRight = 10;
 constexpr int BorderLines = 7;
 
-const char* const LogoExtensions[] = {"tiff", "tif", "tga", "ppm", "png", "gif", "jfif", "jpeg", "jpg", "bmp"};
+constexpr std::initializer_list<const char*> LogoExtensions = {"tiff", "tif", "tga", "ppm", "png", "gif", "jfif", "jpeg", "jpg", "bmp"};
 
 // A family that the desktop's fontconfig resolves, for the classic names.
 QFont BoldFont(const QString& Family, QFont::StyleHint Hint, int PixelHeight)
@@ -114,12 +113,7 @@ int SplashFadeAlpha(uint32_t Elapsed)
 
 QString SplashLogoFile()
 {
-    for (const char* Extension : LogoExtensions) {
-        const QString FileName = GraphicsFolder + QStringLiteral("Logo.") + QLatin1String(Extension);
-        if (QFileInfo::exists(FileName))
-            return FileName;
-    }
-    return {};
+    return FirstExistingFile(GraphicsFolder + QStringLiteral("Logo"), LogoExtensions);
 }
 
 void DrawSplashTexts(TDBitmap& Picture, const TSplashTexts& Texts)
