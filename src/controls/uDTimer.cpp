@@ -233,7 +233,9 @@ void TDTimer::FireEvent(int64_t Now)
     if (LagCount > 1)
         TotalLags += LagCount - 1;
     FOldTime += int64_t(LagCount) * FInterval12;
-    Clock += ElapsedTime + int64_t(LagCount) * FInterval12;
+    // The clock moves with the schedule; adding the elapsed time as well
+    // would count each period about twice.
+    Clock += int64_t(LagCount) * FInterval12;
     ElapsedTime = Now - FLastLeaveTime;
     FLastLeaveTime = Now;
 

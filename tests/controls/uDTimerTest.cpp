@@ -37,7 +37,8 @@ class TimerPeriodTest : public testing::TestWithParam<TPeriodCase> {};
 
 // Both cases have a period of 40 ms. An event may come up to half a wait
 // cycle (20 ms) before its slot, so the first one fires 20 ms after the start
-// and the rest follow whole periods, each covering exactly one.
+// and the rest follow whole periods, each covering exactly one; the timer's
+// clock runs with them, a period an event.
 TEST_P(TimerPeriodTest, EventsFollowTheSchedule)
 {
     TTestClock Clock;
@@ -46,9 +47,11 @@ TEST_P(TimerPeriodTest, EventsFollowTheSchedule)
     Timer.SetEventStep(GetParam().Step);
     std::vector<int64_t> Times;
     std::vector<uint32_t> Lags;
+    std::vector<int64_t> Clocks;
     Timer.SetOnTimer([&](TDTimer* Sender) {
         Times.push_back(PerformanceCounter());
         Lags.push_back(Sender->LagCount);
+        Clocks.push_back(Sender->Clock);
     });
     Timer.Loaded();
     const int64_t Start = Clock.Now();
@@ -57,6 +60,7 @@ TEST_P(TimerPeriodTest, EventsFollowTheSchedule)
     for (size_t i = 0; i < Times.size(); ++i) {
         EXPECT_EQ(Times[i] - Start, int64_t(20 + 40 * i) * Ms) << "event " << i;
         EXPECT_EQ(Lags[i], 1u) << "event " << i;
+        EXPECT_EQ(Clocks[i], int64_t(40 * (i + 1)) * Ms) << "event " << i;
     }
     EXPECT_EQ(Timer.TimerCount, Times.size());
 }
