@@ -570,7 +570,8 @@ void TfOptions::EditOption(int i)
         break;
     case vsFilename: {
         const QString FileName =
-            QFileDialog::getOpenFileName(this, TranslateText(Caption), Value.Str, AllFilesFilter());
+            QFileDialog::getOpenFileName(this, TranslateText(Caption), Value.Str,
+                                         DialogNameFilters(AllFilesFilter()).join(QStringLiteral(";;")));
         Ok = !FileName.isEmpty();
         Value.Str = FileName;
         break;

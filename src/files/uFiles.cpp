@@ -490,6 +490,24 @@ QString MakeFilter(const QString& Description, const QStringList& Extensions)
 
 QString AllFilesFilter() { return MakeFilter(QStringLiteral("All Files"), {QStringLiteral("*")}); }
 
+QStringList DialogNameFilters(const QString& Filter)
+{
+    const QStringList Parts = Filter.split(u'|');
+    QStringList Result;
+    for (qsizetype i = 0; i + 1 < Parts.size(); i += 2) {
+        QString Description = Parts[i];
+        const qsizetype Open = Description.lastIndexOf(QStringLiteral(" ("));
+        if (Open >= 0)
+            Description.truncate(Open);
+        QString Patterns = Parts[i + 1];
+        Patterns.replace(u';', u' ');
+        if (Patterns == QLatin1String("*.*"))
+            Patterns = u'*';
+        Result += Description + QStringLiteral(" (") + Patterns + u')';
+    }
+    return Result;
+}
+
 QString MakeFilters(const QStringList& Extensions, const QStringList& Descriptions, bool AddAllFiles)
 {
     QString Result;

@@ -78,4 +78,8 @@ QString FirstExistingFile(const QString& Base, std::initializer_list<const char*
 
 QString MakeFilter(const QString& Description, const QStringList& Extensions);
 QString AllFilesFilter();
+// A filter of the forms above as the file dialog takes it: one
+// "Description (patterns)" per pair, "*.*" as "*" so that files without a dot
+// show too.
+QStringList DialogNameFilters(const QString& Filter);
 QString MakeFilters(const QStringList& Extensions, const QStringList& Descriptions, bool AddAllFiles = false);

@@ -31,27 +31,6 @@ constexpr int EventWidth = 114, EnabledWidth = 56, LengthWidth = 64;
 
 enum TSoundColumn { colEvent, colEnabled, colFileName, colLength };
 
-// The file dialog takes one "Description (patterns)" per filter, where the
-// framework's filters pair descriptions and patterns with "|".
-QStringList NameFilters(const QString& Filter)
-{
-    const QStringList Parts = Filter.split(u'|');
-    QStringList Result;
-    for (qsizetype i = 0; i + 1 < Parts.size(); i += 2) {
-        QString Description = Parts[i];
-        const qsizetype Open = Description.lastIndexOf(QStringLiteral(" ("));
-        if (Open >= 0)
-            Description.truncate(Open);
-        QString Patterns = Parts[i + 1];
-        Patterns.replace(u';', u' ');
-        // Every file, also one whose name has no dot.
-        if (Patterns == QLatin1String("*.*"))
-            Patterns = u'*';
-        Result += Description + QStringLiteral(" (") + Patterns + u')';
-    }
-    return Result;
-}
-
 } // namespace
 
 TfSounds::TfSounds(QWidget* Owner) : TDForm(Owner)
@@ -277,7 +256,7 @@ QString TfSounds::SelectFile(const QString& Current)
     QFileDialog Dialog(this);
     Dialog.setAcceptMode(QFileDialog::AcceptOpen);
     Dialog.setFileMode(QFileDialog::ExistingFile);
-    Dialog.setNameFilters(NameFilters(MakeFilter(TranslateText(QStringLiteral("Sound Wave")), {QStringLiteral("wav")})
+    Dialog.setNameFilters(DialogNameFilters(MakeFilter(TranslateText(QStringLiteral("Sound Wave")), {QStringLiteral("wav")})
                                       + u'|' + TranslateText(AllFilesFilter())));
     Dialog.setDirectory(Start.path());
     if (!Current.isEmpty())

@@ -289,6 +289,11 @@ TEST(FilterTest, Texts)
               QStringLiteral("Any (csv, txt)|*.csv;*.txt|Tables (*.csv)|*.csv|Texts (*.txt)|*.txt|"));
     EXPECT_EQ(MakeFilters({QStringLiteral("csv")}, {QStringLiteral("Tables")}, true),
               QStringLiteral("Tables (*.csv)|*.csv|All Files (*.*)|*.*"));
+    // The file dialog shows the patterns once and every file for "*.*".
+    EXPECT_EQ(DialogNameFilters(MakeFilters({QStringLiteral("csv"), QStringLiteral("txt")},
+                                            {QStringLiteral("Tables"), QStringLiteral("Texts")}, true)),
+              QStringList({QStringLiteral("Any (*.csv *.txt)"), QStringLiteral("Tables (*.csv)"),
+                           QStringLiteral("Texts (*.txt)"), QStringLiteral("All Files (*)")}));
 }
 
 TEST(EnvironmentVariablesTest, ReadInOrder)
