@@ -52,6 +52,16 @@ wait_for 20 test -s "$WORK/display" || fail "Xvfb did not start"
 export DISPLAY=":$(head -n 1 "$WORK/display")"
 wait_for 20 xdpyinfo || fail "Xvfb does not answer on $DISPLAY"
 
+# end_run: ends the running instance through a second start with "-Exit".
+end_run() {
+    local second_exit=0
+    "$PROGRAM" -Exit >"$WORK/second.out" 2>&1 || second_exit=$?
+    [ "$second_exit" -eq 1 ] || fail "the second start ended with $second_exit, not 1"
+    wait_for 30 bash -c "! kill -0 $TARVIN_PID" || fail "the instance did not end after -Exit"
+    wait "$TARVIN_PID" || fail "the instance ended with an error"
+    TARVIN_PID=
+}
+
 # run_and_generate QUESTION ANSWER: starts the program, presses "&Generate"
 # and expects the caption to count in those words; then ends it through a
 # second start with "-Exit".
@@ -68,13 +78,7 @@ run_and_generate() {
     local counting="^$1 [0-9]+/[0-9]+ -> $2 [0-9]+/[0-9]+\$"
     wait_for 10 bash -c "[[ \"\$(xdotool getwindowname $window)\" =~ $counting ]]" \
         || fail "the caption did not change to the counting form: $(xdotool getwindowname "$window")"
-
-    local second_exit=0
-    "$PROGRAM" -Exit >"$WORK/second.out" 2>&1 || second_exit=$?
-    [ "$second_exit" -eq 1 ] || fail "the second start ended with $second_exit, not 1"
-    wait_for 30 bash -c "! kill -0 $TARVIN_PID" || fail "the first instance did not end after -Exit"
-    wait "$TARVIN_PID" || fail "the first instance ended with an error"
-    TARVIN_PID=
+    end_run
 }
 
 run_and_generate Question Answer
@@ -138,16 +142,6 @@ splash_windows() {
 export -f splash_windows
 sed -i 's/^ShowSplashScreenWhenApplicationStarts=0/ShowSplashScreenWhenApplicationStarts=1/' "$INI"
 grep -q '^ShowSplashScreenWhenApplicationStarts=1' "$INI" || fail "the splash option was not switched on"
-
-# end_run: ends the running instance through a second start with "-Exit".
-end_run() {
-    local second_exit=0
-    "$PROGRAM" -Exit >"$WORK/second.out" 2>&1 || second_exit=$?
-    [ "$second_exit" -eq 1 ] || fail "the second start ended with $second_exit, not 1"
-    wait_for 30 bash -c "! kill -0 $TARVIN_PID" || fail "the instance did not end after -Exit"
-    wait "$TARVIN_PID" || fail "the instance ended with an error"
-    TARVIN_PID=
-}
 
 "$PROGRAM" >"$WORK/splash.out" 2>&1 &
 TARVIN_PID=$!
