@@ -79,7 +79,7 @@ void FreeFileTypes() {}
 void ShowSplashWhenWanted()
 {
     if (CommonParams[goShowSplashScreenWhenApplicationStarts].Num != 0
-        && !ProgramCommandLine().contains(QLatin1String("-Minimized")))
+        && !CommandLineNames(ProgramCommandLine(), QStringLiteral("Minimized")))
         ShowSplash(true);
 }
 
