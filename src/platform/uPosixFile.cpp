@@ -11,23 +11,6 @@
 
 int LastError() { return errno != 0 ? errno : EIO; }
 
-int WriteAll(size_t Count, size_t& Done, const std::function<int64_t(size_t Done)>& Put)
-{
-    Done = 0;
-    while (Done < Count) {
-        const int64_t Written = Put(Done);
-        if (Written < 0) {
-            if (errno == EINTR)
-                continue;
-            return LastError();
-        }
-        if (Written == 0)
-            return ENOSPC;
-        Done += size_t(Written);
-    }
-    return 0;
-}
-
 namespace {
 int AccessFlags(TAccess Access)
 {

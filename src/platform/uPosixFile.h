@@ -4,9 +4,9 @@
 
 #include <QString>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 
 using THandle = int;
 constexpr THandle InvalidHandle = -1;
@@ -20,8 +20,25 @@ int LastError();
 
 // Calls Put until Count bytes are written: Put(Done) writes from byte Done on
 // and returns what write() returns. An interrupted call is repeated; one that
-// writes nothing means a full disk. Done tells how far it got.
-int WriteAll(size_t Count, size_t& Done, const std::function<int64_t(size_t Done)>& Put);
+// writes nothing means a full disk. Done tells how far it got. (A template:
+// it runs for every log entry, where a std::function would allocate.)
+template <class TPut>
+int WriteAll(size_t Count, size_t& Done, TPut&& Put)
+{
+    Done = 0;
+    while (Done < Count) {
+        const int64_t Written = Put(Done);
+        if (Written < 0) {
+            if (errno == EINTR)
+                continue;
+            return LastError();
+        }
+        if (Written == 0)
+            return ENOSPC;
+        Done += size_t(Written);
+    }
+    return 0;
+}
 
 enum class TAccess : uint8_t { Read, Write, ReadWrite };
 
