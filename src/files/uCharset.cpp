@@ -518,15 +518,6 @@ const char* DecodeLine(const char* Begin, const char* End, char16_t*& Out, bool 
     return LineDecoder(Begin, End, Out, AnsiLines, Valid);
 }
 
-TRunDecoding BestRunDecoding()
-{
-    TRunDecoding Best = rdAsciiRuns;
-    for (int Decoding = rdAsciiRuns + 1; Decoding < RunDecodingCount; ++Decoding)
-        if (ProcessorHas(TRunDecoding(Decoding)))
-            Best = TRunDecoding(Decoding);
-    return Best;
-}
-
 TRunDecoding SetRunDecoding(TRunDecoding Decoding)
 {
     while (Decoding > rdAsciiRuns && !ProcessorHas(Decoding))
@@ -536,7 +527,7 @@ TRunDecoding SetRunDecoding(TRunDecoding Decoding)
 }
 
 namespace {
-const bool RunDecodingChosen = (SetRunDecoding(BestRunDecoding()), true);
+const bool RunDecodingChosen = (SetRunDecoding(rdWideRuns), true);
 }
 
 void GrowTextRoom(QString& Text, qsizetype At, qsizetype Units)

@@ -52,10 +52,9 @@ const char* DecodeLine(const char* Begin, const char* End, char16_t*& Out, bool 
 // by itself.
 enum TRunDecoding : uint8_t { rdAsciiRuns, rdTwoByteRuns, rdWideRuns };
 constexpr int RunDecodingCount = rdWideRuns + 1;
-// The last way the processor has; the decoders start with it.
-TRunDecoding BestRunDecoding();
 // Decodes with Decoding, or the nearest way before it that the processor
-// has, and returns the way taken: tests check each way.
+// has, and returns the way taken: tests check each way. The decoders start
+// with the last way the processor has.
 TRunDecoding SetRunDecoding(TRunDecoding Decoding);
 
 // The code units that fit behind the first At of Text without moving it.

@@ -202,7 +202,7 @@ protected:
         if (SetRunDecoding(GetParam()) != GetParam())
             GTEST_SKIP() << "this processor cannot decode runs this way";
     }
-    void TearDown() override { SetRunDecoding(BestRunDecoding()); }
+    void TearDown() override { SetRunDecoding(rdWideRuns); }
 };
 
 TEST_P(DecoderPropertyTest, RandomBytesDecodeAsTheReference)
