@@ -238,7 +238,7 @@ const TDBitmap& LoadFormTexture()
     if (FormTexture)
         return *FormTexture;
     FormTexture = std::make_unique<TDBitmap>();
-    const QString FileName = FirstExistingFile(GraphicsFolder + QStringLiteral("Form"), {"png", "gif", "jpg", "jpeg", "ico"});
+    const QString FileName = FirstExistingFile(GraphicsFolder + QStringLiteral("Form"), PictureExtensions);
     if (FileName.isEmpty())
         return *FormTexture;
     const QImage Picture(FileName);

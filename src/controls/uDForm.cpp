@@ -307,6 +307,15 @@ QFont StandardFont()
     return Font;
 }
 
+QFont PixelFont(const QString& Family, QFont::StyleHint Hint, int PixelHeight, bool Bold)
+{
+    QFont Font(Family);
+    Font.setStyleHint(Hint);
+    Font.setBold(Bold);
+    Font.setPixelSize(PixelHeight);
+    return Font;
+}
+
 QWidget* ActiveForm()
 {
     if (QWidget* Active = QApplication::activeWindow())

@@ -6,6 +6,7 @@
 #include "controls/uColor.h"
 #include "controls/uDBitmap.h"
 
+#include <QFont>
 #include <QPointer>
 #include <QWidget>
 
@@ -113,6 +114,9 @@ private:
 
 // The framework's standard font: the message font, 11 pixels high.
 QFont StandardFont();
+// A font of a family that the desktop's fontconfig resolves (the classic
+// names), PixelHeight pixels high.
+QFont PixelFont(const QString& Family, QFont::StyleHint Hint, int PixelHeight, bool Bold = false);
 
 // The first window of the application that is active, else the main window.
 QWidget* ActiveForm();

@@ -75,6 +75,9 @@ bool FolderExistsEx(const QString& FolderName);
 // The first file Base + "." + one of Extensions (in their order) that
 // exists, or nothing.
 QString FirstExistingFile(const QString& Base, std::initializer_list<const char*> Extensions);
+// The extensions of the pictures the program looks up by name in its
+// graphics folder (window texture, logo), in the order tried.
+constexpr std::initializer_list<const char*> PictureExtensions = {"png", "gif", "jpg", "jpeg", "ico"};
 
 QString MakeFilter(const QString& Description, const QStringList& Extensions);
 QString AllFilesFilter();

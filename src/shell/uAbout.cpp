@@ -37,8 +37,6 @@ constexpr int FramesPerSecond = 25;
 constexpr uint32_t TitleEvents = 8 * FramesPerSecond;
 constexpr int SparkSize = 4;
 
-constexpr std::initializer_list<const char*> LogoExtensions = {"png", "gif", "jpg", "jpeg", "ico"};
-
 // Marks the pixels of a logo that its transparency leaves out.
 constexpr TColor LogoKeyColor = RGBColor(255, 0, 255);
 
@@ -90,30 +88,12 @@ bool KeyTransparentPixels(QImage& Picture)
     return Keyed;
 }
 
-QFont TitleFont()
-{
-    QFont Font(QStringLiteral("serif"));
-    Font.setStyleHint(QFont::Serif);
-    Font.setBold(true);
-    // 24 points at the desktop's 96 pixels per inch.
-    Font.setPixelSize(32);
-    return Font;
-}
-
-QFont ButtonFont()
-{
-    QFont Font(QStringLiteral("sans-serif"));
-    Font.setStyleHint(QFont::SansSerif);
-    Font.setPixelSize(11);
-    return Font;
-}
-
 } // namespace
 
 QString AboutLogoFile()
 {
     for (const QString& Name : {QStringLiteral("Logo"), GetProjectInfo(piInternalName)}) {
-        const QString FileName = Name.isEmpty() ? QString() : FirstExistingFile(GraphicsFolder + Name, LogoExtensions);
+        const QString FileName = Name.isEmpty() ? QString() : FirstExistingFile(GraphicsFolder + Name, PictureExtensions);
         if (!FileName.isEmpty())
             return FileName;
     }
@@ -161,7 +141,7 @@ QString StatisticsCell(int Row, int Column)
     switch (Row) {
     case 0: return NumberToText(int64_t(RunCount), 0, ofDisplay);
     // Rounded to whole seconds; the counter may have wrapped since the start.
-    case 1: return DurationToText(int64_t(uint32_t(GetTickCount32() - StartTick)) + 500, dlDays, 0, false, ofDisplay);
+    case 1: return DurationToText(ThisRunTime() + 500, dlDays, 0, false, ofDisplay);
     // As read at start: a save during the run adds this run to RunTime.
     case 2: return DurationToText(PreviousRunTime, dlDays, 3, false, ofDisplay);
     case 3: return NumberToText(int64_t(ReadCount), 0, ofDisplay);
@@ -285,7 +265,7 @@ TDButton* TfAbout::AddButton(const char* Name, const QString& Caption, QRect Bou
     auto* Button = new TDButton(this);
     Button->setObjectName(QLatin1String(Name));
     Button->setText(Caption);
-    Button->setFont(ButtonFont());
+    Button->setFont(PixelFont(QStringLiteral("sans-serif"), QFont::SansSerif, 11));
     Button->setGeometry(Bounds);
     return Button;
 }
@@ -429,7 +409,7 @@ void TfAbout::ImageAboutFill()
     DrawSparks(Picture);
     if (Timer1->TimerCount < TitleEvents)
         Picture.EmbossedText(QRect(16, 16, W - 32, H - 32), Qt::AlignCenter | Qt::TextWordWrap,
-                             GetProjectInfo(piProductName), TitleFont(), clSilver);
+                             FInfo[piProductName], FTitleFont, clSilver);
     DrawFrames(Picture);
 }
 

@@ -103,6 +103,9 @@ private:
     void DrawFrames(TDBitmap& Picture) const;
 
     TDBitmap FBmpAbout;
+    // 24 points at the desktop's 96 pixels per inch; drawn in every frame of
+    // the first seconds.
+    const QFont FTitleFont = PixelFont(QStringLiteral("serif"), QFont::Serif, 32, true);
     TLogoAnimation FAnimation;
     std::vector<TSpark> FSparks;
     int FViewInfo = 0;

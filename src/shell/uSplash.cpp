@@ -43,16 +43,6 @@ constexpr int BorderLines = 7;
 
 constexpr std::initializer_list<const char*> LogoExtensions = {"tiff", "tif", "tga", "ppm", "png", "gif", "jfif", "jpeg", "jpg", "bmp"};
 
-// A family that the desktop's fontconfig resolves, for the classic names.
-QFont BoldFont(const QString& Family, QFont::StyleHint Hint, int PixelHeight)
-{
-    QFont Font(Family);
-    Font.setStyleHint(Hint);
-    Font.setBold(true);
-    Font.setPixelSize(PixelHeight);
-    return Font;
-}
-
 void SetScreenCursorBusy(bool Busy)
 {
     if (Busy == ScreenCursorBusy)
@@ -127,8 +117,8 @@ void DrawSplashTexts(TDBitmap& Picture, const TSplashTexts& Texts)
     Layer.SetSize(W, H, clSilver);
     Layer.EmbossedText(QRect(TitleMargin, TitleMargin, W - 2 * TitleMargin, H - 2 * TitleMargin),
                        Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, Texts.Title,
-                       BoldFont(QStringLiteral("serif"), QFont::Serif, TitleHeight), clSilver);
-    const QFont SmallFont = BoldFont(QStringLiteral("sans-serif"), QFont::SansSerif, SmallTextHeight);
+                       PixelFont(QStringLiteral("serif"), QFont::Serif, TitleHeight, true), clSilver);
+    const QFont SmallFont = PixelFont(QStringLiteral("sans-serif"), QFont::SansSerif, SmallTextHeight, true);
     const int LineHeight = QFontMetrics(SmallFont).height();
     const int Top = H - LineHeight - SmallTextBottom;
     Layer.ShadowedText(QRect(ReleaseLeft, Top, W - ReleaseLeft, LineHeight), Qt::AlignLeft | Qt::AlignTop,

@@ -16,10 +16,13 @@ const QString StatisticsSection = QStringLiteral("Statistics");
 
 void InitStart() { StartTick = GetTickCount32(); }
 
+// An unsigned difference: a wrap of the counter during the run still counts right.
+int64_t ThisRunTime() { return int64_t(uint32_t(GetTickCount32() - StartTick)); }
+
 void RWStatistics(TDIniFile* Ini, bool Save)
 {
-    if (Save) // unsigned difference: a wrap of the counter during the run still counts right
-        RunTime = PreviousRunTime + int64_t(uint32_t(GetTickCount32() - StartTick));
+    if (Save)
+        RunTime = PreviousRunTime + ThisRunTime();
     if (!Ini)
         return;
     if (Save)

@@ -16,6 +16,8 @@ extern int64_t PreviousRunTime;  // RunTime as read at start
 extern QString LastVersion;      // the version that last wrote the statistics
 
 void InitStart();
+// Milliseconds since this run started.
+int64_t ThisRunTime();
 
 // Reads or writes the section "Statistics"; Ini may be absent.
 void RWStatistics(TDIniFile* Ini, bool Save);
