@@ -198,9 +198,6 @@ public:
             Action->setObjectName(QLatin1String(Item.Name));
             Action->setData(Item.Tag);
         }
-        // With their swatches first, so that the look finds no pictures to
-        // look for by the items' names.
-        Prepare();
         for (QMenu* Menu : Columns)
             PrepareMenuItems(Menu);
     }
