@@ -81,7 +81,6 @@ public:
     void SetActualRow(int Value);
     int ActualColumn() const { return FActualColumn; }
     const std::vector<TColumn>& Columns() const { return FColumns; }
-    TColumn& Column(int Index) { return FColumns[size_t(Index)]; }
     // Display position → column index.
     const std::vector<int32_t>& ColumnOrder() const { return FColumnOrder; }
     // Display position → row number, for the rows shown; an owner sorting
