@@ -80,42 +80,6 @@ void ReadUnnamedParam(const QString& Param, bool IsSwitch)
         Warning(QStringLiteral("Illegal %1 command line parameter."), {Param});
 }
 
-// The parameters of a command line: split at spaces outside double quotes,
-// the program path and one-character pieces left out.
-QStringList CommandLineParams(const QString& Text)
-{
-    QStringList Pieces;
-    QString Piece;
-    bool InQuotes = false;
-    for (const QChar C : Text) {
-        if (C == Quote)
-            InQuotes = !InQuotes;
-        if (C == u' ' && !InQuotes) {
-            Pieces += Piece;
-            Piece.clear();
-        } else
-            Piece += C;
-    }
-    Pieces += Piece;
-    QStringList Params;
-    for (qsizetype i = 1; i < Pieces.size(); ++i)
-        if (Pieces[i].size() >= 2)
-            Params += Pieces[i];
-    return Params;
-}
-
-// A parameter without its quotes and its switch character ("-" or "/");
-// empty when nothing else is left.
-QString ParamText(const QString& Param, bool& IsSwitch)
-{
-    QString P = Param;
-    RemoveEnclosingQuotes(P);
-    IsSwitch = !P.isEmpty() && (P[0] == u'-' || P[0] == u'/');
-    if (IsSwitch)
-        P.remove(0, 1);
-    return P;
-}
-
 QString LevelNames()
 {
     QStringList Names;
@@ -151,28 +115,36 @@ void RegisterLogParam(TParamProcedure SetLogLevel)
 void ReadCommandLine(const QString& Text)
 {
     MainLogAdd(QStringLiteral("Reading command line: ") + Text, mlInformation);
-    for (const QString& Param : CommandLineParams(Text))
-        ReadParam(Param);
-}
-
-bool CommandLineNames(const QString& Text, const QString& Name)
-{
-    for (const QString& Param : CommandLineParams(Text)) {
-        bool IsSwitch;
-        const QString P = ParamText(Param, IsSwitch);
-        const int32_t Index = P.isEmpty() ? -1 : FindParam(P);
-        if (Index >= 0 && ParamNames[Index] == Name)
-            return true;
+    QStringList Pieces;
+    QString Piece;
+    bool InQuotes = false;
+    for (const QChar C : Text) {
+        if (C == Quote)
+            InQuotes = !InQuotes;
+        if (C == u' ' && !InQuotes) {
+            Pieces += Piece;
+            Piece.clear();
+        } else
+            Piece += C;
     }
-    return false;
+    Pieces += Piece;
+    for (qsizetype i = 1; i < Pieces.size(); ++i)
+        if (Pieces[i].size() >= 2)
+            ReadParam(Pieces[i]);
 }
 
 void ReadParam(const QString& Param)
 {
-    bool IsSwitch;
-    const QString P = ParamText(Param, IsSwitch);
+    QString P = Param;
+    RemoveEnclosingQuotes(P);
     if (P.isEmpty())
         return;
+    const bool IsSwitch = P[0] == u'-' || P[0] == u'/';
+    if (IsSwitch) {
+        P.remove(0, 1);
+        if (P.isEmpty())
+            return;
+    }
     const int32_t Index = FindParam(P);
     if (Index >= 0)
         CallHandler(Index, ValueAfterName(P, ParamNames[Index]));

@@ -29,9 +29,6 @@ void RegisterLogParam(TParamProcedure SetLogLevel);
 
 // Acts on a whole command line, program path first (which is skipped).
 void ReadCommandLine(const QString& Text);
-// Whether a command line names the registered parameter Name, as
-// ReadCommandLine would find it; nothing is called.
-bool CommandLineNames(const QString& Text, const QString& Name);
 void ReadParam(const QString& Param);
 // Shows the parameter help; ignores its value, so it serves as a handler too.
 void ShowParamsHelp(const QString& Value = QString());

@@ -79,7 +79,7 @@ void FreeFileTypes() {}
 void ShowSplashWhenWanted()
 {
     if (CommonParams[goShowSplashScreenWhenApplicationStarts].Num != 0
-        && !CommandLineNames(ProgramCommandLine(), QStringLiteral("Minimized")))
+        && !ProgramCommandLine().contains(QLatin1String("-Minimized")))
         ShowSplash(true);
 }
 

@@ -6,9 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <stdexcept>
-#include <utility>
 
 namespace {
 
@@ -77,17 +75,6 @@ TEST_F(ParamsTest, CommandLineCallsTheNamedHandlers)
         }
         EXPECT_EQ(Calls, Case.Calls) << Case.CommandLine;
         EXPECT_EQ(Illegal, Case.IllegalParams) << Case.CommandLine;
-
-        // Asking whether a parameter is named finds what reading calls, and
-        // calls nothing.
-        const QStringList Read = std::exchange(Calls, {});
-        for (const QString Name : {"Log", "Help", "Minimized", "Exit"}) {
-            const bool Called = std::any_of(Read.begin(), Read.end(),
-                                            [&](const QString& Call) { return Call.startsWith(Name + u':'); });
-            EXPECT_EQ(CommandLineNames(QString::fromLatin1(Case.CommandLine), Name), Called)
-                << Case.CommandLine << " " << Name.toStdString();
-        }
-        EXPECT_TRUE(Calls.isEmpty());
     }
 }
 
