@@ -4,7 +4,9 @@
 #include "files/uLog.h"
 #include "values/uRandom.h"
 
+#include <QFileInfo>
 #include <QFont>
+#include <QImageReader>
 #include <QPainter>
 
 #include <algorithm>
@@ -241,7 +243,7 @@ const TDBitmap& LoadFormTexture()
     const QString FileName = FirstExistingFile(GraphicsFolder + QStringLiteral("Form"), PictureExtensions);
     if (FileName.isEmpty())
         return *FormTexture;
-    const QImage Picture(FileName);
+    const QImage Picture = ReadPicture(FileName);
     if (Picture.isNull())
         MainLogAdd(QStringLiteral("Window background picture \"%1\" cannot be read").arg(FileName), mlWarning);
     else
@@ -261,6 +263,14 @@ QString GenFuncName(TGenFunc Generator)
 }
 
 void FreeFormTexture() { FormTexture.reset(); }
+
+QImage ReadPicture(const QString& FileName)
+{
+    QImageReader Named(FileName, QFileInfo(FileName).suffix().toLower().toLatin1());
+    Named.setAutoDetectImageFormat(false);
+    const QImage Picture = Named.read();
+    return Picture.isNull() ? QImage(FileName) : Picture;
+}
 
 void TDBitmap::SetSize(int NewWidth, int NewHeight, TColor InitialColor)
 {

@@ -144,3 +144,9 @@ private:
 
 // Frees the window background's picture; the next FormBitmap loads it again.
 void FreeFormTexture();
+
+// Reads a picture file whose extension names its format, so that only that
+// format's image plug-in loads: guessing loads every installed plug-in to ask
+// it, which a start pays for in time and memory. A file whose extension names
+// another format is still read, by guessing. Null when nothing can read it.
+QImage ReadPicture(const QString& FileName);

@@ -176,7 +176,7 @@ void TDButton::LoadGlyph() const
                              + QStringLiteral(".png");
     QImage Picture;
     if (!objectName().isEmpty() && FileExistsEx(FileName))
-        Picture.load(FileName);
+        Picture = ReadPicture(FileName);
     // A picture given by the program (a tool button's) where the folder has none.
     if (Picture.isNull() && !icon().isNull())
         Picture = icon().pixmap(iconSize()).toImage();

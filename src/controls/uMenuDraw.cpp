@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QIconEngine>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -275,6 +276,61 @@ TMenuStyle* MenuStyle()
     return Style;
 }
 
+// The menu bar's extension button: two chevrons pointing where the hidden
+// items are, drawn at whatever size the button asks for.
+class TChevronIcon : public QIconEngine {
+public:
+    explicit TChevronIcon(Qt::Orientation Direction) : FDirection(Direction) {}
+
+    void paint(QPainter* Painter, const QRect& Rect, QIcon::Mode Mode, QIcon::State) override
+    {
+        const QPalette::ColorGroup Group = Mode == QIcon::Disabled ? QPalette::Disabled : QPalette::Active;
+        const qreal Size = std::min(Rect.width(), Rect.height());
+        Painter->save();
+        Painter->setRenderHint(QPainter::Antialiasing);
+        Painter->setPen(QPen(QGuiApplication::palette().color(Group, QPalette::ButtonText), std::max(1.0, Size / 8),
+                             Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        Painter->translate(QRectF(Rect).center());
+        if (FDirection == Qt::Vertical)
+            Painter->rotate(90);
+        for (const qreal Tip : {0.0, 0.3}) {
+            const QPointF Points[] = {{(Tip - 0.25) * Size, -0.25 * Size}, {Tip * Size, 0}, {(Tip - 0.25) * Size, 0.25 * Size}};
+            Painter->translate(-0.05 * Size, 0);
+            Painter->drawPolyline(Points, 3);
+        }
+        Painter->restore();
+    }
+
+    // The engine's own would leave the background undefined.
+    QPixmap pixmap(const QSize& Size, QIcon::Mode Mode, QIcon::State State) override
+    {
+        QPixmap Picture(Size);
+        Picture.fill(Qt::transparent);
+        QPainter Painter(&Picture);
+        paint(&Painter, QRect(QPoint(), Size), Mode, State);
+        return Picture;
+    }
+
+    QIconEngine* clone() const override { return new TChevronIcon(FDirection); }
+
+private:
+    Qt::Orientation FDirection;
+};
+
+class TApplicationStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QIcon standardIcon(StandardPixmap Which, const QStyleOption* Option, const QWidget* Widget) const override
+    {
+        if (Which == SP_ToolBarHorizontalExtensionButton)
+            return QIcon(new TChevronIcon(Qt::Horizontal));
+        if (Which == SP_ToolBarVerticalExtensionButton)
+            return QIcon(new TChevronIcon(Qt::Vertical));
+        return QProxyStyle::standardIcon(Which, Option, Widget);
+    }
+};
+
 int CountColors(const QImage& Picture, int Limit)
 {
     std::unordered_set<QRgb> Colors;
@@ -333,9 +389,7 @@ QString MenuPictureFileName(const QString& ItemName)
 
 QImage MenuPicture(const QString& FileName, qreal DevicePixelRatio)
 {
-    // Named by its format, the reader needs none of the image plug-ins that
-    // guessing would load.
-    const QImage Loaded(FileName, "png");
+    const QImage Loaded = ReadPicture(FileName);
     if (Loaded.isNull())
         return {};
     QImage Picture = Loaded.convertToFormat(QImage::Format_ARGB32);
@@ -373,4 +427,13 @@ void LoadMenuPictures(QWidget* Menu)
     for (QAction* Item : Menu->actions())
         if (QMenu* Sub = Item->menu())
             LoadMenuPictures(Sub);
+}
+
+void InstallApplicationStyle()
+{
+    if (dynamic_cast<TApplicationStyle*>(QApplication::style()))
+        return;
+    // By name: the style in use belongs to the application, which frees it
+    // when the new one takes its place.
+    QApplication::setStyle(new TApplicationStyle(QApplication::style()->name()));
 }

@@ -29,3 +29,9 @@ QString MenuPictureFileName(const QString& ItemName);
 // light to dark, then scaled to 16 × 16 pixels of the screen (more device
 // pixels at a higher ratio). Null when the file holds no picture.
 QImage MenuPicture(const QString& FileName, qreal DevicePixelRatio);
+
+// Makes the application's style the desktop's own, but with the extension
+// button of menu bars drawn by the framework: the stock picture is a file that
+// the image reader cannot take without loading every image plug-in, which a
+// start would pay for when it makes the main menu.
+void InstallApplicationStyle();

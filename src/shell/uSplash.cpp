@@ -1,5 +1,6 @@
 #include "shell/uSplash.h"
 
+#include "controls/uDBitmap.h"
 #include "controls/uDTimer.h"
 #include "files/uFiles.h"
 #include "messages/uTypes.h"
@@ -155,7 +156,7 @@ void TfSplash::ShowPicture(const QString& LogoFile, const QRect& WorkArea, const
     // Not QSize's division, which rounds.
     const QSize Limit(WorkArea.width() / 2, WorkArea.height() / 2);
     TDBitmap& Picture = BackBitmap();
-    const QImage Logo = LogoFile.isEmpty() ? QImage() : QImage(LogoFile);
+    const QImage Logo = LogoFile.isEmpty() ? QImage() : ReadPicture(LogoFile);
     const QSize Size = Logo.isNull() ? QSize() : FitSplashSize(Logo.size(), Limit);
     if (!Size.isEmpty())
         Picture.Assign(Size == Logo.size() ? Logo : Logo.scaled(Size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));

@@ -6,6 +6,7 @@
 #include "controls/uDForm.h"
 #include "controls/uDImage.h"
 #include "controls/uGColor.h"
+#include "controls/uMenuDraw.h"
 #include "files/uFile.h"
 #include "files/uFiles.h"
 #include "files/uLog.h"
@@ -54,6 +55,7 @@ void InstallPictureViewPresenters()
 
 void InitializeUnits()
 {
+    InstallApplicationStyle();
     InstallWindowHooks();
     InstallPictureViewPresenters();
     InitStart();

@@ -728,6 +728,23 @@ TEST_F(uDBitmapForm, AnUnreadablePictureLeavesThePlainFade)
     EXPECT_EQ(Form(8, 8, clBtnFace, 1).Image(), Fade(8, 8, clBtnFace, 1).Image());
 }
 
+TEST(uDBitmapRead, APictureIsReadByItsExtensionElseByItsContent)
+{
+    TTestFolder Folder;
+    QImage Picture(3, 2, QImage::Format_RGB32);
+    Picture.fill(qRgb(10, 200, 30));
+    ASSERT_TRUE(Picture.save(Folder.File(QStringLiteral("Named.PNG")), "png"));
+    ASSERT_TRUE(Picture.save(Folder.File(QStringLiteral("Misnamed.jpg")), "png"));
+    Folder.Write(QStringLiteral("Broken.png"), "not a picture");
+    for (const char* Name : {"Named.PNG", "Misnamed.jpg"}) {
+        const QImage Read = ReadPicture(Folder.File(QLatin1String(Name)));
+        EXPECT_EQ(Read.size(), QSize(3, 2)) << Name;
+        EXPECT_EQ(Read.pixel(2, 1), qRgb(10, 200, 30)) << Name;
+    }
+    EXPECT_TRUE(ReadPicture(Folder.File(QStringLiteral("Broken.png"))).isNull());
+    EXPECT_TRUE(ReadPicture(Folder.File(QStringLiteral("Missing.png"))).isNull());
+}
+
 // The pictures the program ships, drawn by scripts/make-graphics.py.
 TEST(uDBitmapAssets, TheShippedTextureAndIconsLoad)
 {

@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -509,6 +510,29 @@ TEST_F(CommonOptionsTest, SettingsReadOlderKeysAndKeepTheStatesTheDesktopHas)
     LastUpdate = SavedLastUpdate;
     FreeCommon();
     InitCommon();
+}
+
+// The extension button of a menu bar too narrow for its items shows chevrons
+// drawn in the text colour, in the desktop's own style.
+TEST(ApplicationStyle, MenuBarExtensionsShowDrawnChevrons)
+{
+    InstallApplicationStyle();
+    const auto* Style = qobject_cast<QProxyStyle*>(QApplication::style());
+    ASSERT_NE(Style, nullptr);
+    InstallApplicationStyle();
+    EXPECT_EQ(QApplication::style(), Style);
+    EXPECT_FALSE(Style->baseStyle()->name().isEmpty());
+    for (const QStyle::StandardPixmap Which :
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+        const QImage Picture = Style->standardIcon(Which).pixmap(16, 16).toImage();
+        ASSERT_EQ(Picture.size(), QSize(16, 16));
+        EXPECT_EQ(qAlpha(Picture.pixel(0, 0)), 0);
+        int Strokes = 0;
+        for (int Y = 0; Y < 16; ++Y)
+            for (int X = 0; X < 16; ++X)
+                Strokes += qAlpha(Picture.pixel(X, Y)) > 128;
+        EXPECT_GT(Strokes, 10) << Which;
+    }
 }
 
 } // namespace
