@@ -129,17 +129,18 @@ using TRowCombiner = void (*)(uint32_t* Row, int Count, const uint32_t* Source, 
 #define PIXEL_LOOP
 #endif
 
-template <class TOp, bool Constant, bool KeepKey, bool SkipSourceKey>
+// Keyed, it keeps the pixels of the row that show Key and those under source
+// pixels that show SourceKey; NoKey matches no pixel, so one loop serves
+// either key alone.
+template <class TOp, bool Constant, bool Keyed>
 PIXEL_LOOP void CombineRow(uint32_t* Row, int Count, const uint32_t* Source, uint32_t Pixel, uint32_t Key, uint32_t SourceKey)
 {
     for (int i = 0; i < Count; ++i) {
         const uint32_t D = Row[i];
         const uint32_t C = Constant ? Pixel : Source[i];
         uint32_t Result = TOp::Apply(D, C);
-        if constexpr (KeepKey)
-            Result = (D & ColorBytes) == Key ? D : Result;
-        if constexpr (SkipSourceKey)
-            Result = (C & ColorBytes) == SourceKey ? D : Result;
+        if constexpr (Keyed)
+            Result = (D & ColorBytes) == Key || (C & ColorBytes) == SourceKey ? D : Result;
         Row[i] = Result;
     }
 }
@@ -154,41 +155,38 @@ PIXEL_LOOP uint32_t* FillRow(uint32_t* Out, int From, int To, int Y, const TPixe
 }
 
 template <class TOp>
-TRowCombiner CombinerOf(bool Constant, bool KeepKey, bool SkipSourceKey)
+TRowCombiner CombinerOf(bool Constant, bool Keyed)
 {
     if (Constant)
-        return KeepKey ? CombineRow<TOp, true, true, false> : CombineRow<TOp, true, false, false>;
-    if (KeepKey)
-        return SkipSourceKey ? CombineRow<TOp, false, true, true> : CombineRow<TOp, false, true, false>;
-    return SkipSourceKey ? CombineRow<TOp, false, false, true> : CombineRow<TOp, false, false, false>;
+        return Keyed ? CombineRow<TOp, true, true> : CombineRow<TOp, true, false>;
+    return Keyed ? CombineRow<TOp, false, true> : CombineRow<TOp, false, false>;
 }
 
 template <int... N>
-TRowCombiner BlendCombiner(int Effect, bool Constant, bool KeepKey, bool SkipSourceKey,
-                           std::integer_sequence<int, N...>)
+TRowCombiner BlendCombiner(int Effect, bool Constant, bool Keyed, std::integer_sequence<int, N...>)
 {
-    const TRowCombiner Combiners[] = {CombinerOf<TBlend<N + 1>>(Constant, KeepKey, SkipSourceKey)...};
+    const TRowCombiner Combiners[] = {CombinerOf<TBlend<N + 1>>(Constant, Keyed)...};
     return Combiners[Effect - ef01];
 }
 
 // The row loop for an effect, chosen once per operation; none for an effect
 // that draws nothing.
-TRowCombiner SelectCombiner(TEffect Effect, bool Constant, bool KeepKey, bool SkipSourceKey = false)
+TRowCombiner SelectCombiner(TEffect Effect, bool Constant, bool Keyed)
 {
     switch (Effect) {
     case ef00:
     case efDif: return nullptr;
-    case ef16: return CombinerOf<TCopy>(Constant, KeepKey, SkipSourceKey);
-    case efAdd: return CombinerOf<TAdd>(Constant, KeepKey, SkipSourceKey);
-    case efSub: return CombinerOf<TByChannel<TSubChannel>>(Constant, KeepKey, SkipSourceKey);
-    case efAdd127: return CombinerOf<TByChannel<TAdd127Channel>>(Constant, KeepKey, SkipSourceKey);
-    case efSub127: return CombinerOf<TByChannel<TSub127Channel>>(Constant, KeepKey, SkipSourceKey);
-    case efXor: return CombinerOf<TXor>(Constant, KeepKey, SkipSourceKey);
-    case efNeg: return CombinerOf<TByChannel<TNegChannel>>(Constant, KeepKey, SkipSourceKey);
+    case ef16: return CombinerOf<TCopy>(Constant, Keyed);
+    case efAdd: return CombinerOf<TAdd>(Constant, Keyed);
+    case efSub: return CombinerOf<TByChannel<TSubChannel>>(Constant, Keyed);
+    case efAdd127: return CombinerOf<TByChannel<TAdd127Channel>>(Constant, Keyed);
+    case efSub127: return CombinerOf<TByChannel<TSub127Channel>>(Constant, Keyed);
+    case efXor: return CombinerOf<TXor>(Constant, Keyed);
+    case efNeg: return CombinerOf<TByChannel<TNegChannel>>(Constant, Keyed);
     default:
         if (Effect > efDif)
             return nullptr;
-        return BlendCombiner(Effect, Constant, KeepKey, SkipSourceKey, std::make_integer_sequence<int, 15>());
+        return BlendCombiner(Effect, Constant, Keyed, std::make_integer_sequence<int, 15>());
     }
 }
 
@@ -353,7 +351,7 @@ void TDBitmap::DrawColor(TArea Area, TColor C, TEffect Effect, TVisit Visit)
         return;
     const uint32_t Color = PixelOf(C);
     uint8_t* Bits = FImage.bits();
-    Visit(Area, [&](int X, int Y, int Count) { Combine(Row(Bits, Y) + X, Count, nullptr, Color, Key, 0); });
+    Visit(Area, [&](int X, int Y, int Count) { Combine(Row(Bits, Y) + X, Count, nullptr, Color, Key, NoKey); });
 }
 
 void TDBitmap::Bar(int X1, int Y1, int X2, int Y2, TColor C, TEffect Effect)
@@ -457,7 +455,7 @@ void TDBitmap::Bmp(int XD, int YD, const TDBitmap& Source, int XS1, int YS1, int
         return;
     }
     const uint32_t Key = TransparentKey();
-    const TRowCombiner Combine = SelectCombiner(Effect, false, Key != NoKey, SourceKey != NoKey);
+    const TRowCombiner Combine = SelectCombiner(Effect, false, Key != NoKey || SourceKey != NoKey);
     if (!Combine)
         return;
     for (int Y = To.Y1; Y <= To.Y2; ++Y)
@@ -494,7 +492,7 @@ void TDBitmap::GenerateRows(const TArea& Area, int Phase, TEffect Effect, const 
             return;
         // Two straight runs instead of a wrap test in the pixel loop.
         FillRow(FillRow(Buffer.data(), StartX, W, Y, PixelAt), 0, StartX, Y, PixelAt);
-        Combine(Row(Bits, y) + Area.X1, W, Buffer.data(), 0, Key, 0);
+        Combine(Row(Bits, y) + Area.X1, W, Buffer.data(), 0, Key, NoKey);
     }
 }
 
