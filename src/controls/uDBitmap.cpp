@@ -207,7 +207,9 @@ uint64_t RowDifference(const uint32_t* Row, const uint32_t* Source, int Count, b
 uint32_t AveragePixels(uint32_t A, uint32_t B) { return (A & B) + (((A ^ B) & 0xFEFEFEFE) >> 1); }
 
 // Count pixels of the window background: the mean of the across and down
-// fades copied in, the texture over it at a quarter, in one pass.
+// fades copied in, the texture over it at a quarter, in one pass. The row is
+// only written, never read: the background replaces every pixel whole, with
+// the fourth byte a fresh bitmap has.
 PIXEL_LOOP void FormRow(uint32_t* Row, int Count, const uint32_t* Across, uint32_t Down, const uint32_t* Tile)
 {
     for (int i = 0; i < Count; ++i) {
@@ -215,7 +217,7 @@ PIXEL_LOOP void FormRow(uint32_t* Row, int Count, const uint32_t* Across, uint32
         // (T + 3 F) div 4 equals the mean of the mean of T and F with F, both
         // truncated: the quarter of ef04 without a multiplication.
         const uint32_t Quarter = AveragePixels(AveragePixels(Tile[i], Fade), Fade);
-        Row[i] = (Quarter & ColorBytes) | (Row[i] & FourthByte);
+        Row[i] = (Quarter & ColorBytes) | FourthByte;
     }
 }
 
