@@ -9,6 +9,10 @@
 #include <QImageReader>
 #include <QPainter>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -219,6 +223,50 @@ PIXEL_LOOP void FormRow(uint32_t* Row, int Count, const uint32_t* Across, uint32
         const uint32_t Quarter = AveragePixels(AveragePixels(Tile[i], Fade), Fade);
         Row[i] = (Quarter & ColorBytes) | FourthByte;
     }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same pixels 8 at a time where the processor averages bytes in 256-bit
+// vectors: the truncated mean of a and b is the complement of the rounded-up
+// mean of their complements, one instruction, so the three means take three.
+// Returns how many pixels it did; the rest is left to FormRow.
+__attribute__((target("avx2"))) int FormRowBytewise(uint32_t* Row, int Count, const uint32_t* Across, uint32_t Down,
+                                                    const uint32_t* Tile)
+{
+    const __m256i Ones = _mm256_set1_epi32(-1);
+    const __m256i NotDown = _mm256_set1_epi32(int(~Down));
+    const __m256i Colour = _mm256_set1_epi32(int(ColorBytes));
+    const __m256i Fourth = _mm256_set1_epi32(int(FourthByte));
+    const auto* AcrossVectors = reinterpret_cast<const __m256i*>(Across);
+    const auto* TileVectors = reinterpret_cast<const __m256i*>(Tile);
+    int i = 0;
+    for (; i + 8 <= Count; i += 8) {
+        const __m256i NotAcross = _mm256_xor_si256(_mm256_loadu_si256(AcrossVectors + i / 8), Ones);
+        const __m256i NotTile = _mm256_xor_si256(_mm256_loadu_si256(TileVectors + i / 8), Ones);
+        const __m256i NotFade = _mm256_avg_epu8(NotAcross, NotDown);
+        const __m256i NotQuarter = _mm256_avg_epu8(_mm256_avg_epu8(NotTile, NotFade), NotFade);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(Row + i),
+                            _mm256_or_si256(_mm256_andnot_si256(NotQuarter, Colour), Fourth));
+    }
+    return i;
+}
+#endif
+
+// A row of the window background, in byte averages where the processor has
+// them.
+void FormBackgroundRow(uint32_t* Row, int Count, const uint32_t* Across, uint32_t Down, const uint32_t* Tile)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool Bytewise = __builtin_cpu_supports("avx2");
+    if (Bytewise) {
+        const int Done = FormRowBytewise(Row, Count, Across, Down, Tile);
+        Row += Done;
+        Across += Done;
+        Tile += Done;
+        Count -= Done;
+    }
+#endif
+    FormRow(Row, Count, Across, Down, Tile);
 }
 
 // A shadow that stands out from its text on either side of the middle.
@@ -662,7 +710,7 @@ void TDBitmap::FormBitmap(TColor Color)
         uint32_t* Out = Row(Bits, Y);
         const auto* TileRow = reinterpret_cast<const uint32_t*>(Tile.FImage.constScanLine(Y % Tile.FHeight));
         for (int X = 0; X < FWidth; X += Tile.FWidth)
-            FormRow(Out + X, std::min(Tile.FWidth, FWidth - X), Across.data() + X, Down[size_t(Y)], TileRow);
+            FormBackgroundRow(Out + X, std::min(Tile.FWidth, FWidth - X), Across.data() + X, Down[size_t(Y)], TileRow);
     }
 }
 

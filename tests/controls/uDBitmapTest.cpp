@@ -688,6 +688,30 @@ TEST_F(uDBitmapForm, ThePictureLiesOverTheFadeAtAQuarter)
     EXPECT_EQ(Form(7, 5, Face, 11).Image(), Expected.Image());
 }
 
+// Wide enough for the 8-pixel steps of a vector processor and their rests:
+// tiles of 40 pixels, the last one cut to 21.
+TEST_F(uDBitmapForm, AWideBackgroundIsTheTwoDrawingsInOne)
+{
+    QImage Picture(40, 3, QImage::Format_RGB32);
+    for (int Y = 0; Y < Picture.height(); ++Y)
+        for (int X = 0; X < Picture.width(); ++X)
+            Picture.setPixel(X, Y, qRgb((X * 37 + Y * 11) % 256, (X * 91) % 256, 255 - X * 6));
+    ASSERT_TRUE(Picture.save(Folder.File(QStringLiteral("Form.png"))));
+    const TColor Face = RGBColor(201, 77, 140);
+    TDBitmap Expected = Fade(101, 4, Face, 7);
+    TDBitmap Tile;
+    Tile.Assign(Picture);
+    Expected.Texture(Tile, ef04);
+    const QImage Made = Form(101, 4, Face, 7).Image();
+    EXPECT_EQ(Made, Expected.Image());
+    // The comparison ignores the fourth byte, which stays that of a fresh bitmap.
+    int Changed = 0;
+    for (int Y = 0; Y < Made.height(); ++Y)
+        for (int X = 0; X < Made.width(); ++X)
+            Changed += reinterpret_cast<const uint32_t*>(Made.constScanLine(Y))[X] >> 24 != 0xFF;
+    EXPECT_EQ(Changed, 0);
+}
+
 TEST_F(uDBitmapForm, ACutWindowAndATransparentColourHoldAsInTheTwoDrawings)
 {
     QImage Picture(3, 2, QImage::Format_RGB32);
