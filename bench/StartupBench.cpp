@@ -1,10 +1,11 @@
-// Starts "Tarvin -Exit" and a bare Qt program that shows one window and
-// quits, taking turns, on the offscreen platform. Tarvin runs as on any day
-// after the first: its configuration folder exists, the version check is not
-// due and the splash window is off. Prints for each the best wall-clock time
-// of the runs, the worst, the best processor time (user and system, less
-// disturbed by a busy machine) and the smallest peak resident memory, and the
-// ratios of the bests.
+// Starts "Tarvin -Exit", a bare Qt program that shows one window and quits,
+// and one that shows the main window's widgets in plain Qt, taking turns, on
+// the offscreen platform. Tarvin runs as on any day after the first: its
+// configuration folder exists, the version check is not due and the splash
+// window is off. Prints for each the best wall-clock time of the runs, the
+// worst, the best processor time (user and system, less disturbed by a busy
+// machine) and the smallest peak resident memory, and the ratios of the bests
+// to either yardstick.
 //
 // Usage: StartupBench [runs], 5 by default.
 
@@ -107,6 +108,7 @@ int main(int argc, char* argv[])
     TProgram Programs[] = {
         {"Tarvin -Exit", TARVIN_PROGRAM, {"-Exit"}},
         {"bare Qt window", TARVIN_BARE_PROGRAM, {}},
+        {"same widgets", TARVIN_WIDGETS_PROGRAM, {}},
     };
     // Once each untimed: the files they read come into the page cache, and
     // Tarvin's first run leaves what later runs find.
@@ -126,7 +128,11 @@ int main(int argc, char* argv[])
                     Program.BestCpu, double(Program.PeakKiB) / 1024);
     const TProgram& Tarvin = Programs[0];
     const TProgram& Bare = Programs[1];
+    const TProgram& Widgets = Programs[2];
     std::printf("  time ratio %.2f (goal 1.15), processor ratio %.2f, peak memory ratio %.2f (goal 1.2)\n",
                 Tarvin.Best / Bare.Best, Tarvin.BestCpu / Bare.BestCpu, double(Tarvin.PeakKiB) / double(Bare.PeakKiB));
+    std::printf("  against the same widgets in plain Qt: time ratio %.2f, processor ratio %.2f, peak memory ratio %.2f\n",
+                Tarvin.Best / Widgets.Best, Tarvin.BestCpu / Widgets.BestCpu,
+                double(Tarvin.PeakKiB) / double(Widgets.PeakKiB));
     return 0;
 }
