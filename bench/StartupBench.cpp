@@ -17,7 +17,9 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <spawn.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -54,9 +56,15 @@ bool Run(TProgram& Program, std::vector<std::string>& Environment)
     Arguments.insert(Arguments.end(), Program.Arguments.begin(), Program.Arguments.end());
     std::vector<char*> Argv = PointersTo(Arguments);
     std::vector<char*> Envp = PointersTo(Environment);
+    // Qt's warnings on the console would mix with the figures.
+    posix_spawn_file_actions_t Quiet;
+    posix_spawn_file_actions_init(&Quiet);
+    posix_spawn_file_actions_addopen(&Quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     const auto Start = TBenchClock::now();
     pid_t Child = 0;
-    if (posix_spawn(&Child, Program.Path.c_str(), nullptr, nullptr, Argv.data(), Envp.data()) != 0) {
+    const int Spawned = posix_spawn(&Child, Program.Path.c_str(), &Quiet, nullptr, Argv.data(), Envp.data());
+    posix_spawn_file_actions_destroy(&Quiet);
+    if (Spawned != 0) {
         std::fprintf(stderr, "%s can't be started.\n", Program.Name);
         return false;
     }
