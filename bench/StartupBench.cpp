@@ -23,6 +23,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -36,7 +37,7 @@ struct TProgram {
     double Best = 1e9;
     double Worst = 0;
     double BestCpu = 1e9;
-    long PeakKiB = 0;
+    long PeakKiB = LONG_MAX;
 };
 
 std::vector<char*> PointersTo(std::vector<std::string>& Texts)
@@ -78,8 +79,16 @@ bool Run(TProgram& Program, std::vector<std::string>& Environment)
     Program.Best = std::min(Program.Best, Time);
     Program.Worst = std::max(Program.Worst, Time);
     Program.BestCpu = std::min(Program.BestCpu, CpuMilliseconds(Usage));
-    Program.PeakKiB = Program.PeakKiB == 0 ? Usage.ru_maxrss : std::min(Program.PeakKiB, Usage.ru_maxrss);
+    Program.PeakKiB = std::min(Program.PeakKiB, Usage.ru_maxrss);
     return true;
+}
+
+void PrintRatios(const char* Against, const TProgram& Tarvin, const TProgram& Yardstick, const char* TimeGoal,
+                 const char* MemoryGoal)
+{
+    std::printf("  %stime ratio %.2f%s, processor ratio %.2f, peak memory ratio %.2f%s\n", Against,
+                Tarvin.Best / Yardstick.Best, TimeGoal, Tarvin.BestCpu / Yardstick.BestCpu,
+                double(Tarvin.PeakKiB) / double(Yardstick.PeakKiB), MemoryGoal);
 }
 
 // A home of its own, with the configuration of an earlier run.
@@ -134,13 +143,7 @@ int main(int argc, char* argv[])
         std::printf("  %-15s %6.1f ms (worst %6.1f ms, spread %3.0f%%); processor %6.1f ms; peak memory %6.1f MiB\n",
                     Program.Name, Program.Best, Program.Worst, (Program.Worst / Program.Best - 1) * 100,
                     Program.BestCpu, double(Program.PeakKiB) / 1024);
-    const TProgram& Tarvin = Programs[0];
-    const TProgram& Bare = Programs[1];
-    const TProgram& Widgets = Programs[2];
-    std::printf("  time ratio %.2f (goal 1.15), processor ratio %.2f, peak memory ratio %.2f (goal 1.2)\n",
-                Tarvin.Best / Bare.Best, Tarvin.BestCpu / Bare.BestCpu, double(Tarvin.PeakKiB) / double(Bare.PeakKiB));
-    std::printf("  against the same widgets in plain Qt: time ratio %.2f, processor ratio %.2f, peak memory ratio %.2f\n",
-                Tarvin.Best / Widgets.Best, Tarvin.BestCpu / Widgets.BestCpu,
-                double(Tarvin.PeakKiB) / double(Widgets.PeakKiB));
+    PrintRatios("", Programs[0], Programs[1], " (goal 1.15)", " (goal 1.2)");
+    PrintRatios("against the same widgets in plain Qt: ", Programs[0], Programs[2], "", "");
     return 0;
 }

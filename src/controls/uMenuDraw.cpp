@@ -293,9 +293,8 @@ public:
         Painter->translate(QRectF(Rect).center());
         if (FDirection == Qt::Vertical)
             Painter->rotate(90);
-        for (const qreal Tip : {0.0, 0.3}) {
+        for (const qreal Tip : {-0.05, 0.2}) {
             const QPointF Points[] = {{(Tip - 0.25) * Size, -0.25 * Size}, {Tip * Size, 0}, {(Tip - 0.25) * Size, 0.25 * Size}};
-            Painter->translate(-0.05 * Size, 0);
             Painter->drawPolyline(Points, 3);
         }
         Painter->restore();
