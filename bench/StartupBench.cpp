@@ -4,8 +4,8 @@
 // configuration folder exists, the version check is not due and the splash
 // window is off. Prints for each the best wall-clock time of the runs, the
 // worst, the best processor time (user and system, less disturbed by a busy
-// machine) and the smallest peak resident memory, and the ratios of the bests
-// to either yardstick.
+// machine) and the smallest peak resident memory, the ratios of Tarvin's bests
+// to either yardstick, and those of the plain Qt widgets to the bare window.
 //
 // Usage: StartupBench [runs], 5 by default.
 
@@ -83,12 +83,12 @@ bool Run(TProgram& Program, std::vector<std::string>& Environment)
     return true;
 }
 
-void PrintRatios(const char* Against, const TProgram& Tarvin, const TProgram& Yardstick, const char* TimeGoal,
+void PrintRatios(const char* Label, const TProgram& Measured, const TProgram& Yardstick, const char* TimeGoal,
                  const char* MemoryGoal)
 {
-    std::printf("  %stime ratio %.2f%s, processor ratio %.2f, peak memory ratio %.2f%s\n", Against,
-                Tarvin.Best / Yardstick.Best, TimeGoal, Tarvin.BestCpu / Yardstick.BestCpu,
-                double(Tarvin.PeakKiB) / double(Yardstick.PeakKiB), MemoryGoal);
+    std::printf("  %stime ratio %.2f%s, processor ratio %.2f, peak memory ratio %.2f%s\n", Label,
+                Measured.Best / Yardstick.Best, TimeGoal, Measured.BestCpu / Yardstick.BestCpu,
+                double(Measured.PeakKiB) / double(Yardstick.PeakKiB), MemoryGoal);
 }
 
 // A home of its own, with the configuration of an earlier run.
@@ -145,5 +145,8 @@ int main(int argc, char* argv[])
                     Program.BestCpu, double(Program.PeakKiB) / 1024);
     PrintRatios("", Programs[0], Programs[1], " (goal 1.15)", " (goal 1.2)");
     PrintRatios("against the same widgets in plain Qt: ", Programs[0], Programs[2], "", "");
+    // What the window's text alone costs: fontconfig, the font database and
+    // the first font, which the bare window never loads.
+    PrintRatios("the same widgets against the bare window: ", Programs[2], Programs[1], "", "");
     return 0;
 }
