@@ -257,7 +257,7 @@ QString TfSounds::SelectFile(const QString& Current)
     Dialog.setAcceptMode(QFileDialog::AcceptOpen);
     Dialog.setFileMode(QFileDialog::ExistingFile);
     Dialog.setNameFilters(DialogNameFilters(MakeFilter(TranslateText(QStringLiteral("Sound Wave")), {QStringLiteral("wav")})
-                                      + u'|' + TranslateText(AllFilesFilter())));
+                                            + u'|' + TranslateText(AllFilesFilter())));
     Dialog.setDirectory(Start.path());
     if (!Current.isEmpty())
         Dialog.selectFile(Start.fileName());
