@@ -45,8 +45,10 @@ mkdir -p "$(dirname "$INI")"
 printf '[Global Options]\nAutomaticallyCheckForUpdate=0\nShowSplashScreenWhenApplicationStarts=0\n' >"$INI"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
-# Xvfb picks a free display itself and tells its number.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.out" 2>&1 &
+# Xvfb picks a free display itself and tells its number. By default it resets
+# whenever its last client leaves, and a program starting in that moment finds
+# no display: between two runs here nothing else is connected.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$WORK/display" >"$WORK/xvfb.out" 2>&1 &
 XVFB_PID=$!
 wait_for 20 test -s "$WORK/display" || fail "Xvfb did not start"
 export DISPLAY=":$(head -n 1 "$WORK/display")"
