@@ -65,32 +65,42 @@ uint64_t TCollationKeys::Bytes(const TEntry& Entry, size_t Depth) const
     return Result;
 }
 
-void TCollationKeys::SortFrom(std::vector<TEntry>::iterator Begin, std::vector<TEntry>::iterator End, size_t Depth)
+void TCollationKeys::Sort()
 {
     // Eight key bytes at a time: each run of equal bytes is sorted by the
-    // next eight, so comparisons never leave the entries.
-    std::stable_sort(Begin, End, [](const TEntry& X, const TEntry& Y) { return X.Prefix < Y.Prefix; });
-    const size_t Next = Depth + PrefixBytes;
-    for (auto Run = Begin; Run != End;) {
-        auto RunEnd = std::find_if(Run, End, [Run](const TEntry& Entry) { return Entry.Prefix != Run->Prefix; });
-        if (RunEnd - Run > 1) {
-            if (std::all_of(Run, RunEnd, [Next](const TEntry& Entry) { return Entry.Size <= Next; })) {
-                // Equal up to their ends: the shorter first (code units may
-                // be zero bytes).
-                std::stable_sort(Run, RunEnd, [](const TEntry& X, const TEntry& Y) { return X.Size < Y.Size; });
-            } else {
-                for (auto Entry = Run; Entry != RunEnd; ++Entry)
-                    Entry->Prefix = Bytes(*Entry, Next);
-                SortFrom(Run, RunEnd, Next);
+    // next eight, so comparisons never leave the entries. The runs wait on a
+    // list rather than on the stack: keys alike for megabytes go that deep.
+    struct TRun {
+        size_t Begin, End, Depth;
+    };
+    std::vector<TRun> Runs = {{0, FEntries.size(), 0}};
+    while (!Runs.empty()) {
+        const TRun Run = Runs.back();
+        Runs.pop_back();
+        const auto Begin = FEntries.begin() + ptrdiff_t(Run.Begin), End = FEntries.begin() + ptrdiff_t(Run.End);
+        std::stable_sort(Begin, End, [](const TEntry& X, const TEntry& Y) { return X.Prefix < Y.Prefix; });
+        const size_t Next = Run.Depth + PrefixBytes;
+        for (auto Equal = Begin; Equal != End;) {
+            auto EqualEnd = std::find_if(Equal, End, [Equal](const TEntry& Entry) { return Entry.Prefix != Equal->Prefix; });
+            if (EqualEnd - Equal > 1) {
+                if (std::all_of(Equal, EqualEnd, [Next](const TEntry& Entry) { return Entry.Size <= Next; })) {
+                    // Equal up to their ends: the shorter first (code units
+                    // may be zero bytes).
+                    std::stable_sort(Equal, EqualEnd, [](const TEntry& X, const TEntry& Y) { return X.Size < Y.Size; });
+                } else {
+                    for (auto Entry = Equal; Entry != EqualEnd; ++Entry)
+                        Entry->Prefix = Bytes(*Entry, Next);
+                    Runs.push_back({size_t(Equal - FEntries.begin()), size_t(EqualEnd - FEntries.begin()), Next});
+                }
             }
+            Equal = EqualEnd;
         }
-        Run = RunEnd;
     }
 }
 
 std::vector<int32_t> TCollationKeys::StableOrder()
 {
-    SortFrom(FEntries.begin(), FEntries.end(), 0);
+    Sort();
     std::vector<int32_t> Order(FEntries.size());
     for (size_t i = 0; i < FEntries.size(); ++i)
         Order[i] = FEntries[i].Position;

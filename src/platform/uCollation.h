@@ -34,7 +34,7 @@ private:
         int32_t Position;
     };
     uint64_t Bytes(const TEntry& Entry, size_t Depth) const;
-    void SortFrom(std::vector<TEntry>::iterator Begin, std::vector<TEntry>::iterator End, size_t Depth);
+    void Sort();
 
     UCollator* FCollator = nullptr;
     std::vector<uint8_t> FBytes;

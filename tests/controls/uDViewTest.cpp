@@ -161,6 +161,15 @@ TEST(DViewTest, CtrlClickAddsANumberedKeyThatBreaksTies)
     EXPECT_EQ(F.Shown(2), QStringList({"r0", "r2", "r4", "r1", "r3"}));
 }
 
+TEST(DViewTest, EqualCellsOfAMillionCharactersSort)
+{
+    TEnglishLocale Locale;
+    const QString Long(1'200'000, QChar(u'é'));
+    TViewFixture F({{Long, "r0"}, {Long, "r1"}, {"a", "r2"}});
+    F.View->SetSortBy(0);
+    EXPECT_EQ(F.Shown(1), QStringList({"r2", "r0", "r1"}));
+}
+
 TEST(DViewTest, AnOwnerWithAHandlerSortsByItself)
 {
     TViewFixture F({{"10"}, {"9"}, {"100"}});

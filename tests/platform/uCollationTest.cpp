@@ -56,4 +56,14 @@ TEST(CollationTest, CLocaleOrdersByCodeUnitsAndEqualTextsKeepTheirOrder)
     EXPECT_EQ(Keys.StableOrder(), std::vector<int32_t>({1, 0, 2, 4, 3}));
 }
 
+// Keys alike for millions of bytes sort without a stack that grows with them.
+TEST(CollationTest, LongEqualTextsSort)
+{
+    const QString Long(1'200'000, QChar(u'x'));
+    for (const QLocale& Locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        const QStringList Texts = {Long, Long + "b", Long, Long + "a", "y"};
+        EXPECT_EQ(Sorted(Locale, Texts), QStringList({Long, Long, Long + "a", Long + "b", "y"})) << Locale.name().toStdString();
+    }
+}
+
 } // namespace
