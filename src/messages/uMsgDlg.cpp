@@ -495,7 +495,10 @@ void TfMsgDlg::Timer1Timer()
     LastTimerTick = GetTickCount32();
     UpdateTimeLeft();
     const TIgnore& Message = Queue[size_t(FActItem)];
-    if (Message.TimeLeft != 0 && TicksSinceInterest() > int64_t(Message.TimeLeft) * 1000)
+    // The timer may step a little early: the tick due at the end closes it,
+    // not the one a second later.
+    const int64_t LastTickDue = int64_t(Message.TimeLeft) * 1000 - Timer1->Interval() / 2;
+    if (Message.TimeLeft != 0 && TicksSinceInterest() >= LastTickDue)
         close();
 }
 

@@ -184,7 +184,8 @@ TEST_F(MsgDlgTest, NoInteractionClosesTheWindowAfterTheCountdown)
         Wait(14'500);
         EXPECT_TRUE(Window.isVisible());
         EXPECT_EQ(Window.PanelTimeLeft->text(), "0:01");
-        Wait(1'500);
+        // The tick at 15 seconds closes it, not the one after.
+        Wait(500);
         EXPECT_FALSE(Window.isVisible());
     });
     EXPECT_EQ(Ask(QStringLiteral("Anybody there?")), -1);
