@@ -446,8 +446,11 @@ void TfMsgDlg::PressReturn()
     auto* Focused = qobject_cast<TDButton*>(focusWidget());
     if (Focused && std::find(FButtons.begin(), FButtons.end(), Focused) != FButtons.end())
         Focused->click();
-    else if (!FButtons.empty() && !FButtons.front()->isHidden())
+    else if (!FButtons.empty() && !FButtons.front()->isHidden() && FButtons.front()->isEnabled())
         FButtons.front()->click();
+    else
+        // An answered message: nothing to choose, the window just closes.
+        close();
 }
 
 void TfMsgDlg::FormShow()
@@ -591,11 +594,14 @@ void TfMsgDlg::keyPressEvent(QKeyEvent* Event)
         return;
     }
     if (Event->key() == Qt::Key_Escape) {
-        // The last answer button is the cancel button.
+        // The last answer button is the cancel button; on an answered
+        // message it is greyed and the window just closes.
         for (auto Button = FButtons.rbegin(); Button != FButtons.rend(); ++Button)
             if (!(*Button)->isHidden()) {
                 if ((*Button)->isEnabled())
                     (*Button)->click();
+                else
+                    close();
                 return;
             }
         return;

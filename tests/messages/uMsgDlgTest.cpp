@@ -475,6 +475,25 @@ TEST_F(MsgDlgTest, ShowMessagesListsTheQueueOrSaysThereIsNone)
     EXPECT_TRUE(List.Finished());
 }
 
+// Once every message is answered its buttons are greyed: the keys of every
+// window still close it.
+TEST_F(MsgDlgTest, EscapeAndReturnCloseTheListOfAnsweredMessages)
+{
+    TWindowDriver Empty;
+    Empty.Then([](TfMsgDlg& Window) { Click(Window.AnswerButtons()[0]); });
+    ShowMessages();
+    for (const Qt::Key Key : {Qt::Key_Escape, Qt::Key_Return}) {
+        TWindowDriver List;
+        List.Then([Key](TfMsgDlg& Window) {
+            EXPECT_FALSE(Window.AnswerButtons()[0]->isEnabled());
+            QTest::keyClick(&Window, Key);
+            EXPECT_FALSE(Window.isVisible()) << QTest::toString(Key);
+        });
+        ShowMessages();
+        EXPECT_TRUE(List.Finished());
+    }
+}
+
 TEST_F(MsgDlgTest, CloseProgramClosesTheMainWindowInTheNormalWay)
 {
     TDForm MainWindow;
