@@ -4,6 +4,7 @@
 
 #include <QLocale>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -12,28 +13,69 @@ constexpr int CodeUnits = 0x10000;
 
 bool IsSurrogate(int C) { return C >= 0xD800 && C <= 0xDFFF; }
 
-// Each code unit as windows-1250 turned into ASCII: a letter without its
-// diacritic mark, another character as its look-alike. A character with no
-// look-alike stays itself, so that texts in other scripts still differ.
-const std::vector<char16_t>& DiacriticMap()
+// What a code unit becomes without its diacritic mark: up to three units.
+struct TFold {
+    char16_t Units[3];
+    uint8_t Size;
+};
+
+// Latin letters that carry no mark to take off, or that windows-1250 turns
+// into a letter they do not look like (its "ß" becomes "b").
+constexpr std::pair<char16_t, const char16_t*> LatinLookAlikes[] = {
+    {u'ß', u"ss"}, {u'ẞ', u"SS"}, {u'æ', u"ae"}, {u'Æ', u"AE"}, {u'œ', u"oe"}, {u'Œ', u"OE"}, {u'þ', u"th"},
+    {u'Þ', u"TH"}, {u'ø', u"o"},  {u'Ø', u"O"},  {u'đ', u"d"},  {u'Đ', u"D"},  {u'ð', u"d"},  {u'Ð', u"D"},
+    {u'ł', u"l"},  {u'Ł', u"L"},  {u'ħ', u"h"},  {u'Ħ', u"H"},  {u'ı', u"i"},  {u'ŧ', u"t"},  {u'Ŧ', u"T"},
+    {u'ƶ', u"z"},  {u'Ƶ', u"Z"},  {u'ƀ', u"b"},  {u'ɨ', u"i"},  {u'Ɨ', u"I"}};
+
+bool IsAsciiLetter(QChar C) { return (C >= u'a' && C <= u'z') || (C >= u'A' && C <= u'Z'); }
+
+// A Latin letter as the plain letters its decomposition starts from
+// ("ǖ" → "u", "ǆ" → "dz", "Ａ" → "A"); empty when it has none.
+QString PlainLatin(QChar C)
 {
-    static const std::vector<char16_t> Map = [] {
-        std::vector<char16_t> Result(CodeUnits);
+    if (!C.isLetter() || C.script() != QChar::Script_Latin)
+        return {};
+    QString Plain;
+    for (const QChar Part : QString(C).normalized(QString::NormalizationForm_KD)) {
+        if (IsAsciiLetter(Part))
+            Plain += Part;
+        else if (Part.category() != QChar::Mark_NonSpacing)
+            return {};
+    }
+    return Plain.size() <= 3 ? Plain : QString();
+}
+
+// Each code unit as windows-1250 turns it into ASCII: a letter without its
+// diacritic mark, another character as its look-alike; a Latin letter that
+// windows-1250 lacks as its plain look-alike. A character with neither stays
+// itself, so that texts in other scripts still differ.
+const std::vector<TFold>& DiacriticMap()
+{
+    static const std::vector<TFold> Map = [] {
+        std::vector<TFold> Result(CodeUnits);
         QString All;
         for (int C = 0; C < CodeUnits; ++C) {
-            Result[size_t(C)] = char16_t(C);
+            Result[size_t(C)] = {{char16_t(C)}, 1};
             if (C >= 0x80 && !IsSurrogate(C))
                 All += QChar(char16_t(C));
         }
+        const auto Set = [&](QChar C, QStringView Plain) {
+            TFold& Fold = Result[C.unicode()];
+            Fold.Size = uint8_t(Plain.size());
+            for (qsizetype i = 0; i < Plain.size(); ++i)
+                Fold.Units[i] = Plain[i].unicode();
+        };
         QByteArray Bytes = EncodeUtf8(All);
         ConvertCharset(Bytes, ccUtf8, ccAscii);
         // One byte per character, in the order of All.
-        for (qsizetype i = 0; i < All.size() && i < Bytes.size(); ++i)
+        for (qsizetype i = 0; i < All.size() && i < Bytes.size(); ++i) {
             if (Bytes[i] != '?')
-                Result[All[i].unicode()] = char16_t(uint8_t(Bytes[i]));
-        // "ß" carries no mark; its look-alike "b" would part "Straße" from
-        // "STRASSE", which upper-casing joins.
-        Result[u'ß'] = u'ß';
+                Set(All[i], QString(QChar(uint8_t(Bytes[i]))));
+            else if (const QString Plain = PlainLatin(All[i]); !Plain.isEmpty())
+                Set(All[i], Plain);
+        }
+        for (const auto& [Letter, Plain] : LatinLookAlikes)
+            Set(QChar(Letter), QStringView(Plain));
         return Result;
     }();
     return Map;
@@ -120,32 +162,46 @@ void TTextFilter::SetIntelligentMode(bool Value) { Change(FIntelligentMode, Valu
 
 QString TTextFilter::Normalize(const QString& T) const
 {
-    const char16_t* Diacritics = FIgnoreDiacriticMarks ? DiacriticMap().data() : nullptr;
+    const TFold* Diacritics = FIgnoreDiacriticMarks ? DiacriticMap().data() : nullptr;
     const char16_t* Upper = FIgnoreCaseSensitive ? UpperMap().data() : nullptr;
     QString R(T.size(), Qt::Uninitialized);
     char16_t* Out = reinterpret_cast<char16_t*>(R.data());
     bool Whole = false;
     for (const QChar Char : T) {
         char16_t C = Char.unicode();
-        if (Diacritics)
-            C = Diacritics[C];
+        if (Diacritics) {
+            const TFold& Fold = Diacritics[C];
+            if (Fold.Size != 1) {
+                Whole = true;
+                break;
+            }
+            C = Fold.Units[0];
+        }
         if (Upper) {
             if (const char16_t U = Upper[C])
                 C = U;
-            else
+            else {
                 Whole = true;
+                break;
+            }
         }
         *Out++ = C;
     }
     if (!Whole)
         return R;
-    // Upper-cased as a whole: lengths change, and a character may need both
-    // of its halves.
-    QString Plain = T;
-    if (Diacritics)
-        for (QChar& Char : Plain)
-            Char = QChar(Diacritics[Char.unicode()]);
-    return QLocale().toUpper(Plain);
+    // Folded and upper-cased as a whole: lengths change, and a character may
+    // need both of its halves.
+    QString Plain;
+    if (Diacritics) {
+        Plain.reserve(T.size());
+        for (const QChar Char : T) {
+            const TFold& Fold = Diacritics[Char.unicode()];
+            Plain.append(reinterpret_cast<const QChar*>(Fold.Units), Fold.Size);
+        }
+    } else {
+        Plain = T;
+    }
+    return Upper ? QLocale().toUpper(Plain) : Plain;
 }
 
 bool TTextFilter::Accept(const QString& Text) const

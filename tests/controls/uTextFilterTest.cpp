@@ -55,6 +55,42 @@ INSTANTIATE_TEST_SUITE_P(
         // Letters of other scripts stay themselves instead of all becoming "?".
         TFilterCase{"да", "нет", false}, TFilterCase{"не", "Нет", true}));
 
+// Every Latin letter with a plain look-alike folds to it, whether or not
+// windows-1250 holds it; case stays where the case switch says.
+TEST(TextFilterTest, IgnoresTheMarksOfEveryLatinLetter)
+{
+    struct TFold {
+        const char* Pattern;
+        const char* Text;
+        bool IgnoreCase;
+    };
+    for (const TFold& Case : {TFold{"creme", "Crème brûlée", true}, TFold{"sao paulo", "São Paulo", true},
+                              TFold{"Sao Paulo", "São Paulo", false}, TFold{"nino", "NIÑO", true},
+                              TFold{"arhus", "Århus", true}, TFold{"naive", "naïve", false},
+                              TFold{"Strasse", "Straße", false}, TFold{"STRASSE", "Straße", true},
+                              TFold{"oresund", "Øresund", true}, TFold{"aero", "Ærø", true},
+                              TFold{"thorn", "Þorn", true}, TFold{"lodz", "Łódź", true}, TFold{"dakovo", "Đakovo", true},
+                              TFold{"oeuvre", "Œuvre", true}, TFold{"dord", "Dǫrð", true}, TFold{"istanbul", "İstanbul", true},
+                              TFold{"Ngoc", "Ngọc", false}, TFold{"ab", "Ａb", true}}) {
+        TTextFilter Filter;
+        Filter.SetIgnoreCaseSensitive(Case.IgnoreCase);
+        Filter.SetPattern(QString::fromUtf8(Case.Pattern));
+        EXPECT_TRUE(Filter.Accept(QString::fromUtf8(Case.Text))) << "'" << Case.Pattern << "' in '" << Case.Text << "'";
+    }
+    // Case stays apart without the case switch; marks stay without theirs.
+    TTextFilter Filter;
+    Filter.SetIgnoreCaseSensitive(false);
+    Filter.SetPattern(QStringLiteral("sao"));
+    EXPECT_FALSE(Filter.Accept(QStringLiteral("São")));
+    Filter.SetIgnoreCaseSensitive(true);
+    Filter.SetIgnoreDiacriticMarks(false);
+    EXPECT_FALSE(Filter.Accept(QStringLiteral("São")));
+    // Windows-1250 look-alikes of other characters stay.
+    EXPECT_EQ(Filter.Normalize(QStringLiteral("„×“")), QStringLiteral("„×“"));
+    Filter.SetIgnoreDiacriticMarks(true);
+    EXPECT_EQ(Filter.Normalize(QStringLiteral("„×“ – ж")), QStringLiteral("\"X\" - Ж"));
+}
+
 TEST(TextFilterTest, ReportsEveryChangeOnce)
 {
     TTextFilter Filter;
