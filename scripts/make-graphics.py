@@ -1,17 +1,23 @@
 #!/usr/bin/env python3
 """Draws the program's pictures into assets/Graphics: the window background
 texture Form.png, the logo Logo.png of the splash and about windows, the
-window icons (Tarvin.ico for the main window, MsgDlg.ico for the message window) and the menu pictures in Images/, named
-after the menu items. The hard-edged menu pictures have only a few colours, so
-the menu tints them; the smooth ones are shown as drawn. Standard library only; the same run
-always gives the same bytes."""
+window icons (Tarvin.ico for the main window, MsgDlg.ico for the message
+window), the scalable icon Tarvin.svg and the menu pictures in Images/, named
+after the menu items; and the program's icon at the icon theme's sizes into
+packaging/icons. The hard-edged menu pictures have only a few colours, so the
+menu tints them; the smooth ones are shown as drawn. Standard library only;
+the same run always gives the same bytes."""
 
 import math
 import os
 import struct
 import zlib
 
-GRAPHICS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "Graphics")
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+GRAPHICS = os.path.join(ROOT, "assets", "Graphics")
+# The icon theme's sizes, for the desktop and software centres.
+ICONS = os.path.join(ROOT, "packaging", "icons")
+ICON_SIZES = (16, 24, 32, 48, 64, 128, 256, 512)
 
 
 # --- file formats -----------------------------------------------------------
@@ -118,20 +124,48 @@ def arc(px, py, cx, cy, radius, start, end, width):
     return min(math.hypot(px - ex, py - ey) for ex, ey in ends) - width / 2
 
 
-def question_mark(px, py, left):
-    return min(arc(px, py, left + 9, 26, 6, 180, 90, 4.5), segment(px, py, left + 9, 32, left + 9, 36, 4.5),
-               disc(px, py, left + 9, 43, 2.8))
+# The emblem, the one drawing behind the program's icons, its logo and the
+# scalable icon: layers bottom first, each a colour and its shapes on a
+# 64-unit square.
+EMBLEM = [
+    ((0x3A, 0x6E, 0xA5), [("box", 4, 10, 60, 54, 8)]),
+    ((0xFF, 0xFF, 0xFF), [("arc", 22, 26, 6, 180, 90, 4.5), ("line", 22, 32, 22, 36, 4.5), ("disc", 22, 43, 2.8)]),
+    ((0xFF, 0xD2, 0x4A), [("line", 45, 19, 45, 35, 5), ("disc", 45, 43, 2.8)]),
+]
 
-
-def exclamation_mark(px, py, left):
-    return min(segment(px, py, left + 4, 19, left + 4, 35, 5), disc(px, py, left + 4, 43, 2.8))
+SHAPE_DISTANCES = {"box": rounded_box, "arc": arc, "line": segment, "disc": disc}
 
 
 def tarvin_layers(px, py):
-    """Layers on a 64-unit square, bottom first: (distance, colour)."""
-    return [(rounded_box(px, py, 4, 10, 60, 54, 8), (0x3A, 0x6E, 0xA5)),
-            (question_mark(px, py, 13), (0xFF, 0xFF, 0xFF)),
-            (exclamation_mark(px, py, 41), (0xFF, 0xD2, 0x4A))]
+    """The emblem's layers at a point: (distance, colour)."""
+    return [(min(SHAPE_DISTANCES[shape[0]](px, py, *shape[1:]) for shape in shapes), colour)
+            for colour, shapes in EMBLEM]
+
+
+def svg_shape(shape, fill):
+    kind, *v = shape
+    if kind == "box":
+        x0, y0, x1, y1, radius = v
+        return f'<rect x="{x0:g}" y="{y0:g}" width="{x1 - x0:g}" height="{y1 - y0:g}" rx="{radius:g}" fill="{fill}"/>'
+    if kind == "disc":
+        return f'<circle cx="{v[0]:g}" cy="{v[1]:g}" r="{v[2]:g}" fill="{fill}"/>'
+    stroke = f'fill="none" stroke="{fill}" stroke-width="{v[-1]:g}" stroke-linecap="round"'
+    if kind == "line":
+        return f'<path d="M{v[0]:g} {v[1]:g}L{v[2]:g} {v[3]:g}" {stroke}/>'
+    cx, cy, radius, start, end, _ = v
+    ends = [(cx + radius * math.cos(math.radians(a)), cy + radius * math.sin(math.radians(a))) for a in (start, end)]
+    large = 1 if (end - start) % 360 > 180 else 0
+    return (f'<path d="M{ends[0][0]:g} {ends[0][1]:g}A{radius:g} {radius:g} 0 {large} 1 {ends[1][0]:g} {ends[1][1]:g}" '
+            f'{stroke}/>')
+
+
+def emblem_svg():
+    """The emblem as a scalable picture: the same shapes, exactly."""
+    lines = ['<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">']
+    for colour, shapes in EMBLEM:
+        fill = "#%02x%02x%02x" % colour
+        lines += ["  " + svg_shape(shape, fill) for shape in shapes]
+    return ("\n".join(lines) + "\n</svg>\n").encode()
 
 
 def bubble(px, py):
@@ -329,21 +363,23 @@ def icon(layers):
     return ico_bytes([(size, render(layers, size)) for size in (16, 32, 48)])
 
 
+def write(folder, name, data):
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as out:
+        out.write(data)
+    print(os.path.relpath(os.path.join(folder, name), ROOT), len(data), "bytes")
+
+
 def main():
-    os.makedirs(GRAPHICS, exist_ok=True)
     outputs = {"Form.png": form_texture(), "Tarvin.ico": icon(tarvin_layers), "MsgDlg.ico": icon(msgdlg_layers),
-               "Logo.png": logo()}
+               "Logo.png": logo(), "Tarvin.svg": emblem_svg()}
     for name, data in outputs.items():
-        with open(os.path.join(GRAPHICS, name), "wb") as out:
-            out.write(data)
-        print(name, len(data), "bytes")
-    images = os.path.join(GRAPHICS, "Images")
-    os.makedirs(images, exist_ok=True)
+        write(GRAPHICS, name, data)
+    # Four samples a pixel smooth the small sizes; the large ones need fewer.
+    for size in ICON_SIZES:
+        write(ICONS, f"tarvin-{size}.png", png_picture(tarvin_layers, size, 4 if size <= 64 else 2))
     for name, (layers, samples) in MENU_PICTURES.items():
-        data = png_picture(layers, samples=samples)
-        with open(os.path.join(images, name), "wb") as out:
-            out.write(data)
-        print("Images/" + name, len(data), "bytes")
+        write(os.path.join(GRAPHICS, "Images"), name, png_picture(layers, samples=samples))
 
 
 if __name__ == "__main__":
