@@ -7,18 +7,7 @@
 #include "values/uInputFormat.h"
 #include "values/uOutputFormat.h"
 
-#include <QAbstractButton>
-#include <QAction>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QHeaderView>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QMenu>
-#include <QSignalBlocker>
-#include <QTreeWidget>
 #include <QScopedValueRollback>
-#include <QWidget>
 
 #include <algorithm>
 #include <cstring>
@@ -26,7 +15,6 @@
 TDIniFile* MainIni = nullptr;
 
 namespace {
-TFirstPlacement FirstPlacement;
 const QString LineEnd = QStringLiteral("\r\n");
 
 // Grows a growable array of the framework so that it holds Needed items.
@@ -64,8 +52,6 @@ bool SameName(const QString& A, const QString& B)
                || (A[Size - 1] == B[Size - 1] && std::memcmp(A.constData(), B.constData(), size_t(Size) * sizeof(QChar)) == 0));
 }
 
-QString NumberKey(const QString& Prefix, int64_t Index) { return Prefix + QString::number(Index); }
-
 // The count of a stored list, never more than the section holds keys, so a
 // damaged count cannot make a reading allocate without end.
 int32_t StoredCount(TDIniFile& Ini, const QString& Section, const QString& Ident, int32_t Default)
@@ -74,6 +60,8 @@ int32_t StoredCount(TDIniFile& Ini, const QString& Section, const QString& Ident
     return std::clamp(Ini.ReadNum(Section, Ident, Default), 0, Stored ? Stored->KeyCount : 0);
 }
 } // namespace
+
+QString NumberKey(const QString& Prefix, int64_t Index) { return Prefix + QString::number(Index); }
 
 QString MenuItemKey(const QString& Name)
 {
@@ -780,147 +768,4 @@ void TDIniFile::RWStrings(const QString& Section, QStringList& Val, bool Save)
     const int32_t Count = StoredCount(*this, Section, CountKey, int32_t(Val.size()));
     for (int32_t i = 0; i < Count; ++i)
         Val += ReadString(Section, NumberKey(LinePrefix, i), QString());
-}
-
-// --- Components ------------------------------------------------------------
-
-void SetFirstPlacement(TFirstPlacement Placement) { FirstPlacement = std::move(Placement); }
-
-void TDIniFile::RWFormPos(QWidget* Form, bool Save)
-{
-    const QString Section = Form->objectName();
-    const bool Resizable = Form->minimumSize() != Form->maximumSize();
-    TWindowState State = Form->isMaximized() ? TFormStates::wsMaximized
-                         : Form->isMinimized() && !Save ? TFormStates::wsMinimized
-                                                        : TFormStates::wsNormal;
-    if (Resizable)
-        RWEnum(Section, State, Save);
-    // A maximized window keeps the normal bounds it had when last stored.
-    if (!Save || !Form->isMaximized()) {
-        const QRect Bounds = Form->geometry();
-        int32_t Left = Bounds.left(), Top = Bounds.top(), Width = Bounds.width(), Height = Bounds.height();
-        if (Resizable) {
-            RWNum(Section, QStringLiteral("Width"), Width, Save);
-            RWNum(Section, QStringLiteral("Height"), Height, Save);
-        }
-        if (!Save && FirstPlacement) {
-            // A window seen for the first time opens centred.
-            const QPoint First = FirstPlacement(Form);
-            Left = First.x();
-            Top = First.y();
-        }
-        RWNum(Section, QStringLiteral("Left"), Left, Save);
-        RWNum(Section, QStringLiteral("Top"), Top, Save);
-        if (!Save)
-            Form->setGeometry(Left, Top, Width, Height);
-    }
-    if (!Save && Resizable) {
-        const Qt::WindowStates Others = Form->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
-        Form->setWindowState(Others | (State == TFormStates::wsMaximized   ? Qt::WindowMaximized
-                                       : State == TFormStates::wsMinimized ? Qt::WindowMinimized
-                                                                           : Qt::WindowNoState));
-    }
-}
-
-void TDIniFile::RWFormPosV(QWidget* Form, bool Save)
-{
-    RWFormPos(Form, Save);
-    Form->setVisible(RWBGF(Form->objectName(), QStringLiteral("Visible"), Form->isVisible(), true, Save));
-}
-
-void TDIniFile::RWListView(QTreeWidget* ListView, bool Save)
-{
-    const QString Section = ListView->objectName();
-    const int Columns = ListView->columnCount();
-    for (int i = 0; i < Columns; ++i) {
-        const int Width = ListView->columnWidth(i);
-        ListView->setColumnWidth(i, RWSGF(Section, NumberKey(QStringLiteral("Width"), i), Width, Width, Save));
-    }
-    QHeaderView* Header = ListView->header();
-    if (!Header->sectionsMovable())
-        return;
-    for (int Position = 0; Position < Columns; ++Position) {
-        const int Column = RWSGF(Section, NumberKey(QStringLiteral("Index"), Position),
-                                 Header->logicalIndex(Position), Position, Save);
-        if (!Save && Column >= 0 && Column < Columns)
-            Header->moveSection(Header->visualIndex(Column), Position);
-    }
-}
-
-void TDIniFile::RWListBox(QListWidget* ListBox, bool Save)
-{
-    const QString Section = ListBox->objectName();
-    for (int i = 0; i < ListBox->count(); ++i) {
-        QListWidgetItem* Item = ListBox->item(i);
-        const bool Selected = Item->isSelected();
-        Item->setSelected(RWBGF(Section, NumberKey(QStringLiteral("Index"), i), Selected, Selected, Save));
-    }
-}
-
-void TDIniFile::RWBoolM(const QString& Section, QAction* MenuItem, bool Save)
-{
-    RWMenuItem(Section, MenuItem, Save);
-}
-
-void TDIniFile::RWBoolM(const QString& Section, QAction* MenuItem, bool& Value, bool Save, bool /*SubMenu*/)
-{
-    RWBoolM(Section, MenuItem, Save);
-    Value = MenuItem->isChecked();
-}
-
-void TDIniFile::RWEnumM(const QString& Section, QAction* MenuItem, const QMetaEnum& Type, uint8_t& Value,
-                        bool Save)
-{
-    RWEnum(Section, Type, Value, Save);
-    if (!Save)
-        CheckSubItem(MenuItem, Value);
-}
-
-void TDIniFile::CheckSubItem(QAction* MenuItem, int64_t Position)
-{
-    const QMenu* SubItems = MenuItem->menu();
-    if (SubItems && Position >= 0 && Position < SubItems->actions().size())
-        SubItems->actions()[Position]->setChecked(true);
-}
-
-void TDIniFile::RWMenuItem(const QString& Section, QAction* MenuItem, bool Save)
-{
-    const bool Checked = MenuItem->isChecked();
-    MenuItem->setChecked(RWBGF(Section, MenuItemKey(MenuItem->objectName()), Checked, Checked, Save));
-}
-
-void TDIniFile::RWComboBox(const QString& Section, QComboBox* ComboBox, bool Save)
-{
-    const QString Key = ControlKey(ComboBox->objectName());
-    const QSignalBlocker Detached(ComboBox);
-    if (!ComboBox->isEditable()) {
-        const int Position = ComboBox->currentIndex();
-        ComboBox->setCurrentIndex(RWSGF(Section, Key, Position, Position, Save));
-        return;
-    }
-    const QString Text = ComboBox->currentText();
-    const QString Stored = RWStringF(Section, Key, Text, Text, Save);
-    if (!Save)
-        ComboBox->setEditText(Stored);
-}
-
-void TDIniFile::RWEdit(const QString& Section, QLineEdit* Edit, bool Save)
-{
-    const QSignalBlocker Detached(Edit);
-    const QString Text = Edit->text();
-    const QString Stored = RWStringF(Section, ControlKey(Edit->objectName()), Text, Text, Save);
-    // Setting an unchanged text would still move the cursor of a user typing.
-    if (!Save)
-        Edit->setText(Stored);
-}
-
-void TDIniFile::RWButton(const QString& Section, QAbstractButton* Button, bool Save)
-{
-    const bool Down = Button->isChecked();
-    Button->setChecked(RWBGF(Section, ControlKey(Button->objectName()), Down, Down, Save));
-}
-
-void TDIniFile::RWCheckBox(const QString& Section, QCheckBox* CheckBox, bool Save)
-{
-    RWButton(Section, CheckBox, Save);
 }

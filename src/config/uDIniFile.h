@@ -7,7 +7,6 @@
 #include "messages/uTypes.h"
 #include "values/uInputFormat.h"
 
-#include <QAction>
 #include <QMetaEnum>
 #include <QObject>
 #include <QPoint>
@@ -15,20 +14,10 @@
 #include <QStringList>
 #include <QStringView>
 
-#include <concepts>
 #include <cstdint>
-#include <functional>
 #include <limits>
 #include <type_traits>
 #include <vector>
-
-class QAbstractButton;
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QListWidget;
-class QTreeWidget;
-class QWidget;
 
 // The window states a form position stores, with the member names written
 // to the file.
@@ -59,6 +48,8 @@ using PIniSection = TIniSection*;
 // A settings owner's procedure, reading its settings (false) or writing them.
 using TRWOptions = TBoundMethod<bool>;
 
+// The key of a numbered entry: "Width" and 2 give "Width2".
+QString NumberKey(const QString& Prefix, int64_t Index);
 // The key a component's settings are stored under, derived from its name.
 QString MenuItemKey(const QString& Name);
 QString ControlKey(const QString& Name);
@@ -160,22 +151,6 @@ public:
     // Reading appends to the list; the caller empties it to replace it.
     void RWStrings(const QString& Section, QStringList& Val, bool Save);
 
-    // Components, each stored under its name
-    void RWFormPos(QWidget* Form, bool Save);
-    void RWFormPosV(QWidget* Form, bool Save);
-    void RWListView(QTreeWidget* ListView, bool Save);
-    void RWListBox(QListWidget* ListBox, bool Save);
-    void RWBoolM(const QString& Section, QAction* MenuItem, bool Save);
-    void RWBoolM(const QString& Section, QAction* MenuItem, bool& Value, bool Save, bool SubMenu);
-    template <std::integral T>
-    void RWNumM(const QString& Section, QAction* MenuItem, T& Value, bool Save, bool SubMenu);
-    void RWEnumM(const QString& Section, QAction* MenuItem, const QMetaEnum& Type, uint8_t& Value, bool Save);
-    void RWMenuItem(const QString& Section, QAction* MenuItem, bool Save);
-    void RWComboBox(const QString& Section, QComboBox* ComboBox, bool Save);
-    void RWEdit(const QString& Section, QLineEdit* Edit, bool Save);
-    void RWButton(const QString& Section, QAbstractButton* Button, bool Save);
-    void RWCheckBox(const QString& Section, QCheckBox* CheckBox, bool Save);
-
 protected:
     bool ChangedOutside() override;
     bool OutsideEditsPending() override;
@@ -191,7 +166,6 @@ private:
     void ApplyChanges(const std::vector<TIniSection>& Own, int32_t OwnCount);
     int32_t AppendSection(const QString& Section);
     int32_t AppendKey(TIniSection& Section, const QString& Ident);
-    static void CheckSubItem(QAction* MenuItem, int64_t Position);
 
     bool FInMemory = false;
     bool FFileSaved = false;
@@ -209,12 +183,6 @@ private:
 
 // The program's configuration, from start to end of the run.
 extern TDIniFile* MainIni;
-
-// The top-left position where a window opens when its place was never stored.
-// The window layer installs its centring at start; without it a window keeps
-// the position it has.
-using TFirstPlacement = std::function<QPoint(const QWidget* Form)>;
-void SetFirstPlacement(TFirstPlacement Placement);
 
 template <class T>
     requires std::is_arithmetic_v<T> && (!std::is_same_v<T, bool>)
@@ -238,12 +206,4 @@ void TDIniFile::RWEnum(const QString& Section, T& Value, bool Save)
     uint8_t Ordinal = uint8_t(Value);
     RWEnum(Section, QMetaEnum::fromType<T>(), Ordinal, Save);
     Value = T(Ordinal);
-}
-
-template <std::integral T>
-void TDIniFile::RWNumM(const QString& Section, QAction* MenuItem, T& Value, bool Save, bool SubMenu)
-{
-    RWNum(Section, MenuItemKey(MenuItem->objectName()), Value, Save);
-    if (!Save && SubMenu)
-        CheckSubItem(MenuItem, int64_t(Value));
 }

@@ -4,7 +4,9 @@
 #include "controls/uColor.h"
 #include "controls/uDButton.h"
 #include "controls/uDEdit.h"
+#include "controls/uDIniControls.h"
 #include "controls/uGColor.h"
+#include "controls/uTranslateControls.h"
 #include "files/uFiles.h"
 #include "lang/uDictionary.h"
 #include "messages/uGetInt.h"
@@ -146,7 +148,7 @@ TfOptions::TfOptions(QWidget* Parent) : TDForm(Parent)
     SetDialogButtons(ButtonOk, ButtonCancel);
     // The rows are made translated; this covers the designed controls.
     if (Dictionary)
-        Dictionary->TranslateForm(this);
+        TranslateForm(*Dictionary, this);
 }
 
 TfOptions::~TfOptions()
@@ -158,7 +160,7 @@ TfOptions::~TfOptions()
 void TfOptions::RWOptions(bool Save)
 {
     if (MainIni)
-        MainIni->RWFormPos(this, Save);
+        RWFormPos(*MainIni, this, Save);
 }
 
 void TfOptions::Build(const QRect& WorkArea)

@@ -2,8 +2,10 @@
 
 #include "config/uDIniFile.h"
 #include "controls/uDButton.h"
+#include "controls/uDIniControls.h"
 #include "controls/uDView.h"
 #include "controls/uTextFilter.h"
+#include "controls/uTranslateControls.h"
 #include "lang/uDictionary.h"
 
 #include <QCheckBox>
@@ -98,7 +100,7 @@ TfFindDialog::TfFindDialog(QWidget* Owner) : TDForm(Owner)
     connect(ButtonCancel, &QPushButton::clicked, this, &TfFindDialog::FormClose);
 
     if (Dictionary)
-        Dictionary->TranslateForm(this);
+        TranslateForm(*Dictionary, this);
     RWSettings(false);
 }
 
@@ -107,10 +109,10 @@ void TfFindDialog::RWSettings(bool Save)
     if (!MainIni)
         return;
     RWPatternList(OptionsSection, Save);
-    MainIni->RWComboBox(OptionsSection, cbPattern, Save);
+    RWComboBox(*MainIni, OptionsSection, cbPattern, Save);
     for (QCheckBox* Box : {cbIgnoreCaseSensitive, cbIgnoreDiacriticMarks, cbWholeWordsOnly, cbInteligentMode})
-        MainIni->RWCheckBox(OptionsSection, Box, Save);
-    MainIni->RWFormPos(this, Save);
+        RWCheckBox(*MainIni, OptionsSection, Box, Save);
+    RWFormPos(*MainIni, this, Save);
 }
 
 void TfFindDialog::RWPatternList(const QString& Section, bool Save)

@@ -4,7 +4,9 @@
 #include "controls/uDBitmap.h"
 #include "controls/uDButton.h"
 #include "controls/uDEdit.h"
+#include "controls/uDIniControls.h"
 #include "controls/uMenuDraw.h"
+#include "controls/uTranslateControls.h"
 #include "lang/uDictionary.h"
 #include "values/uInputFormat.h"
 #include "values/uOutputFormat.h"
@@ -362,7 +364,7 @@ TfGColor::TfGColor(QWidget* Parent) : TfInputForm(Parent)
     });
     RWOptions(false);
     if (Dictionary)
-        Dictionary->TranslateForm(this);
+        TranslateForm(*Dictionary, this);
     // The window is created: the buttons take their captions' rule now, not
     // when the colour buttons already show colour names.
     ensurePolished();
@@ -515,8 +517,8 @@ void TfGColor::RWOptions(bool Save)
 {
     if (!MainIni)
         return;
-    MainIni->RWComboBox(Section, ComboBoxBitDepth, Save);
-    MainIni->RWComboBox(Section, ComboBoxNF, Save);
+    RWComboBox(*MainIni, Section, ComboBoxBitDepth, Save);
+    RWComboBox(*MainIni, Section, ComboBoxNF, Save);
 }
 
 void TfGColor::hideEvent(QHideEvent* Event)

@@ -2,6 +2,7 @@
 
 #include "controls/uDButton.h"
 #include "controls/uDEdit.h"
+#include "controls/uTranslateControls.h"
 #include "core/uWords.h"
 #include "lang/uDictionary.h"
 #include "values/uOutputFormat.h"
@@ -52,7 +53,7 @@ TfMain::TfMain(QWidget* Parent) : TDForm(Parent)
     Options1 = MainMenu1->addMenu(QStringLiteral("Options"));
     Options1->setObjectName(QStringLiteral("Options1"));
     if (Dictionary)
-        Dictionary->CreateLanguageMenu(Options1);
+        CreateLanguageMenu(*Dictionary, Options1);
     Help1 = MainMenu1->addMenu(QStringLiteral("Help"));
     Help1->setObjectName(QStringLiteral("Help1"));
 

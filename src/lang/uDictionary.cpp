@@ -6,18 +6,9 @@
 #include "lang/uCSVFile.h"
 #include "messages/uTypes.h"
 
-#include <QAbstractButton>
-#include <QActionGroup>
-#include <QApplication>
-#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QLocale>
-#include <QMenu>
-#include <QMenuBar>
 
 #include <algorithm>
 
@@ -25,10 +16,6 @@ TDictionary* Dictionary = nullptr;
 
 namespace {
 const QString English = QStringLiteral("English");
-const QByteArray KeptPrefix("TarvinEnglish.");
-// Marks the windows that take part in translation, so that a change of
-// language reaches them again.
-const char* const TranslatedWindow = "TarvinTranslatedWindow";
 
 bool IsSmallAscii(QChar C) { return C >= u'a' && C <= u'z'; }
 
@@ -76,13 +63,13 @@ QString AbsoluteInWorkFolder(const QString& FileName)
     return QDir::cleanPath(QDir(WorkFolder).absoluteFilePath(FileName));
 }
 
-TChangeCaption ChangeCaption;
+TLanguageChosen LanguageChosen;
 
 // Whichever dictionary is the program's at the moment; English while none.
 QString TranslateByDictionary(const QString& Text) { return Dictionary ? Dictionary->Translate(Text) : Text; }
 } // namespace
 
-void SetChangeCaption(TChangeCaption AChangeCaption) { ChangeCaption = std::move(AChangeCaption); }
+void SetLanguageChosen(TLanguageChosen ALanguageChosen) { LanguageChosen = std::move(ALanguageChosen); }
 
 QString LanguagesFolder() { return WorkFolder + QStringLiteral("Languages/"); }
 
@@ -115,7 +102,7 @@ TDictionary::~TDictionary()
     if (MainIni && std::ranges::find(MainIni->RWList(), Language) != MainIni->RWList().end())
         MainIni->UnregisterRW(Language);
     // The items call back into this object, so they go with it.
-    delete FLanguageMenuItem.data();
+    delete FLanguageMenu.data();
 }
 
 void TDictionary::ReadLanguages()
@@ -181,59 +168,17 @@ void TDictionary::SelectLanguage(int32_t Index)
 {
     const bool Changed = Index != FLanguageIndex;
     FLanguageIndex = Index;
-    CheckLanguageItem();
-    if (!Changed)
-        return;
-    FLoaded = loNo;
-    FEntries.clear();
-    FEntryCount = 0;
-    FAIndex.clear();
-    FAValue.clear();
-    if (Index >= 0)
-        FTranslatedOnce = true;
-    TranslateLanguageMenu();
-    RetranslateWindows();
-}
-
-void TDictionary::CheckLanguageItem()
-{
-    if (!FLanguageMenuItem)
-        return;
-    const QList<QAction*> Items = FLanguageMenuItem->actions();
-    if (FLanguageIndex + 1 < Items.size())
-        Items[FLanguageIndex + 1]->setChecked(true);
-}
-
-void TDictionary::CreateLanguageMenu(QMenu* Menu)
-{
-    if (FAvailableLanguages.isEmpty())
-        return;
-    FLanguageMenuItem = Menu->addMenu(QStringLiteral("Language"));
-    FLanguageMenuItem->setObjectName(QStringLiteral("Language1"));
-    auto* Group = new QActionGroup(FLanguageMenuItem.data());
-    for (int32_t i = -1; i < FAvailableLanguages.size(); ++i) {
-        QString Caption = LanguageName(i);
-        // English here; the mark is translated with the rest of the menu.
-        if (i == FDefaultLanguageIndex)
-            Caption += QStringLiteral(" (Default)");
-        QAction* Item = FLanguageMenuItem->addAction(Caption);
-        Item->setCheckable(true);
-        Item->setData(i);
-        Item->setActionGroup(Group);
-        QObject::connect(Item, &QAction::triggered, FLanguageMenuItem.data(), [this, i] { SelectLanguage(i); });
+    if (Changed) {
+        FLoaded = loNo;
+        FEntries.clear();
+        FEntryCount = 0;
+        FAIndex.clear();
+        FAValue.clear();
+        if (Index >= 0)
+            FTranslatedOnce = true;
     }
-    CheckLanguageItem();
-    TranslateLanguageMenu();
-}
-
-// The submenu follows the language even where no translated window holds it.
-void TDictionary::TranslateLanguageMenu()
-{
-    if (!FLanguageMenuItem || !Translating())
-        return;
-    QAction* Title = FLanguageMenuItem->menuAction();
-    Title->setText(TranslateKept(Title, "text", Title->text()));
-    TranslateMenu(FLanguageMenuItem);
+    if (LanguageChosen)
+        LanguageChosen(*this, Changed);
 }
 
 void TDictionary::AddEntry(const QString& En, const QString& Other)
@@ -291,99 +236,6 @@ void TDictionary::TranslateTexts(QStringList& Texts)
         return;
     for (QString& Text : Texts)
         Text = Translate(Text);
-}
-
-// A translated text keeps its English source beside it, so that a change of
-// language starts from English again; a text that the program has set anew
-// since is the new English. One that only gained an accelerator (drawn
-// buttons give every caption one) is still the translation.
-QString TDictionary::TranslateKept(QObject* Object, const QByteArray& Role, const QString& Current)
-{
-    const QByteArray Name = KeptPrefix + Role;
-    const QStringList Kept = Object->property(Name.constData()).toStringList();
-    const bool Unchanged = Kept.size() == 2 && RemoveAccelerators(Kept[1]) == RemoveAccelerators(Current);
-    const QString Source = Unchanged ? Kept[0] : Current;
-    const QString Result = Translate(Source);
-    if (Result != Source || !Kept.isEmpty())
-        Object->setProperty(Name.constData(), QStringList{Source, Result});
-    return Result;
-}
-
-void TDictionary::TranslateForm(QWidget* Form)
-{
-    Form->setProperty(TranslatedWindow, true);
-    if (!Translating())
-        return;
-    if (Form->objectName() != u"fMain") {
-        const auto Translated = [&](const QString& Current) { return TranslateKept(Form, "windowTitle", Current); };
-        if (!ChangeCaption || !ChangeCaption(Form, Translated))
-            Form->setWindowTitle(Translated(Form->windowTitle()));
-    }
-    TranslateChildren(Form);
-}
-
-void TDictionary::TranslateChildren(QObject* Parent)
-{
-    for (QObject* Child : Parent->children())
-        TranslateComponent(Child);
-}
-
-void TDictionary::TranslateComponent(QObject* Component)
-{
-    if (!Translating())
-        return;
-    auto* Control = qobject_cast<QWidget*>(Component);
-    if (!Control)
-        return;
-    if (!Control->toolTip().isEmpty())
-        Control->setToolTip(TranslateKept(Control, "toolTip", Control->toolTip()));
-
-    if (auto* Label = qobject_cast<QLabel*>(Control))
-        Label->setText(TranslateKept(Label, "text", Label->text()));
-    else if (auto* Edit = qobject_cast<QLineEdit*>(Control)) {
-        if (!Edit->placeholderText().isEmpty())
-            Edit->setPlaceholderText(TranslateKept(Edit, "placeholderText", Edit->placeholderText()));
-    } else if (qobject_cast<QMenuBar*>(Control) || qobject_cast<QMenu*>(Control))
-        TranslateMenu(Control);
-    else if (auto* Button = qobject_cast<QAbstractButton*>(Control))
-        Button->setText(TranslateKept(Button, "text", Button->text()));
-    else if (Control->isWindow())
-        TranslateForm(Control);
-    else if (auto* Group = qobject_cast<QGroupBox*>(Control)) {
-        Group->setTitle(TranslateKept(Group, "title", Group->title()));
-        TranslateChildren(Group);
-    } else if (auto* Combo = qobject_cast<QComboBox*>(Control)) {
-        // An editable box lists what the user typed, not texts of ours.
-        if (Combo->isEditable())
-            return;
-        const int Selected = Combo->currentIndex();
-        for (int i = 0; i < Combo->count(); ++i)
-            Combo->setItemText(i, TranslateKept(Combo, "item" + QByteArray::number(i), Combo->itemText(i)));
-        Combo->setCurrentIndex(Selected);
-    } else
-        TranslateChildren(Control);
-}
-
-void TDictionary::TranslateMenu(QWidget* Src)
-{
-    if (!Translating())
-        return;
-    for (QAction* Item : Src->actions()) {
-        if (Item->isSeparator())
-            continue;
-        Item->setText(TranslateKept(Item, "text", Item->text()));
-        if (QMenu* Sub = Item->menu())
-            TranslateMenu(Sub);
-    }
-}
-
-void TDictionary::RetranslateWindows()
-{
-    if (!FTranslatedOnce)
-        return;
-    for (QWidget* Window : QApplication::topLevelWidgets())
-        if (Window->property(TranslatedWindow).toBool())
-            TranslateForm(Window);
 }
 
 void TDictionary::TranslateFile(const QString& FileName)

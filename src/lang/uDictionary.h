@@ -5,7 +5,7 @@
 
 #include "messages/uTypes.h"
 
-#include <QMenu>
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -15,8 +15,6 @@
 #include <vector>
 
 class QLocale;
-class QObject;
-class QWidget;
 
 struct TDictEntry {
     QString En;
@@ -40,9 +38,6 @@ public:
     TDictionary(const TDictionary&) = delete;
     TDictionary& operator=(const TDictionary&) = delete;
 
-    // Adds the "Language" submenu with one radio item per language to Menu.
-    void CreateLanguageMenu(QMenu* Menu);
-
     // The registered settings procedure of the language ("Options",
     // "Language"): reads (false) or writes (true) it.
     void RWLanguage(bool Save);
@@ -52,15 +47,15 @@ public:
     // Makes the named language the chosen one (English for an unknown name,
     // letters a to z compared without case) and gives its name.
     QString ChooseLanguage(const QString& Name);
+    // Makes the language at Index (−1 English) the chosen one.
+    void SelectLanguage(int32_t Index);
 
     QString Translate(QString Line);
     void TranslateTexts(QStringList& Texts);
-    // Every text of the window and of its components; the main window's own
-    // caption is left alone (the program writes it).
-    void TranslateForm(QWidget* Form);
-    void TranslateComponent(QObject* Component);
-    // The items of a menu or menu bar, recursively.
-    void TranslateMenu(QWidget* Src);
+    // True when texts may need translating: a language is chosen, or was
+    // during this run so that English texts have to come back.
+    bool Translating() const { return FLanguageIndex >= 0 || FTranslatedOnce; }
+    bool TranslatedOnce() const { return FTranslatedOnce; }
     // Writes the translated text of a file to a file of the translated name.
     void TranslateFile(const QString& FileName);
 
@@ -71,24 +66,18 @@ public:
     // The dictionary files' names without ".csv", in the folder's sorted order.
     const QStringList& AvailableLanguages() const { return FAvailableLanguages; }
     QString LanguageName(int32_t Index) const;
-    QMenu* LanguageMenuItem() const { return FLanguageMenuItem; }
+    // The "Language" submenu, made by the widget layer; it goes with the
+    // dictionary, since its items call back into it.
+    QObject* LanguageMenu() const { return FLanguageMenu; }
+    void SetLanguageMenu(QObject* Menu) { FLanguageMenu = Menu; }
     TLoaded Loaded() const { return FLoaded; }
     int32_t EntryCount() const { return FEntryCount; }
 
 private:
     void ReadLanguages();
     int32_t IndexOfLanguage(const QString& Name) const;
-    void SelectLanguage(int32_t Index);
-    void CheckLanguageItem();
-    void TranslateLanguageMenu();
     void LoadDictionary(const QString& FileName);
     void AddEntry(const QString& En, const QString& Other);
-    // True when texts may need translating: a language is chosen, or was
-    // during this run so that English texts have to come back.
-    bool Translating() const { return FLanguageIndex >= 0 || FTranslatedOnce; }
-    QString TranslateKept(QObject* Object, const QByteArray& Role, const QString& Current);
-    void TranslateChildren(QObject* Parent);
-    void RetranslateWindows();
     // FileName is absolute.
     QString TranslatedFileName(const QString& FileName);
 
@@ -103,17 +92,15 @@ private:
     TLoaded FLoaded = loNo;
     std::vector<int32_t> FAIndex;
     std::vector<uint32_t> FAValue;
-    QPointer<QMenu> FLanguageMenuItem;
+    QPointer<QObject> FLanguageMenu;
     bool FTranslatedOnce = false;
 };
 
-// Changes the caption of one of the framework's windows, which keep their
-// caption apart from the window title: Change gets the current caption and
-// gives the new one; false for any other widget. The window layer installs it
-// at start; without it the title of every window changes.
-using TChangeCaption =
-    std::function<bool(QWidget* Form, const std::function<QString(const QString& Current)>& Change)>;
-void SetChangeCaption(TChangeCaption ChangeCaption);
+// Shows a choice of language in the widgets (Changed false: the same language
+// chosen again). The widget layer installs it at start; without it only the
+// dictionary changes.
+using TLanguageChosen = std::function<void(TDictionary& Dict, bool Changed)>;
+void SetLanguageChosen(TLanguageChosen LanguageChosen);
 
 // The program's dictionary; nullptr while there is none. TranslateText
 // (messages/uTypes.h) goes through it once a dictionary was created.

@@ -2,6 +2,7 @@
 
 #include "controls/uDButton.h"
 #include "controls/uDEdit.h"
+#include "controls/uTranslateControls.h"
 #include "lang/uDictionary.h"
 #include "values/uInputFormat.h"
 
@@ -75,7 +76,7 @@ TfGetInt::TfGetInt(QWidget* Parent) : TfValueForm(Parent)
             Change(NowVal - 1);
     });
     if (Dictionary)
-        Dictionary->TranslateForm(this);
+        TranslateForm(*Dictionary, this);
 }
 
 void TfGetInt::SetRanges()

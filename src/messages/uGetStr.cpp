@@ -2,6 +2,7 @@
 
 #include "controls/uDButton.h"
 #include "controls/uDEdit.h"
+#include "controls/uTranslateControls.h"
 #include "lang/uDictionary.h"
 
 #include <QPointer>
@@ -31,7 +32,7 @@ TfGetStr::TfGetStr(QWidget* Parent) : TfInputForm(Parent)
     connect(ButtonCur, &QPushButton::clicked, this, [this] { EditInput->setText(CurS); });
     connect(ButtonDef, &QPushButton::clicked, this, [this] { EditInput->setText(DefS); });
     if (Dictionary)
-        Dictionary->TranslateForm(this);
+        TranslateForm(*Dictionary, this);
 }
 
 bool TfGetStr::Execute(const QString& Caption, QString& Value, const QString& Default, int32_t MaxLength,

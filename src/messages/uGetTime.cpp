@@ -2,6 +2,7 @@
 
 #include "controls/uDButton.h"
 #include "controls/uDEdit.h"
+#include "controls/uTranslateControls.h"
 #include "lang/uDictionary.h"
 #include "values/uInputFormat.h"
 #include "values/uOutputFormat.h"
@@ -71,7 +72,7 @@ TfGetTime::TfGetTime(QWidget* Parent) : TfValueForm(Parent)
     }
     PlaceBottomButtons({ButtonApply, ButtonCancel, ButtonOk});
     if (Dictionary)
-        Dictionary->TranslateForm(this);
+        TranslateForm(*Dictionary, this);
 }
 
 void TfGetTime::SetRanges()

@@ -3,8 +3,10 @@
 #include "config/uDIniFile.h"
 #include "controls/uDButton.h"
 #include "controls/uDImage.h"
+#include "controls/uDIniControls.h"
 #include "controls/uDTimer.h"
 #include "controls/uDView.h"
+#include "controls/uTranslateControls.h"
 #include "files/uFile.h"
 #include "files/uFiles.h"
 #include "lang/uDictionary.h"
@@ -241,7 +243,7 @@ TfAbout::TfAbout(QWidget* Owner) : TDForm(Owner)
     connect(ButtonVersionInfo, &QPushButton::clicked, this, [this] { ButtonXClick(0); });
 
     if (Dictionary)
-        Dictionary->TranslateForm(this);
+        TranslateForm(*Dictionary, this);
     SetBackground(baGradient);
     FInfo = ProgramProjectInfo();
     FUsedValues = UsedProjectInfoValues(FInfo);
@@ -288,7 +290,7 @@ void TfAbout::LoadFile(const QString& AboutFile)
 
 void TfAbout::RWAbout(bool Save)
 {
-    MainIni->RWFormPos(this, Save);
+    RWFormPos(*MainIni, this, Save);
     DViewAbout->Serialize(*MainIni, Save);
     if (!Save)
         RefreshTable();

@@ -3,6 +3,7 @@
 #include "config/uDIniFile.h"
 #include "controls/uColor.h"
 #include "controls/uDForm.h"
+#include "controls/uTranslateControls.h"
 #include "files/uFiles.h"
 #include "files/uLog.h"
 #include "files/uParams.h"
@@ -149,7 +150,7 @@ void CommonForm(TDForm* MainForm)
         ProgramShortcut(skStartMenu, saCreate);
     ReadDesktopStates();
     if (Dictionary && MainForm)
-        Dictionary->TranslateForm(MainForm);
+        TranslateForm(*Dictionary, MainForm);
     if (!AppDataFolderExisted)
         ShowGlobalOptions();
     EndSplash(false);

@@ -1,12 +1,13 @@
 #include "shell/uUnits.h"
 
-#include "config/uDIniFile.h"
 #include "controls/fFind.h"
 #include "controls/uDButton.h"
 #include "controls/uDForm.h"
 #include "controls/uDImage.h"
+#include "controls/uDIniControls.h"
 #include "controls/uGColor.h"
 #include "controls/uMenuDraw.h"
+#include "controls/uTranslateControls.h"
 #include "files/uFile.h"
 #include "files/uFiles.h"
 #include "files/uLog.h"
@@ -28,11 +29,12 @@
 #include "values/uOutputFormat.h"
 
 namespace {
-// The window base class sits above the settings and the dictionary, which
-// reach it through these.
+// The window base class sits above the settings and the dictionary, and the
+// widgets above the dictionary, which reach them through these.
 void InstallWindowHooks()
 {
     SetFirstPlacement(TDForm::CenterPoint);
+    SetLanguageChosen(ShowChosenLanguage);
     SetChangeCaption([](QWidget* Form, const std::function<QString(const QString&)>& Change) {
         auto* DForm = qobject_cast<TDForm*>(Form);
         if (DForm)

@@ -2,8 +2,10 @@
 
 #include "config/uDIniFile.h"
 #include "controls/uDButton.h"
+#include "controls/uDIniControls.h"
 #include "controls/uDView.h"
 #include "controls/uMenuDraw.h"
+#include "controls/uTranslateControls.h"
 #include "files/uFiles.h"
 #include "lang/uDictionary.h"
 #include "sound/uSounds.h"
@@ -92,7 +94,7 @@ TfSounds::TfSounds(QWidget* Owner) : TDForm(Owner)
     SetDialogButtons(ButtonOK, ButtonCancel);
 
     if (Dictionary)
-        Dictionary->TranslateForm(this);
+        TranslateForm(*Dictionary, this);
     TDForm::Center(this);
     if (MainIni) {
         MainIni->RegisterRW(TRWOptions(this, &TfSounds::RWSounds));
@@ -128,7 +130,7 @@ QAction* TfSounds::AddMenuItem(TSoundCommand Command, const char* Name)
 
 void TfSounds::RWSounds(bool Save)
 {
-    MainIni->RWFormPos(this, Save);
+    RWFormPos(*MainIni, this, Save);
     DViewSounds->Serialize(*MainIni, Save);
 }
 

@@ -2,6 +2,7 @@
 
 #include "controls/uDButton.h"
 #include "controls/uDEdit.h"
+#include "controls/uTranslateControls.h"
 #include "lang/uDictionary.h"
 #include "values/uOutputFormat.h"
 
@@ -95,7 +96,7 @@ TfSysInfo::TfSysInfo(int64_t Available, QWidget* Owner) : TDForm(Owner)
         Edit->setPalette(Colours);
     }
     if (Dictionary)
-        Dictionary->TranslateForm(this);
+        TranslateForm(*Dictionary, this);
 }
 
 TfSysInfo::~TfSysInfo()

@@ -1,4 +1,5 @@
 #include "controls/uDButton.h"
+#include "controls/uTranslateControls.h"
 #include "core/uMain.h"
 #include "core/uWords.h"
 #include "lang/uCSVFile.h"
@@ -238,7 +239,7 @@ protected:
         Dictionary = &Dict;
         Dict.ChooseLanguage("Czech");
         Window = std::make_unique<TfMain>();
-        Dict.TranslateForm(Window.get());
+        TranslateForm(Dict, Window.get());
         FreePhraseLists();
         PhraseLists[0].Append(u"Why");
         PhraseLists[1].Append(u"Because");
@@ -254,7 +255,7 @@ protected:
         return {Window->File1->title(), Window->Options1->title(), Window->Help1->title()};
     }
     void Generate() const { QTest::mouseClick(Window->ButtonGenerate, Qt::LeftButton); }
-    QAction* LanguageItem(int Index) const { return Dict.LanguageMenuItem()->actions().value(Index); }
+    QAction* LanguageItem(int Index) const { return LanguageMenuItem(Dict)->actions().value(Index); }
 
     TShippedLanguages Languages;
     TDictionary Dict;
@@ -266,9 +267,9 @@ TEST_F(MainWindowLanguageTest, SpeaksCzechAndKeepsItsOwnCaption)
     EXPECT_EQ(Window->windowTitle(), "Question -> Answer");
     EXPECT_EQ(MenuTitles(), QStringList({"Soubor", "Možnosti", "Nápověda"}));
     EXPECT_EQ(Window->ButtonGenerate->text(), "Generovat");
-    ASSERT_NE(Dict.LanguageMenuItem(), nullptr);
-    EXPECT_EQ(Window->Options1->actions().value(0), Dict.LanguageMenuItem()->menuAction());
-    EXPECT_EQ(Dict.LanguageMenuItem()->title(), "Jazyk");
+    ASSERT_NE(LanguageMenuItem(Dict), nullptr);
+    EXPECT_EQ(Window->Options1->actions().value(0), LanguageMenuItem(Dict)->menuAction());
+    EXPECT_EQ(LanguageMenuItem(Dict)->title(), "Jazyk");
     EXPECT_TRUE(LanguageItem(1)->isChecked());
 
     Generate();
@@ -281,7 +282,7 @@ TEST_F(MainWindowLanguageTest, ChoosingALanguageRetranslatesAtOnce)
     LanguageItem(2)->trigger();
     EXPECT_EQ(MenuTitles(), QStringList({"Datei", "Optionen", "Hilfe"}));
     EXPECT_EQ(Window->ButtonGenerate->text(), "Erzeugen");
-    EXPECT_EQ(Dict.LanguageMenuItem()->title(), "Sprache");
+    EXPECT_EQ(LanguageMenuItem(Dict)->title(), "Sprache");
     Generate();
     EXPECT_EQ(Window->windowTitle(), "Frage 1/1 -> Antwort 1/1");
 
