@@ -4,6 +4,7 @@
 
 #include <QPointer>
 
+#include "support/CaseNames.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,11 @@ struct TPeriodCase {
     TEventStep Step;
     uint32_t Interval;
 };
+
+void PrintTo(const TPeriodCase& Case, std::ostream* Out)
+{
+    *Out << (Case.Step == esFrequency ? "Frequency " : "Interval ") << Case.Interval;
+}
 
 class TimerPeriodTest : public testing::TestWithParam<TPeriodCase> {};
 
@@ -66,7 +72,8 @@ TEST_P(TimerPeriodTest, EventsFollowTheSchedule)
 }
 
 INSTANTIATE_TEST_SUITE_P(FortyMilliseconds, TimerPeriodTest,
-                         testing::Values(TPeriodCase{esFrequency, 25}, TPeriodCase{esInterval, 40}));
+                         testing::Values(TPeriodCase{esFrequency, 25}, TPeriodCase{esInterval, 40}),
+                         TPrintedCaseName());
 
 TEST(TimerTest, BlockedLoopGivesOneEventCoveringTheMissedPeriods)
 {

@@ -1,5 +1,6 @@
 #include "controls/uTextFilter.h"
 
+#include "support/CaseNames.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,12 @@ struct TFilterCase {
     bool IgnoreCase = true;
     bool IgnoreDiacritics = true;
 };
+
+void PrintTo(const TFilterCase& Case, std::ostream* Out)
+{
+    *Out << Case.Pattern << " in " << Case.Text << (Case.Intelligent ? "" : " whole") << (Case.IgnoreCase ? "" : " case")
+         << (Case.IgnoreDiacritics ? "" : " marks");
+}
 
 class TextFilterTest : public testing::TestWithParam<TFilterCase> {};
 
@@ -53,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         TFilterCase{"straße", "STRASSE", true, false, true, false},
         TFilterCase{"strasse", "Straße", true}, TFilterCase{"Straße", "STRASSE", true},
         // Letters of other scripts stay themselves instead of all becoming "?".
-        TFilterCase{"да", "нет", false}, TFilterCase{"не", "Нет", true}));
+        TFilterCase{"да", "нет", false}, TFilterCase{"не", "Нет", true}),
+    TPrintedCaseName());
 
 // Every Latin letter with a plain look-alike folds to it, whether or not
 // windows-1250 holds it; case stays where the case switch says.

@@ -229,7 +229,8 @@ TEST_P(ShippedDictionaryTest, CoversEveryTextTheProgramShows)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, ShippedDictionaryTest, testing::Values("Czech", "German"));
+INSTANTIATE_TEST_SUITE_P(Languages, ShippedDictionaryTest, testing::Values("Czech", "German"),
+                         [](const testing::TestParamInfo<const char*>& Info) { return std::string(Info.param); });
 
 // The program's main window with the shipped dictionaries as the program's own.
 class MainWindowLanguageTest : public testing::Test {

@@ -15,6 +15,7 @@
 #include "shell/uMenus.h"
 #include "shell/uStart.h"
 #include "sysinfo/ufSysInfo.h"
+#include "support/CaseNames.h"
 #include "support/TestSupport.h"
 #include "values/uOutputFormatTestSettings.h"
 
@@ -51,6 +52,12 @@ struct TSizeCase {
     QSize Logo, Expected;
 };
 
+void PrintTo(const TSizeCase& Case, std::ostream* Out)
+{
+    *Out << Case.Logo.width() << "x" << Case.Logo.height() << " to " << Case.Expected.width() << "x"
+         << Case.Expected.height();
+}
+
 class AboutLogoSizeTest : public testing::TestWithParam<TSizeCase> {};
 
 TEST_P(AboutLogoSizeTest, FitsTheDesignedPicture)
@@ -64,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, AboutLogoSizeTest,
                                          TSizeCase{{400, 300}, {200, 150}}, // too large: halved
                                          TSizeCase{{320, 181}, {160, 90}},  // one pixel too high
                                          TSizeCase{{200, 150}, {200, 150}},
-                                         TSizeCase{{320, 180}, {320, 180}}));
+                                         TSizeCase{{320, 180}, {320, 180}}),
+                         TPrintedCaseName());
 
 // A graphics folder of the test's own.
 class AboutLogoTest : public testing::Test {

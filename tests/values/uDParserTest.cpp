@@ -1,6 +1,7 @@
 #include "values/ParserTestSupport.h"
 
 #include "messages/uTypes.h"
+#include "support/CaseNames.h"
 #include "support/TestSupport.h"
 #include "values/uInputFormat.h"
 
@@ -48,6 +49,11 @@ struct TGrammarCase {
     long double Expected;
 };
 
+void PrintTo(const TGrammarCase& Case, std::ostream* Out)
+{
+    *Out << Case.Text;
+}
+
 class GrammarTest : public testing::TestWithParam<TGrammarCase> {};
 
 TEST_P(GrammarTest, EvaluatesWithoutMessages)
@@ -90,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(Precedence, GrammarTest, testing::Values(
     TGrammarCase{"max(1, 5)", 5},          // a blank after the group separator ends the number
     TGrammarCase{"IfElse(1;2;3)+IfElse(0;2;3)", 5},
     TGrammarCase{"2 power 3", 8},          // two-argument functions work as operators
-    TGrammarCase{"  7  ", 7}));
+    TGrammarCase{"  7  ", 7}),
+                         TPrintedCaseName());
 
 INSTANTIATE_TEST_SUITE_P(Numbers, GrammarTest, testing::Values(
     TGrammarCase{"1:30", 90},
@@ -112,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(Numbers, GrammarTest, testing::Values(
     TGrammarCase{"1,000.25", 1000.25L},
     TGrammarCase{"0.1", 0.1L},
     TGrammarCase{"1.2.3", 1.23L},          // a later point is ignored
-    TGrammarCase{"1e4932", 1e4932L}));
+    TGrammarCase{"1e4932", 1e4932L}),
+                         TPrintedCaseName());
 
 struct TTokenCase {
     const char* Text;
@@ -340,6 +348,11 @@ struct TMessageCase {
     uint32_t Line, X0, X1; // of the first message
 };
 
+void PrintTo(const TMessageCase& Case, std::ostream* Out)
+{
+    *Out << Case.Text;
+}
+
 class ErrorTest : public testing::TestWithParam<TMessageCase> {};
 
 TEST_P(ErrorTest, ReportsWithPosition)
@@ -374,7 +387,8 @@ INSTANTIATE_TEST_SUITE_P(Messages, ErrorTest, testing::Values(
     TMessageCase{"1e5000", 1e4932L, {"Exponent out of range."}, 0, 0, 6},
     TMessageCase{"5e4932", 5, {"Value out of range."}, 0, 0, 6},
     TMessageCase{"@", NoValue, {"Line too long, unused chars"}, 0, 0, 1},
-    TMessageCase{"sqrt(-1)", 1.1e4932L, {"Value NaN out of range -1.1e+4932..1.1e+4932"}, 0, 8, 8}));
+    TMessageCase{"sqrt(-1)", 1.1e4932L, {"Value NaN out of range -1.1e+4932..1.1e+4932"}, 0, 8, 8}),
+                         TPrintedCaseName());
 
 TEST(TDParser, TooManyErrorsIsSaidOnce)
 {

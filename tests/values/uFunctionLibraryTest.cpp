@@ -1,5 +1,7 @@
 #include "values/ParserTestSupport.h"
 
+#include "support/CaseNames.h"
+
 #include "messages/uTypes.h"
 #include "values/GammaF.h"
 #include "values/uEloFunctions.h"
@@ -22,6 +24,11 @@ struct TFunctionCase {
     long double Expected;
     long double Relative = 1e-17L;
 };
+
+void PrintTo(const TFunctionCase& Case, std::ostream* Out)
+{
+    *Out << Case.Text;
+}
 
 class FunctionTest : public testing::TestWithParam<TFunctionCase> {};
 
@@ -64,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(Arithmetic, FunctionTest, testing::Values(
     TFunctionCase{"Equal(2;2)+Greater(3;2)+Less(3;2)+GreaterOrEqual(2;2)+LessOrEqual(3;2)", 3},
     TFunctionCase{"C", 299792458},
     TFunctionCase{"Gravity", 9.80665L},
-    TFunctionCase{"Gravity(6378000*2)", 9.80665L / 2}));
+    TFunctionCase{"Gravity(6378000*2)", 9.80665L / 2}),
+                         TPrintedCaseName());
 
 INSTANTIATE_TEST_SUITE_P(FactorialAndGamma, FunctionTest, testing::Values(
     TFunctionCase{"fact(0)", 1},
@@ -79,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(FactorialAndGamma, FunctionTest, testing::Values(
     TFunctionCase{"fact(1755.5)", Infinity},
     TFunctionCase{"gamma(5)", 24, 1e-17L},
     TFunctionCase{"gamma(0.5)", 1.7724538509055160273L, 1e-17L},
-    TFunctionCase{"gamma(-0.5)", -3.5449077018110320546L, 1e-17L}));
+    TFunctionCase{"gamma(-0.5)", -3.5449077018110320546L, 1e-17L}),
+                         TPrintedCaseName());
 
 INSTANTIATE_TEST_SUITE_P(Logic, FunctionTest, testing::Values(
     TFunctionCase{"and(12;10)", 8},
@@ -92,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(Logic, FunctionTest, testing::Values(
     TFunctionCase{"shl(1;70)", 0},
     TFunctionCase{"shl(1;257)", 2},                  // low 8 bits of the count
     TFunctionCase{"shr(-1;60)", 15},                 // logical shift
-    TFunctionCase{"true+false", 1}));
+    TFunctionCase{"true+false", 1}),
+                         TPrintedCaseName());
 
 INSTANTIATE_TEST_SUITE_P(Goniometric, FunctionTest, testing::Values(
     TFunctionCase{"sin(PI/6)", 0.5L, 1e-18L},
@@ -105,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(Goniometric, FunctionTest, testing::Values(
     TFunctionCase{"Tanh(1)", 0.76159415595576488812L, 1e-18L},
     TFunctionCase{"ArcSinh(1)", 0.88137358701954302523L, 1e-18L},
     TFunctionCase{"ArcCosh(2)", 1.3169578969248167086L, 1e-18L},
-    TFunctionCase{"ArcTanh(0.5)", 0.54930614433405484570L, 1e-18L}));
+    TFunctionCase{"ArcTanh(0.5)", 0.54930614433405484570L, 1e-18L}),
+                         TPrintedCaseName());
 
 INSTANTIATE_TEST_SUITE_P(Statistics, FunctionTest, testing::Values(
     TFunctionCase{"Avg(1;2;3;4)", 2.5L},
@@ -120,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(Statistics, FunctionTest, testing::Values(
     TFunctionCase{"dx(1;2;3;6)", 1.5L},
     TFunctionCase{"VarianceCoef(2;4;4;4;5;5;7;9)", 0.8944271909999158786L, 1e-18L},
     // (M3 - M2^2) / sigma^3 with M2 = 14/3, M3 = 12, sigma^2 = 2/3
-    TFunctionCase{"Skew(1;2;3)", (12 - 196.0L / 9) / std::pow(2.0L / 3, 1.5L), 1e-17L}));
+    TFunctionCase{"Skew(1;2;3)", (12 - 196.0L / 9) / std::pow(2.0L / 3, 1.5L), 1e-17L}),
+                         TPrintedCaseName());
 
 INSTANTIATE_TEST_SUITE_P(Chess, FunctionTest, testing::Values(
     TFunctionCase{"Elo(0.5)", 0},
@@ -137,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(Chess, FunctionTest, testing::Values(
     // Change: expected score of 2000 against 2100 is 0.36 a game.
     TFunctionCase{"EloC(20;2000;2100;1;2100;0.5)", (1.5L - 0.72L) * 20, 1e-17L},
     // Opponents below R - 300 count as R - 300; non-positive ratings are skipped.
-    TFunctionCase{"EloDif(10;2000;1000;1;0;0)", (1 - 0.85L) * 10, 1e-17L}));
+    TFunctionCase{"EloDif(10;2000;1000;1;0;0)", (1 - 0.85L) * 10, 1e-17L}),
+                         TPrintedCaseName());
 
 TEST(FunctionLibrary, MinAndMaxReturnTheWholeArgument)
 {
