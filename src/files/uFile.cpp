@@ -116,8 +116,13 @@ void RemoveStaleProtectedCopies(const QString& Folder)
     PathListFolder(Folder, Entries);
     for (const TFolderEntry& Entry : Entries) {
         const QRegularExpressionMatch Match = CopyName.match(Entry.Name);
-        if (!Entry.Folder && Match.hasMatch() && !ProcessRuns(Match.capturedView(1).toLongLong()))
-            FileDelete(Folder + Entry.Name);
+        if (Entry.Folder || !Match.hasMatch() || ProcessRuns(Match.capturedView(1).toLongLong()))
+            continue;
+        // Programs starting side by side sweep the same folder: a copy that
+        // another one removed first is gone, as wanted.
+        const QString Copy = Folder + Entry.Name;
+        if (const int Error = PathDelete(Copy); Error != 0 && Error != ENOENT)
+            IOError(Copy, Error);
     }
 }
 

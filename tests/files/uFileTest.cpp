@@ -387,6 +387,7 @@ TEST_F(TFileTest, OpenRetryAndIgnore)
     InstallUnexpectedMessageHook();
     EXPECT_EQ(Questions, 1);
     EXPECT_EQ(File.FileSize(), 4);
+    EXPECT_TRUE(File.Close());
 }
 
 TEST_F(TFileTest, CloseTwiceAndOpenWhileOpen)

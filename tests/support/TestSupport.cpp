@@ -12,7 +12,8 @@
 #include <QFile>
 #include <QTimer>
 
-#include <cstdio>
+#include <gtest/gtest.h>
+
 #include <ostream>
 #include <stdexcept>
 
@@ -86,7 +87,7 @@ TMessageAnswers::~TMessageAnswers() { InstallUnexpectedMessageHook(); }
 void InstallUnexpectedMessageHook()
 {
     SetMsgDlgAnswerHook([](const QString& Text, const QStringList& Params, TMessageLevel, const QStringList& Buttons) {
-        std::fprintf(stderr, "Unexpected message: %s\n", qUtf8Printable(ReplaceParam(Text, Params)));
+        ADD_FAILURE() << "Unexpected message: " << qUtf8Printable(ReplaceParam(Text, Params));
         return int(Buttons.indexOf(QStringLiteral("&Ignore")));
     });
 }

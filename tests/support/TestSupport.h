@@ -94,9 +94,10 @@ private:
     std::vector<TShown> FShown;
 };
 
-// A message nobody in the test expects is written to standard error and
+// A message nobody in the test expects fails the test that raised it and is
 // answered with "&Ignore" where offered, else not at all, so that no test waits
-// on a window. Installed for every test program.
+// on a window. Installed for every test program; a test that expects messages
+// says so with TMessageAnswers.
 void InstallUnexpectedMessageHook();
 
 // Lets messages reach the real message window while it lives.
