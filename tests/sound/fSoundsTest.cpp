@@ -14,6 +14,7 @@
 #include "SoundTestSupport.h"
 #include "support/TestSupport.h"
 
+#include <QAbstractItemView>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
@@ -210,15 +211,23 @@ TEST_F(SoundsWindow, SelectGivesTheChosenFileAndItsWaveToTheEvent)
     const QString Other = SoundFile(QStringLiteral("Other"));
     Wave16(1, std::vector<int16_t>(1103, 5)).WriteToFile(Other);
     QString StartFolder;
-    // Answers the file dialog once it shows.
+    // Answers the file dialog once it lists the file, choosing it as a click
+    // would: the dialog reads its folder in the background and then chooses
+    // the current file, which would undo an earlier selectFile.
     QTimer Answer;
     QObject::connect(&Answer, &QTimer::timeout, [&] {
         auto* Dialog = ShownWindow<QFileDialog>();
-        if (!Dialog)
+        auto* Files = Dialog ? Dialog->findChild<QAbstractItemView*>(QStringLiteral("listView")) : nullptr;
+        if (!Files)
+            return;
+        const QModelIndexList Listed = Files->model()->match(Files->model()->index(0, 0, Files->rootIndex()),
+                                                             Qt::DisplayRole, QStringLiteral("Other.wav"), 1,
+                                                             Qt::MatchExactly);
+        if (Listed.isEmpty())
             return;
         Answer.stop();
         StartFolder = Dialog->directory().absolutePath() + u'/';
-        Dialog->selectFile(Other);
+        Files->setCurrentIndex(Listed.front());
         static_cast<QDialog*>(Dialog)->accept();
     });
     Drive([&](TfSounds& Window) {
