@@ -7,6 +7,7 @@
 
 #include <QPointer>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -41,7 +42,10 @@ bool TfGetStr::Execute(const QString& Caption, QString& Value, const QString& De
     if (isVisible())
         return false;
     SetInputCaption(Caption);
-    EditInput->setMaxLength(MaxLength > 0 ? MaxLength : std::numeric_limits<int32_t>::max());
+    // The edit cuts a text longer than its limit: typing stops at MaxLength,
+    // but the values given (Cur and Def put theirs back) stay whole.
+    const qsizetype Limit = MaxLength > 0 ? MaxLength : std::numeric_limits<int32_t>::max();
+    EditInput->setMaxLength(int(std::max({Limit, Value.size(), Default.size()})));
     CurS = Value;
     DefS = Default;
     EditInput->setEchoMode(Password ? QLineEdit::Password : QLineEdit::Normal);

@@ -20,8 +20,9 @@ private:
     void UpdateButtons();
 };
 
-// Asks for a text, at most MaxLength characters (0: no limit), shown as "*"
-// when Password is set; true and the text with OK.
+// Asks for a text, typed up to MaxLength characters (0: no limit; a longer
+// Value or Default is still shown whole), shown as "*" when Password is set;
+// true and the text with OK.
 bool GetText(const QString& Caption, QString& Value, const QString& Default = {}, int32_t MaxLength = 0,
              bool Password = false);
 

@@ -52,4 +52,28 @@ TEST_F(TextWindow, CurAndDefPutTheirTextBackAndCancelKeepsTheValue)
     EXPECT_EQ(Value, "current");
 }
 
+// MaxLength limits typing; a longer value given is shown and returned whole,
+// and Cur and Def put theirs back whole too.
+TEST_F(TextWindow, AValueLongerThanMaxLengthIsShownWhole)
+{
+    QString Value = QStringLiteral("a long stored value");
+    WhenShown([&] {
+        TfGetStr& Window = *GetStrForm();
+        EXPECT_EQ(Window.EditInput->text(), "a long stored value");
+        Window.ButtonDef->click();
+        EXPECT_EQ(Window.EditInput->text(), "a longer default");
+        Window.ButtonCur->click();
+        QTest::keyClick(Window.EditInput, Qt::Key_End);
+        QTest::keyClicks(Window.EditInput, QStringLiteral("!"));
+        EXPECT_EQ(Window.EditInput->text(), "a long stored value") << "no longer than it was";
+        QTest::keyClick(Window.EditInput, Qt::Key_Backspace);
+        QTest::keyClicks(Window.EditInput, QStringLiteral("?!"));
+        EXPECT_EQ(Window.EditInput->text(), "a long stored valu?");
+        Window.ButtonCur->click();
+        Window.ButtonOk->click();
+    });
+    EXPECT_TRUE(GetText(QStringLiteral("&Name"), Value, QStringLiteral("a longer default"), 5));
+    EXPECT_EQ(Value, "a long stored value");
+}
+
 } // namespace
