@@ -98,7 +98,7 @@ bool ReadMemoryStatus(TMemoryStatus& Status)
 
 bool ParseMemInfo(QByteArrayView MemInfo, TMemoryStatus& Status)
 {
-    std::optional<int64_t> Total, Available, SwapTotal, SwapFree;
+    std::optional<int64_t> Total, Available, CommitLimit, Committed;
     ForEachLine(MemInfo, [&](QByteArrayView Line) {
         const QList<QByteArrayView> Field = Fields(Line);
         if (Field.size() < 2)
@@ -112,16 +112,16 @@ bool ParseMemInfo(QByteArrayView MemInfo, TMemoryStatus& Status)
             Total = Bytes;
         else if (Field[0] == "MemAvailable:")
             Available = Bytes;
-        else if (Field[0] == "SwapTotal:")
-            SwapTotal = Bytes;
-        else if (Field[0] == "SwapFree:")
-            SwapFree = Bytes;
+        else if (Field[0] == "CommitLimit:")
+            CommitLimit = Bytes;
+        else if (Field[0] == "Committed_AS:")
+            Committed = Bytes;
     });
     if (!Total || !Available)
         return false;
     Status.TotalPhys = *Total;
     Status.AvailPhys = *Available;
-    Status.TotalPageFile = SwapTotal.value_or(0);
-    Status.AvailPageFile = SwapFree.value_or(0);
+    Status.TotalPageFile = CommitLimit.value_or(0);
+    Status.AvailPageFile = Status.TotalPageFile - Committed.value_or(0);
     return true;
 }

@@ -18,7 +18,9 @@ std::optional<int64_t> ParseProcessorIdleTime(QByteArrayView ProcStat, int64_t T
 struct TMemoryStatus {
     int64_t TotalPhys = 0;
     int64_t AvailPhys = 0;
-    int64_t TotalPageFile = 0; // swap space
+    // The commit limit and what is left of it, below 0 when more is
+    // committed than the limit (the kernel overcommits).
+    int64_t TotalPageFile = 0;
     int64_t AvailPageFile = 0;
     // The process's address-space limit; INT64_MAX when there is none.
     int64_t AddressSpaceLimit = INT64_MAX;

@@ -157,7 +157,7 @@ void TfSysInfo::FillComp(const TSysInfo& Info)
     Show(edMF, Size(Info.MS.AvailPhys));
     Show(edMT, Size(Info.MS.TotalPhys));
     Show(edFU, Size(Info.MS.TotalPageFile - Info.MS.AvailPageFile));
-    Show(edFF, Size(Info.MS.AvailPageFile));
+    Show(edFF, Size(std::max<int64_t>(Info.MS.AvailPageFile, 0)));
     Show(edFT, Size(Info.MS.TotalPageFile));
 }
 

@@ -199,12 +199,22 @@ TEST(SysInfo, MemoryFromProcMeminfo)
     TMemoryStatus Status;
     ASSERT_TRUE(ParseMemInfo("MemTotal:        2048000 kB\nMemFree:          100000 kB\n"
                              "MemAvailable:     1024000 kB\nSwapTotal:        512000 kB\n"
-                             "SwapFree:          12000 kB\n",
+                             "SwapFree:          12000 kB\nCommitLimit:     1536000 kB\n"
+                             "Committed_AS:    1000000 kB\n",
                              Status));
     EXPECT_EQ(Status.TotalPhys, 2048000 * 1024LL);
     EXPECT_EQ(Status.AvailPhys, 1024000 * 1024LL);
-    EXPECT_EQ(Status.TotalPageFile, 512000 * 1024LL);
-    EXPECT_EQ(Status.AvailPageFile, 12000 * 1024LL);
+    // The commit charge against its limit, not the swap space.
+    EXPECT_EQ(Status.TotalPageFile, 1536000 * 1024LL);
+    EXPECT_EQ(Status.AvailPageFile, 536000 * 1024LL);
+
+    // Without swap, and with more committed than the limit (overcommit).
+    ASSERT_TRUE(ParseMemInfo("MemTotal:       24678060 kB\nMemAvailable:   20000000 kB\n"
+                             "SwapTotal:             0 kB\nSwapFree:              0 kB\n"
+                             "CommitLimit:    12339028 kB\nCommitted_AS:   13677832 kB\n",
+                             Status));
+    EXPECT_EQ(Status.TotalPageFile, 12339028 * 1024LL);
+    EXPECT_EQ(Status.TotalPageFile - Status.AvailPageFile, 13677832 * 1024LL);
 
     // Without the available memory the status stays as it was.
     TMemoryStatus Kept;

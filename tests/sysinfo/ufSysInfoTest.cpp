@@ -70,6 +70,13 @@ TEST_F(SysInfoWindowTest, ShowsAFixedReading)
     EXPECT_EQ(Window.edFU->text(), "512 MiB");
     EXPECT_EQ(Window.edFF->text(), "1.5 GiB");
     EXPECT_EQ(Window.edFT->text(), "2 GiB");
+    // More committed than the limit leaves nothing free, not less.
+    TSysInfo Overcommitted = FixedReading();
+    Overcommitted.MS.AvailPageFile = -512 * MiB;
+    Window.FillComp(Overcommitted);
+    EXPECT_EQ(Window.edFU->text(), "2.5 GiB");
+    EXPECT_EQ(Window.edFF->text(), "0 bytes");
+    EXPECT_EQ(Window.edFT->text(), "2 GiB");
     for (const TDEdit* Edit : Window.findChildren<TDEdit*>())
         EXPECT_TRUE(Edit->isReadOnly()) << Edit->objectName().toStdString();
 
@@ -117,7 +124,7 @@ TEST_F(SysInfoWindowTest, SpeaksTheChosenLanguage)
     Dict.ChooseLanguage(QStringLiteral("German"));
     {
         TSysInfo Info = FixedReading();
-        Info.MS.TotalPageFile = 0; // no swap space
+        Info.MS.TotalPageFile = 0;
         Info.MS.AvailPageFile = 0;
         TfSysInfo Window(1024 * MiB);
         Window.FillComp(Info);
