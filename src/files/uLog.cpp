@@ -329,9 +329,9 @@ void TLog::PrepareFile(bool Rotate)
                 continue;
         }
         // A failure here shows at the next entry, which asks.
-        size_t Done;
+        bool Torn;
         if (Size == 0)
-            FFile.Append(FileHead.constData(), size_t(FileHead.size()), Done);
+            FFile.Append(FileHead.constData(), size_t(FileHead.size()), Torn);
         break;
     }
     FFile.Unlock();
@@ -382,7 +382,6 @@ void TLog::WriteBytes(const QByteArray& Bytes)
     // The file's own reports (the question below) must not come back into
     // the log: they would recurse.
     const TWritingLog Writing;
-    size_t Done = 0;
     for (;;) {
         QString Name;
         int Error;
@@ -399,9 +398,12 @@ void TLog::WriteBytes(const QByteArray& Bytes)
                 if (FFile.MovedAway(FFileName))
                     PrepareFile(false);
             }
-            size_t Written = 0;
-            Error = FFile.Append(Bytes.constData() + Done, size_t(Bytes.size()) - Done, Written);
-            Done += Written;
+            // Whole or not at all: a part that stayed of an earlier one is
+            // ended first, so that this one starts a line of its own.
+            const QByteArray Piece = FTorn ? QByteArray("\r\n" + Bytes) : Bytes;
+            bool Torn;
+            Error = FFile.Append(Piece.constData(), size_t(Piece.size()), Torn);
+            FTorn = Error == 0 ? false : FTorn || Torn;
             if (Error == 0)
                 return;
             Name = FFileName;

@@ -58,6 +58,7 @@ private:
     mutable std::mutex FWriteLock;
     std::chrono::steady_clock::duration FFollowInterval = std::chrono::seconds(1);
     int64_t FLastFollow; // CoarseSteadyNanoseconds of the last look
+    bool FTorn = false; // the file ends inside an entry that failed
 };
 
 // Written by the GUI thread at start and end, read by any thread.

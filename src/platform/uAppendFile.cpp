@@ -1,5 +1,6 @@
 #include "platform/uAppendFile.h"
 
+#include "platform/uFileCalls.h"
 #include "platform/uPosixFile.h"
 
 #include <QFile>
@@ -51,6 +52,7 @@ void TAppendFile::Close()
         return;
     close(FHandle);
     FHandle = -1;
+    FLockedExclusive = false;
 }
 
 int TAppendFile::Status(int64_t& Size, int64_t& WriteTime) const
@@ -63,26 +65,61 @@ int TAppendFile::Status(int64_t& Size, int64_t& WriteTime) const
     return 0;
 }
 
-int TAppendFile::Append(const void* Data, size_t Count, size_t& Done)
+int TAppendFile::Append(const void* Data, size_t Count, bool& Torn)
 {
-    return WriteAll(Count, Done, [&](size_t From) {
+    // Appends share the lock, so that a part is cut off only while no other
+    // process appends.
+    const bool Shared = !FLockedExclusive && Flock(LOCK_SH) == 0;
+    size_t Done;
+    const int Error = WriteAll(Count, Done, [&](size_t From) {
         return int64_t(write(FHandle, static_cast<const char*>(Data) + From, Count - From));
     });
+    Torn = false;
+    if (Error != 0 && Done > 0) {
+        const int64_t End = lseek(FHandle, 0, SEEK_CUR);
+        if (Shared)
+            Flock(LOCK_EX);
+        Torn = StaysTorn(End, Done);
+    }
+    if (Shared)
+        Flock(LOCK_UN);
+    return Error;
+}
+
+// Cuts off the Count bytes before End, which ended the file; true when they
+// still end it. After another process's entry they stay, inside a line
+// that its entry ends.
+bool TAppendFile::StaysTorn(int64_t End, size_t Count)
+{
+    struct stat Status;
+    if (End < 0 || fstat(FHandle, &Status) != 0)
+        return true;
+    if (Status.st_size != End)
+        return false;
+    return FileCalls.FTruncate(FHandle, off_t(End - int64_t(Count))) != 0;
 }
 
 int TAppendFile::Sync() { return fsync(FHandle) == 0 ? 0 : LastError(); }
 
-int TAppendFile::LockExclusive()
+int TAppendFile::Flock(int Operation)
 {
     int Result;
     do
-        Result = flock(FHandle, LOCK_EX);
+        Result = flock(FHandle, Operation);
     while (Result != 0 && errno == EINTR);
     return Result == 0 ? 0 : LastError();
 }
 
+int TAppendFile::LockExclusive()
+{
+    const int Error = Flock(LOCK_EX);
+    FLockedExclusive = Error == 0;
+    return Error;
+}
+
 void TAppendFile::Unlock()
 {
+    FLockedExclusive = false;
     if (FHandle >= 0)
         flock(FHandle, LOCK_UN);
 }

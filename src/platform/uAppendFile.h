@@ -25,9 +25,10 @@ public:
     // Size and last-write time (ns since the epoch) of the open file.
     int Status(int64_t& Size, int64_t& WriteTime) const;
     // One write() of all Count bytes at the end of the file. A short write
-    // (a full disk, a signal) has its rest written after it; Done tells how
-    // far it got.
-    int Append(const void* Data, size_t Count, size_t& Done);
+    // (a signal) has its rest written after it. When the rest fails (a full
+    // disk), the part written is cut off again unless another process wrote
+    // after it; Torn tells that it stays and the file ends inside it.
+    int Append(const void* Data, size_t Count, bool& Torn);
     int Sync();
 
     // Held by a process while it looks at a new file or moves a large one
@@ -40,7 +41,11 @@ public:
     bool MovedAway(const QString& Name) const;
 
 private:
+    int Flock(int Operation);
+    bool StaysTorn(int64_t End, size_t Count);
+
     int FHandle = -1;
+    bool FLockedExclusive = false;
     uint64_t FDevice = 0;
     uint64_t FInode = 0;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // Makes file calls fail as a disk or a folder would: the Nth write and
-// those after it fail with ENOSPC, and no new file can be made in one
-// folder. The system's calls come back when it goes.
+// those after it fail with ENOSPC, no new file can be made in one folder,
+// and files cannot be cut shorter. The system's calls come back when it goes.
 
 #include "platform/uFileCalls.h"
 
@@ -19,6 +19,7 @@ public:
         State() = TState();
         FileCalls.PWrite = CountedWrite;
         FileCalls.MkOsTemp = RefusingMkOsTemp;
+        FileCalls.FTruncate = Truncate;
     }
     ~TFailingFileCalls() { FileCalls = SystemFileCalls; }
     TFailingFileCalls(const TFailingFileCalls&) = delete;
@@ -34,6 +35,8 @@ public:
     // mkostemp fails with EACCES for new files in Folder (ending with "/").
     void RefuseNewFilesIn(const QString& Folder) { State().Refused = QFile::encodeName(Folder); }
     void RefuseNoNewFiles() { State().Refused.clear(); }
+    // ftruncate fails with EIO.
+    void FailTruncates() { State().FailTruncates = true; }
     int Writes() const { return State().Writes; }
 
 private:
@@ -42,6 +45,7 @@ private:
         int FailFrom = 0;
         int FailTo = 0;
         QByteArray Refused;
+        bool FailTruncates = false;
     };
     static TState& State()
     {
@@ -58,6 +62,15 @@ private:
             return -1;
         }
         return SystemFileCalls.PWrite(Handle, Buffer, Count, Offset);
+    }
+
+    static int Truncate(int Handle, off_t Size)
+    {
+        if (State().FailTruncates) {
+            errno = EIO;
+            return -1;
+        }
+        return SystemFileCalls.FTruncate(Handle, Size);
     }
 
     static int RefusingMkOsTemp(char* Template, int Flags)

@@ -1,3 +1,4 @@
+#include "FailingFileCalls.h"
 #include "FileTestFixture.h"
 
 #include "files/uEscape.h"
@@ -10,14 +11,19 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <thread>
@@ -494,6 +500,74 @@ TEST_F(TLogTest, AFailedWriteAsksWithoutHoldingTheLog)
     SetMsgDlgAnswerHook([](const QString&, const QStringList&, TMessageLevel, const QStringList& Buttons) {
         return int(Buttons.indexOf(QStringLiteral("&Ignore")));
     });
+}
+
+// Lets a file grow by only so many bytes more: the kernel writes what fits
+// and fails the rest ("File too large"), as a full disk does.
+class TFileSizeLimit {
+public:
+    TFileSizeLimit(const QString& FileName, off_t More)
+    {
+        getrlimit(RLIMIT_FSIZE, &FSaved);
+        FSavedSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit Limit = FSaved;
+        Limit.rlim_cur = rlim_t(QFileInfo(FileName).size() + More);
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &Limit), 0);
+    }
+    ~TFileSizeLimit()
+    {
+        Lift();
+        std::signal(SIGXFSZ, FSavedSignal);
+    }
+    TFileSizeLimit(const TFileSizeLimit&) = delete;
+    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+    void Lift() { setrlimit(RLIMIT_FSIZE, &FSaved); }
+
+private:
+    rlimit FSaved{};
+    void (*FSavedSignal)(int) = SIG_DFL;
+};
+
+TEST_F(TLogTest, AnEntryThatDoesNotFitLeavesNoTornLine)
+{
+    TLog Log(LogName(), mlInformation, true);
+    int Asked = 0;
+    std::function<QString()> Answer;
+    SetMsgDlgAnswerHook([&](const QString&, const QStringList&, TMessageLevel, const QStringList& Buttons) {
+        ++Asked;
+        return int(Buttons.indexOf(Answer()));
+    });
+    {
+        const TFileSizeLimit Limit(LogName(), 10);
+        Answer = [] { return QStringLiteral("&Ignore"); };
+        Log.Add(QStringLiteral("dropped"), mlWarning);
+    }
+    Log.Add(QStringLiteral("after the dropped one"), mlWarning);
+    {
+        TFileSizeLimit Limit(LogName(), 10);
+        Answer = [&] {
+            Limit.Lift();
+            return QStringLiteral("&Retry");
+        };
+        Log.Add(QStringLiteral("retried"), mlWarning);
+    }
+    {
+        // A part that cannot be taken back is ended before the next entry.
+        TFailingFileCalls Calls;
+        Calls.FailTruncates();
+        const TFileSizeLimit Limit(LogName(), 10);
+        Answer = [] { return QStringLiteral("&Ignore"); };
+        Log.Add(QStringLiteral("torn"), mlWarning);
+    }
+    Log.Add(QStringLiteral("after the torn one"), mlWarning);
+    EXPECT_EQ(Asked, 3);
+
+    const QStringList Lines = ReadLogLines(LogName());
+    ASSERT_EQ(Lines.size(), 6) << Lines.join(u'|').toStdString();
+    EXPECT_TRUE(IsEntry(Lines[2], u'W', QStringLiteral("after the dropped one"))) << Lines[2].toStdString();
+    EXPECT_TRUE(IsEntry(Lines[3], u'W', QStringLiteral("retried"))) << Lines[3].toStdString();
+    EXPECT_EQ(Lines[4], Lines[3].left(10)) << "the part written of the torn entry";
+    EXPECT_TRUE(IsEntry(Lines[5], u'W', QStringLiteral("after the torn one"))) << Lines[5].toStdString();
 }
 
 TEST_F(TLogTest, MainLogIsFreedOnlyAfterAWorkersEntry)
