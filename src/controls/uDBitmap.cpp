@@ -320,46 +320,63 @@ QImage ReadPicture(const QString& FileName)
     return Picture.isNull() ? QImage(FileName) : Picture;
 }
 
-void TDBitmap::SetSize(int NewWidth, int NewHeight, TColor InitialColor)
+void TDBitmap::SetSize(int NewWidth, int NewHeight, TColor InitialColor, qreal NewRatio)
 {
     NewWidth = std::clamp(NewWidth, 0, MaxWidth);
     NewHeight = std::clamp(NewHeight, 0, MaxHeight);
-    if (NewWidth == FWidth && NewHeight == FHeight)
+    if (!(NewRatio > 0))
+        NewRatio = 1;
+    if (NewWidth == FWidth && NewHeight == FHeight && NewRatio == FRatio)
         return;
     FWidth = NewWidth;
     FHeight = NewHeight;
-    FImage = Empty() ? QImage() : QImage(FWidth, FHeight, QImage::Format_RGB32);
+    FRatio = NewRatio;
+    FDeviceWidth = std::clamp(ToDevice(FWidth), 0, MaxWidth);
+    FDeviceHeight = std::clamp(ToDevice(FHeight), 0, MaxHeight);
+    FImage = Empty() ? QImage() : QImage(FDeviceWidth, FDeviceHeight, QImage::Format_RGB32);
     if (!Empty() && FImage.isNull()) {
-        MainLogAdd(QStringLiteral("Bitmap of %1 × %2 pixels does not fit in memory").arg(FWidth).arg(FHeight), mlError);
-        FWidth = 0;
-        FHeight = 0;
+        MainLogAdd(QStringLiteral("Bitmap of %1 × %2 pixels does not fit in memory").arg(FDeviceWidth).arg(FDeviceHeight),
+                   mlError);
+        FWidth = FHeight = FDeviceWidth = FDeviceHeight = 0;
     }
-    if (!Empty())
+    if (!Empty()) {
+        FImage.setDevicePixelRatio(FRatio);
         FImage.fill(InitialColor == clNone ? FourthByte : FourthByte | PixelOf(InitialColor));
+    }
     GraphMinX = 0;
     GraphMinY = 0;
     GraphMaxX = FWidth - 1;
     GraphMaxY = FHeight - 1;
 }
 
-void TDBitmap::Assign(const QImage& Picture)
+void TDBitmap::Assign(const QImage& Picture, qreal Ratio)
 {
-    const QImage Converted = Picture.convertToFormat(QImage::Format_RGB32);
-    SetSize(Converted.width(), Converted.height());
+    QImage Converted = Picture.convertToFormat(QImage::Format_RGB32);
+    Converted.setDevicePixelRatio(Ratio);
+    SetSize(qRound(Converted.width() / Ratio), qRound(Converted.height() / Ratio), clNone, Ratio);
     if (Empty())
         return;
     FImage = ChangeRB ? Converted.rgbSwapped() : Converted;
+    FDeviceWidth = FImage.width();
+    FDeviceHeight = FImage.height();
 }
 
 TColor TDBitmap::Pixel(int X, int Y) const
 {
     if (X < 0 || Y < 0 || X >= FWidth || Y >= FHeight)
         return clNone;
+    return DevicePixel(ToDevice(X), ToDevice(Y));
+}
+
+TColor TDBitmap::DevicePixel(int X, int Y) const
+{
+    if (X < 0 || Y < 0 || X >= FDeviceWidth || Y >= FDeviceHeight)
+        return clNone;
     const uint32_t Value = reinterpret_cast<const uint32_t*>(FImage.constScanLine(Y))[X] & ColorBytes;
     return TColor(ChangeRB ? Value : ((Value & 0xFF) << 16) | (Value & 0xFF00) | ((Value >> 16) & 0xFF));
 }
 
-bool TDBitmap::Clip(TArea& Area) const
+bool TDBitmap::ClipLogical(TArea& Area) const
 {
     if (Area.X1 > Area.X2)
         std::swap(Area.X1, Area.X2);
@@ -369,6 +386,22 @@ bool TDBitmap::Clip(TArea& Area) const
     Area.Y1 = std::max({Area.Y1, GraphMinY, 0});
     Area.X2 = std::min({Area.X2, GraphMaxX, FWidth - 1});
     Area.Y2 = std::min({Area.Y2, GraphMaxY, FHeight - 1});
+    return Area.X1 <= Area.X2 && Area.Y1 <= Area.Y2;
+}
+
+TDBitmap::TArea TDBitmap::DeviceOf(const TArea& Area) const
+{
+    if (FRatio == 1)
+        return Area;
+    return {ToDevice(Area.X1), ToDevice(Area.Y1), std::min(ToDevice(Area.X2 + 1), FDeviceWidth) - 1,
+            std::min(ToDevice(Area.Y2 + 1), FDeviceHeight) - 1};
+}
+
+bool TDBitmap::Clip(TArea& Area) const
+{
+    if (!ClipLogical(Area))
+        return false;
+    Area = DeviceOf(Area);
     return Area.X1 <= Area.X2 && Area.Y1 <= Area.Y2;
 }
 
@@ -420,14 +453,20 @@ void TDBitmap::Line(int X1, int Y1, int X2, int Y2, TColor C, TEffect Effect)
         Bar(X1, Y1, X2, Y2, C, Effect);
         return;
     }
-    DrawColor({X1, Y1, X2, Y2}, C, Effect, [&](const TArea& Bounds, auto Plot) {
+    TArea Bounds{X1, Y1, X2, Y2};
+    if (!ClipLogical(Bounds))
+        return;
+    DrawColor(Bounds, C, Effect, [&](const TArea&, auto Plot) {
         // Bresenham's steps; pixels outside the cut window are passed over.
         const int DX = std::abs(X2 - X1), DY = -std::abs(Y2 - Y1);
         const int StepX = X1 < X2 ? 1 : -1, StepY = Y1 < Y2 ? 1 : -1;
         int Error = DX + DY;
         for (int X = X1, Y = Y1;;) {
-            if (X >= Bounds.X1 && X <= Bounds.X2 && Y >= Bounds.Y1 && Y <= Bounds.Y2)
-                Plot(X, Y, 1);
+            if (X >= Bounds.X1 && X <= Bounds.X2 && Y >= Bounds.Y1 && Y <= Bounds.Y2) {
+                const TArea Point = DeviceOf({X, Y, X, Y});
+                for (int Row = Point.Y1; Row <= Point.Y2; ++Row)
+                    Plot(Point.X1, Row, Point.Width());
+            }
             if (X == X2 && Y == Y2)
                 break;
             const int Twice = 2 * Error;
@@ -440,6 +479,23 @@ void TDBitmap::Line(int X1, int Y1, int X2, int Y2, TColor C, TEffect Effect)
                 Y += StepY;
             }
         }
+    });
+}
+
+void TDBitmap::HairLine(int X1, int Y1, int X2, int Y2, TColor C, TEffect Effect, bool AtFarEdge)
+{
+    const bool Vertical = X1 == X2;
+    if (!Vertical && Y1 != Y2)
+        return;
+    DrawColor({X1, Y1, X2, Y2}, C, Effect, [&](TArea Area, auto Plot) {
+        int& Near = Vertical ? Area.X1 : Area.Y1;
+        int& Far = Vertical ? Area.X2 : Area.Y2;
+        if (AtFarEdge)
+            Near = Far;
+        else
+            Far = Near;
+        for (int Y = Area.Y1; Y <= Area.Y2; ++Y)
+            Plot(Area.X1, Y, Area.Width());
     });
 }
 
@@ -479,24 +535,46 @@ void TDBitmap::BarBorder(int X1, int Y1, int X2, int Y2, TColor C, TEffect Effec
 void TDBitmap::Bmp(int XD, int YD, const TDBitmap& Source, int XS1, int YS1, int XS2, int YS2, TEffect Effect)
 {
     TArea From{XS1, YS1, XS2, YS2};
-    if (Empty() || !Source.Clip(From))
+    if (Empty() || !Source.ClipLogical(From))
         return;
     // Where the source was cut, the destination moves with it.
     XD += From.X1 - std::min(XS1, XS2);
     YD += From.Y1 - std::min(YS1, YS2);
     TArea To{XD, YD, XD + From.Width() - 1, YD + From.Height() - 1};
-    if (!Clip(To))
+    if (!ClipLogical(To))
         return;
     From.X1 += To.X1 - XD;
     From.Y1 += To.Y1 - YD;
-    const uint32_t SourceKey = Source.TransparentKey();
+    From.X2 = From.X1 + To.Width() - 1;
+    From.Y2 = From.Y1 + To.Height() - 1;
+    const TArea ToDevice = DeviceOf(To);
+    if (Source.FRatio == FRatio) {
+        const TArea FromDevice = Source.DeviceOf(From);
+        const TArea Common{ToDevice.X1, ToDevice.Y1,
+                           ToDevice.X1 + std::min(ToDevice.Width(), FromDevice.Width()) - 1,
+                           ToDevice.Y1 + std::min(ToDevice.Height(), FromDevice.Height()) - 1};
+        Blit(Common, Source.FImage, FromDevice.X1, FromDevice.Y1, Source.TransparentKey(), Effect);
+        return;
+    }
+    // A see-through colour must stay exact: scaled without blending then.
+    const TArea FromDevice = Source.DeviceOf(From);
+    const QImage Scaled = Source.FImage.copy(FromDevice.X1, FromDevice.Y1, FromDevice.Width(), FromDevice.Height())
+                              .scaled(ToDevice.Width(), ToDevice.Height(), Qt::IgnoreAspectRatio,
+                                      Source.TransparentKey() == NoKey ? Qt::SmoothTransformation
+                                                                       : Qt::FastTransformation);
+    Blit(ToDevice, Scaled, 0, 0, Source.TransparentKey(), Effect);
+}
+
+void TDBitmap::Blit(const TArea& To, const QImage& Source, int SX, int SY, uint32_t SourceKey, TEffect Effect)
+{
+    if (To.X1 > To.X2 || To.Y1 > To.Y2)
+        return;
     // Held before the destination's pixels are written, so that a bitmap drawn
     // into itself reads its former pixels.
-    const QImage SourceImage = Source.FImage;
+    const QImage SourceImage = Source;
     const uint8_t* SourceBits = SourceImage.constBits();
     const auto SourceRow = [&](int Y) {
-        return reinterpret_cast<const uint32_t*>(SourceBits + int64_t(From.Y1 + Y - To.Y1) * SourceImage.bytesPerLine())
-             + From.X1;
+        return reinterpret_cast<const uint32_t*>(SourceBits + int64_t(SY + Y - To.Y1) * SourceImage.bytesPerLine()) + SX;
     };
     uint8_t* Bits = FImage.bits();
     if (Effect == efDif) {
@@ -514,11 +592,16 @@ void TDBitmap::Bmp(int XD, int YD, const TDBitmap& Source, int XS1, int YS1, int
 
 void TDBitmap::Texture(const TDBitmap& Source, TEffect Effect)
 {
-    if (Source.Empty())
+    TArea Cut{0, 0, FWidth - 1, FHeight - 1};
+    if (Source.Empty() || !Clip(Cut))
         return;
-    for (int Y = 0; Y < FHeight; Y += Source.FHeight)
-        for (int X = 0; X < FWidth; X += Source.FWidth)
-            Bmp(X, Y, Source, 0, 0, Source.FWidth - 1, Source.FHeight - 1, Effect);
+    const int TileWidth = Source.FDeviceWidth, TileHeight = Source.FDeviceHeight;
+    for (int Y = 0; Y <= Cut.Y2; Y += TileHeight)
+        for (int X = 0; X <= Cut.X2; X += TileWidth) {
+            const TArea To{std::max(X, Cut.X1), std::max(Y, Cut.Y1), std::min(X + TileWidth - 1, Cut.X2),
+                           std::min(Y + TileHeight - 1, Cut.Y2)};
+            Blit(To, Source.FImage, To.X1 - X, To.Y1 - Y, Source.TransparentKey(), Effect);
+        }
 }
 
 void TDBitmap::GenerateRGB(TGenFunc Generator, const TGenColors& Colors, TEffect Effect, const TGenProgress& Progress)
@@ -565,7 +648,8 @@ void TDBitmap::GenerateRGBEx(int X1, int Y1, int X2, int Y2, int Phase, TGenFunc
     const int64_t H1 = H >= 2 ? H - 1 : 1;
     const auto& S = SpectrumTable;
     const auto& T = TriangleTable;
-    const auto Run = [&](auto PixelAt) { GenerateRows(Area, Phase, Effect, Progress, PixelAt); };
+    // The pattern is made at device pixels; its phase moves it in logical ones.
+    const auto Run = [&, Phase = ToDevice(Phase)](auto PixelAt) { GenerateRows(Area, Phase, Effect, Progress, PixelAt); };
     switch (Generator) {
     case gfSpecHorz:
         return Run([&](int64_t X, int64_t) {
@@ -703,21 +787,23 @@ void TDBitmap::FormBitmap(TColor Color)
         Texture(Tile, ef04);
         return;
     }
-    const std::vector<uint32_t> Across = FadeRamp(Light, Dark, FWidth);
-    const std::vector<uint32_t> Down = FadeRamp(Light, Dark, FHeight);
+    // Fades and texture at device pixels: the texture's pixels are not doubled.
+    const int W = FDeviceWidth, H = FDeviceHeight;
+    const std::vector<uint32_t> Across = FadeRamp(Light, Dark, W);
+    const std::vector<uint32_t> Down = FadeRamp(Light, Dark, H);
     uint8_t* Bits = FImage.bits();
-    for (int Y = 0; Y < FHeight; ++Y) {
+    for (int Y = 0; Y < H; ++Y) {
         uint32_t* Out = Row(Bits, Y);
-        const auto* TileRow = reinterpret_cast<const uint32_t*>(Tile.FImage.constScanLine(Y % Tile.FHeight));
-        for (int X = 0; X < FWidth; X += Tile.FWidth)
-            FormBackgroundRow(Out + X, std::min(Tile.FWidth, FWidth - X), Across.data() + X, Down[size_t(Y)], TileRow);
+        const auto* TileRow = reinterpret_cast<const uint32_t*>(Tile.FImage.constScanLine(Y % Tile.FDeviceHeight));
+        for (int X = 0; X < W; X += Tile.FDeviceWidth)
+            FormBackgroundRow(Out + X, std::min(Tile.FDeviceWidth, W - X), Across.data() + X, Down[size_t(Y)], TileRow);
     }
 }
 
 void TDBitmap::TextOut(const QRect& Area, int Flags, const QString& Text, const QFont& Font, TColor C)
 {
     TArea Cut{0, 0, FWidth - 1, FHeight - 1};
-    if (C == clNone || Text.isEmpty() || !Clip(Cut))
+    if (C == clNone || Text.isEmpty() || !ClipLogical(Cut))
         return;
     QPainter Painter(&FImage);
     Painter.setClipRect(Cut.X1, Cut.Y1, Cut.Width(), Cut.Height());

@@ -45,28 +45,45 @@ extern uint64_t BitmapDifference;
 class QFont;
 class QRect;
 
+// A bitmap has a size in logical pixels, the unit of every operation below,
+// and holds Ratio device pixels for each (a control's bitmap is made at its
+// screen's ratio, so that what is drawn into it stays sharp). Logical pixel
+// X covers the device pixels from round(X × Ratio) to round((X + 1) × Ratio)
+// − 1, as Qt rounds its own widgets' geometry.
 class TDBitmap {
 public:
     int Width() const { return FWidth; }
     int Height() const { return FHeight; }
+    qreal Ratio() const { return FRatio; }
+    int DeviceWidth() const { return FDeviceWidth; }
+    int DeviceHeight() const { return FDeviceHeight; }
     bool Empty() const { return FWidth < 1 || FHeight < 1; }
-    // Bytes per row and the first byte of the top row (rows go down in memory).
+    // Bytes per row and the first byte of the top row (rows go down in
+    // memory), in device pixels.
     int ByteX() const { return int(FImage.bytesPerLine()); }
     uint8_t* Data() { return Empty() ? nullptr : FImage.bits(); }
     const uint8_t* Data() const { return Empty() ? nullptr : FImage.constBits(); }
-    // The pixels in a format Qt paints without converting them.
+    // The pixels in a format Qt paints without converting them, carrying the
+    // ratio: drawn at the bitmap's logical size they land 1:1 on a screen of
+    // that ratio.
     const QImage& Image() const { return FImage; }
     // The same pixels for a QPainter, for what the bitmap's own operations do
-    // not draw (text, curves); end the painter before the next operation.
+    // not draw (text, curves), in logical pixels at device resolution; end the
+    // painter before the next operation.
     QImage& Canvas() { return FImage; }
 
-    // Recreates the pixels when the size changes, filled with InitialColor
-    // (black for clNone), and makes the cut window the whole bitmap. A size the
-    // memory cannot hold leaves the bitmap empty and is logged.
-    void SetSize(int NewWidth, int NewHeight, TColor InitialColor = clNone);
-    // A copy of the picture at its size.
-    void Assign(const QImage& Picture);
+    // Recreates the pixels when the size or the ratio changes, filled with
+    // InitialColor (black for clNone), and makes the cut window the whole
+    // bitmap. A size the memory cannot hold leaves the bitmap empty and is
+    // logged.
+    void SetSize(int NewWidth, int NewHeight, TColor InitialColor = clNone, qreal NewRatio = 1);
+    // A copy of the picture, Ratio of its pixels to a logical one.
+    void Assign(const QImage& Picture, qreal Ratio = 1);
+    // The first device pixel of a logical one, and a device pixel itself.
     TColor Pixel(int X, int Y) const;
+    TColor DevicePixel(int X, int Y) const;
+    // The first device pixel of logical coordinate L.
+    int ToDevice(int L) const { return FRatio == 1 ? L : int(qRound(L * FRatio)); }
 
     // The cut window, both ends inclusive: every operation is clipped to it.
     int GraphMinX = 0;
@@ -84,14 +101,20 @@ public:
     void Bar(int X1, int Y1, int X2, int Y2, TColor C, TEffect Effect);
     void Bar(TColor C, TEffect Effect);
     void Line(int X1, int Y1, int X2, int Y2, TColor C, TEffect Effect);
+    // A horizontal or vertical line one device pixel thin at every ratio,
+    // along the first device pixels of the logical ones, or along the last
+    // with AtFarEdge: a grid's line between two cells.
+    void HairLine(int X1, int Y1, int X2, int Y2, TColor C, TEffect Effect, bool AtFarEdge = false);
     // Lines nested frames: top and left in C1, bottom and right in C2, the
     // bottom-left and top-right corners in MixColors (C1, C2).
     void Border(int X1, int Y1, int X2, int Y2, TColor C1, TColor C2, int Lines, TEffect Effect);
     // A bar inside a white-and-black frame drawn at half the effect.
     void BarBorder(int X1, int Y1, int X2, int Y2, TColor C, TEffect Effect);
-    // The source rectangle placed at XD, YD.
+    // The source rectangle placed at XD, YD; a source of another ratio is
+    // scaled to this one.
     void Bmp(int XD, int YD, const TDBitmap& Source, int XS1, int YS1, int XS2, int YS2, TEffect Effect);
-    // Copies of Source tiled from the top-left corner.
+    // Copies of Source tiled from the top-left corner, device pixel to device
+    // pixel.
     void Texture(const TDBitmap& Source, TEffect Effect);
     void GenerateRGB(TGenFunc Generator, const TGenColors& Colors, TEffect Effect, const TGenProgress& Progress = {});
     // Increasing the phase moves the pattern up and to the left, wrapping at
@@ -121,7 +144,14 @@ private:
         int Width() const { return X2 - X1 + 1; }
         int Height() const { return Y2 - Y1 + 1; }
     };
+    // Orders the corners and cuts the area to the cut window and the bitmap.
+    bool ClipLogical(TArea& Area) const;
+    // The same, then the device pixels the logical area covers.
     bool Clip(TArea& Area) const;
+    TArea DeviceOf(const TArea& Area) const;
+    // Combines the source image's pixels from SX, SY onto the device area To,
+    // which lies inside the bitmap.
+    void Blit(const TArea& To, const QImage& Source, int SX, int SY, uint32_t SourceKey, TEffect Effect);
     uint32_t PixelOf(TColor Color) const;
     uint32_t PackPixel(int64_t Blue, int64_t Green, int64_t Red) const;
     // Count pixels fading from First to Last, dithered.
@@ -140,6 +170,9 @@ private:
     QImage FImage;
     int FWidth = 0;
     int FHeight = 0;
+    int FDeviceWidth = 0;
+    int FDeviceHeight = 0;
+    qreal FRatio = 1;
 };
 
 // Frees the window background's picture; the next FormBitmap loads it again.

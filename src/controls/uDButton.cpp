@@ -373,7 +373,8 @@ void TDButton::paintEvent(QPaintEvent*)
     const TColor Face = FColor == clNone ? clBtnFace : FColor;
     const bool Texture = FormCommon().WindowBackgroundTexture;
 
-    Bitmap.SetSize(W, H);
+    // At device pixels: the rounded frames and the caption stay sharp.
+    Bitmap.SetSize(W, H, clNone, devicePixelRatio());
     Bitmap.Bar(clBtnFace, ef16);
     DrawFace(IsPressed, Face, Texture);
     DrawContent();

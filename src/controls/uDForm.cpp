@@ -112,24 +112,19 @@ void TDForm::LoadIcon()
         setWindowIcon(QIcon(FileName));
 }
 
-QSize TDForm::DeviceSize() const
-{
-    const qreal Ratio = devicePixelRatio();
-    return {int(std::ceil(width() * Ratio)), int(std::ceil(height() * Ratio))};
-}
-
 void TDForm::RebuildBackground(bool Force)
 {
     if (FBackground == baNone || FBackground == baOpenGL) {
         FBitmapB.SetSize(0, 0);
         return;
     }
-    const QSize Size = DeviceSize();
+    const qreal Ratio = devicePixelRatio();
     const bool Texture = FBackground == baGradient && FormCommon().WindowBackgroundTexture;
-    if (!Force && FBitmapB.Width() == Size.width() && FBitmapB.Height() == Size.height() && FColor == FLastColor
-        && Texture == FLastTexture)
+    if (!Force && FBitmapB.Width() == width() && FBitmapB.Height() == height() && FBitmapB.Ratio() == Ratio
+        && FColor == FLastColor && Texture == FLastTexture)
         return;
-    FBitmapB.SetSize(Size.width(), Size.height());
+    // At device pixels: the fades and the texture are not enlarged.
+    FBitmapB.SetSize(width(), height(), clNone, Ratio);
     if (Texture)
         FBitmapB.FormBitmap(FColor);
     else
@@ -143,14 +138,13 @@ void TDForm::paintEvent(QPaintEvent* Event)
     if (FBackground != baUser)
         RebuildBackground(false);
     QPainter Painter(this);
-    const QImage& Image = FBitmapB.Image();
-    const qreal Ratio = devicePixelRatio();
     // A picture smaller than the window (or none) leaves the plain colour
     // around it rather than whatever the buffer held.
-    if (FBitmapB.Width() < DeviceSize().width() || FBitmapB.Height() < DeviceSize().height())
+    if (FBitmapB.Width() < width() || FBitmapB.Height() < height())
         Painter.fillRect(Event->rect(), ToQColor(FColor));
+    // The image carries its ratio: it lands on the device pixels 1:1.
     if (!FBitmapB.Empty())
-        Painter.drawImage(QRectF(0, 0, Image.width() / Ratio, Image.height() / Ratio), Image, QRectF(Image.rect()));
+        Painter.drawImage(QPointF(0, 0), FBitmapB.Image());
 }
 
 void TDForm::resizeEvent(QResizeEvent* Event)

@@ -97,7 +97,6 @@ protected:
 
 private:
     void LoadIcon();
-    QSize DeviceSize() const;
 
     QString FCaption;
     TDBitmap FBitmapB;

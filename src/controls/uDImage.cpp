@@ -69,23 +69,41 @@ QRect StretchedArea(const TDBitmap& Dest, int DX, int DY, int DW, int DH, const 
 }
 
 // Nearest-pixel stretch of the source rectangle onto the destination
-// rectangle, clipped to both bitmaps; returns the pixels drawn.
+// rectangle, clipped to both bitmaps, at the device pixels of both; returns
+// the logical pixels drawn.
 QRect StretchBitmap(TDBitmap& Dest, int DX, int DY, int DW, int DH, const TDBitmap& Source, int SX, int SY, int SW,
                     int SH)
 {
     const QRect Area = StretchedArea(Dest, DX, DY, DW, DH, Source, SX, SY, SW, SH);
     if (Area.isEmpty())
         return Area;
-    std::vector<int> Columns(size_t(Area.width()));
-    for (int X = Area.left(); X <= Area.right(); ++X)
-        Columns[size_t(X - Area.left())] = SourceOf(X, DX, DW, SX, SW);
-    const bool OneToOne = DW == SW;
-    const size_t RowBytes = size_t(Area.width()) * 4;
+    // Rectangles in device pixels: Start, Size, and the drawn span.
+    const auto Span = [](const TDBitmap& Bitmap, int Start, int Size) {
+        const int First = Bitmap.ToDevice(Start);
+        return std::pair(First, Bitmap.ToDevice(Start + Size) - First);
+    };
+    const auto [DXd, DWd] = Span(Dest, DX, DW);
+    const auto [DYd, DHd] = Span(Dest, DY, DH);
+    const auto [SXd, SWd] = Span(Source, SX, SW);
+    const auto [SYd, SHd] = Span(Source, SY, SH);
+    const int X1 = Dest.ToDevice(Area.left()), X2 = std::min(Dest.ToDevice(Area.right() + 1), Dest.DeviceWidth());
+    const int Y1 = Dest.ToDevice(Area.top()), Y2 = std::min(Dest.ToDevice(Area.bottom() + 1), Dest.DeviceHeight());
+    if (X1 >= X2 || Y1 >= Y2 || DWd <= 0 || DHd <= 0 || SWd <= 0 || SHd <= 0)
+        return Area;
+    // A device pixel at a logical edge may round beyond the source's pixels.
+    const auto SourceAt = [](int D, int DStart, int DSize, int SStart, int SSize, int SLimit) {
+        return std::clamp(SourceOf(D, DStart, DSize, SStart, SSize), 0, SLimit - 1);
+    };
+    std::vector<int> Columns(size_t(X2 - X1));
+    for (int X = X1; X < X2; ++X)
+        Columns[size_t(X - X1)] = SourceAt(X, DXd, DWd, SXd, SWd, Source.DeviceWidth());
+    const bool OneToOne = DWd == SWd && Columns.back() - Columns.front() == X2 - X1 - 1;
+    const size_t RowBytes = size_t(X2 - X1) * 4;
     int PreviousY = -1;
     const uint32_t* PreviousRow = nullptr;
-    for (int Y = Area.top(); Y <= Area.bottom(); ++Y) {
-        const int SYRow = SourceOf(Y, DY, DH, SY, SH);
-        uint32_t* Row = reinterpret_cast<uint32_t*>(Dest.Data() + int64_t(Y) * Dest.ByteX()) + Area.left();
+    for (int Y = Y1; Y < Y2; ++Y) {
+        const int SYRow = SourceAt(Y, DYd, DHd, SYd, SHd, Source.DeviceHeight());
+        uint32_t* Row = reinterpret_cast<uint32_t*>(Dest.Data() + int64_t(Y) * Dest.ByteX()) + X1;
         if (SYRow == PreviousY) {
             std::memcpy(Row, PreviousRow, RowBytes);
             continue;
@@ -102,25 +120,30 @@ QRect StretchBitmap(TDBitmap& Dest, int DX, int DY, int DW, int DH, const TDBitm
     return Area;
 }
 
-// A push button with a triangle pointing to Direction (0 left, 1 right, 2 up, 3 down).
+// A push button with a triangle pointing to Direction (0 left, 1 right, 2 up,
+// 3 down), the triangle smooth at the bitmap's device pixels.
 void DrawArrowButton(TDBitmap& Bmp, int X1, int Y1, int X2, int Y2, int Direction, bool Hot, bool Pressed)
 {
     const TColor Face = Pressed ? clHighlight : Hot ? LighterColor(ColorToRGB(clBtnFace)) : clBtnFace;
     Bmp.Bar(X1, Y1, X2, Y2, Face, ef16);
     Bmp.Border(X1, Y1, X2, Y2, Pressed ? cl3DDkShadow : clBtnHighlight, Pressed ? clBtnHighlight : cl3DDkShadow, 1,
                ef14);
-    const int CX = (X1 + X2) / 2, CY = (Y1 + Y2) / 2;
+    // The tip one pixel across, the base Size × 2 + 1, Size + 1 deep.
     const int Size = std::max(1, std::min(X2 - X1, Y2 - Y1) / 4);
-    for (int i = 0; i <= Size; ++i) {
-        // The tip is one pixel, each line towards the base one longer on both sides.
-        const int Along = Size / 2 - Size + i;
-        switch (Direction) {
-        case 0: Bmp.Line(CX + Along, CY - i, CX + Along, CY + i, clWindowText, ef16); break;
-        case 1: Bmp.Line(CX - Along, CY - i, CX - Along, CY + i, clWindowText, ef16); break;
-        case 2: Bmp.Line(CX - i, CY + Along, CX + i, CY + Along, clWindowText, ef16); break;
-        default: Bmp.Line(CX - i, CY - Along, CX + i, CY - Along, clWindowText, ef16); break;
-        }
+    const QPointF C((X1 + X2) / 2 + 0.5, (Y1 + Y2) / 2 + 0.5);
+    const qreal Tip = Size - Size / 2 + 0.5, Base = Size / 2 + 0.5, Half = Size + 0.5;
+    QPolygonF Arrow;
+    switch (Direction) {
+    case 0: Arrow << QPointF(-Tip, 0) << QPointF(Base, -Half) << QPointF(Base, Half); break;
+    case 1: Arrow << QPointF(Tip, 0) << QPointF(-Base, -Half) << QPointF(-Base, Half); break;
+    case 2: Arrow << QPointF(0, -Tip) << QPointF(-Half, Base) << QPointF(Half, Base); break;
+    default: Arrow << QPointF(0, Tip) << QPointF(-Half, -Base) << QPointF(Half, -Base); break;
     }
+    QPainter Painter(&Bmp.Canvas());
+    Painter.setRenderHint(QPainter::Antialiasing);
+    Painter.setPen(Qt::NoPen);
+    Painter.setBrush(ToQColor(ColorToRGB(clWindowText)));
+    Painter.drawPolygon(Arrow.translated(C));
 }
 
 bool IsHorizontalPart(TMouseAction Part) { return Part >= mwScrollH && Part <= mwScrollHU2; }
@@ -418,10 +441,13 @@ void TDImage::PrepareCopy()
         delete BmpSourceS;
         BmpSourceS = nullptr;
     } else {
-        if (!BmpSourceS || BmpSourceS->Width() != ScaledWidth || BmpSourceS->Height() != ScaledHeight) {
+        // Scaled at the view's device pixels, so that none are lost below 1.
+        const qreal Ratio = devicePixelRatio();
+        if (!BmpSourceS || BmpSourceS->Width() != ScaledWidth || BmpSourceS->Height() != ScaledHeight
+            || BmpSourceS->Ratio() != Ratio) {
             if (!BmpSourceS)
                 BmpSourceS = new TDBitmap;
-            BmpSourceS->SetSize(ScaledWidth, ScaledHeight);
+            BmpSourceS->SetSize(ScaledWidth, ScaledHeight, clNone, Ratio);
             BmpSourceS->Bar(clAppWorkSpace, ef16);
             StretchBitmap(*BmpSourceS, 0, 0, ScaledWidth, ScaledHeight, *FUserBitmap, 0, 0, FUserBitmap->Width(),
                           FUserBitmap->Height());
@@ -468,9 +494,9 @@ void TDImage::DrawGrate()
             Draw(int(std::lround(X)));
     };
     Lines(double(DW) / SW, FOfsX, UserWidth,
-          [&](int X) { FBitmap.Line(X, 0, X, UserHeight - 1, GrateColor, ef12); });
+          [&](int X) { FBitmap.HairLine(X, 0, X, UserHeight - 1, GrateColor, ef12); });
     Lines(double(DH) / SH, FOfsY, UserHeight,
-          [&](int Y) { FBitmap.Line(0, Y, UserWidth - 1, Y, GrateColor, ef12); });
+          [&](int Y) { FBitmap.HairLine(0, Y, UserWidth - 1, Y, GrateColor, ef12); });
 }
 
 void TDImage::FillBitmap()

@@ -1048,9 +1048,11 @@ void TDView::PaintCells(QPainter& Painter, int FirstRow, int LastRow)
         for (const TVisibleColumn& Column : Columns) {
             const int X1 = Column.Left, X2 = Column.Right - 1;
             TColumn& Info = FColumns[size_t(Column.Index)];
-            FBitmap.Bar(X1, Y1, X2 - 1, Y2 - 1, Back, ef16);
-            FBitmap.Line(X2, Y1, X2, Y2, clBtnFace, ef16);
-            FBitmap.Line(X1, Y2, X2, Y2, clBtnFace, ef16);
+            // The grid is one device pixel thin at every ratio, on the cell's
+            // far edges.
+            FBitmap.Bar(X1, Y1, X2, Y2, Back, ef16);
+            FBitmap.HairLine(X2, Y1, X2, Y2, clBtnFace, ef16, true);
+            FBitmap.HairLine(X1, Y2, X2, Y2, clBtnFace, ef16, true);
             const QRect Cell(X1, Y1, X2 - X1, Y2 - Y1);
             const QString Text = CellText(Column.Index, Row, Cell);
             if (Text.isEmpty())

@@ -32,7 +32,8 @@ void TDWinControl::FillIfNeeded()
 void TDWinControl::FillBitmap()
 {
     FNeedFill = false;
-    FBitmap.SetSize(width(), height(), FColor);
+    // At the screen's ratio: the control's drawing is as sharp as Qt's text.
+    FBitmap.SetSize(width(), height(), FColor, devicePixelRatio());
 }
 
 void TDWinControl::paintEvent(QPaintEvent*)
@@ -69,5 +70,7 @@ QImage BitmapImage(TDBitmap& Bitmap)
 {
     if (Bitmap.Empty())
         return {};
-    return QImage(Bitmap.Data(), Bitmap.Width(), Bitmap.Height(), Bitmap.ByteX(), Bitmap.Image().format());
+    QImage Image(Bitmap.Data(), Bitmap.DeviceWidth(), Bitmap.DeviceHeight(), Bitmap.ByteX(), Bitmap.Image().format());
+    Image.setDevicePixelRatio(Bitmap.Ratio());
+    return Image;
 }

@@ -23,7 +23,8 @@ public:
     void FillIfNeeded();
 
 protected:
-    // Sizes the bitmap to the control, filled with Color when the size changes.
+    // Sizes the bitmap to the control at its device pixel ratio, filled with
+    // Color when the size or the ratio changes.
     virtual void FillBitmap();
 
     void paintEvent(QPaintEvent* Event) override;
@@ -40,5 +41,6 @@ private:
 };
 
 // An image on the bitmap's own pixels, for a QPainter to draw text and other
-// things the bitmap library does not offer; valid while the size stays.
+// things the bitmap library does not offer, in logical pixels at the
+// bitmap's ratio; valid while the size stays.
 QImage BitmapImage(TDBitmap& Bitmap);

@@ -189,7 +189,7 @@ void TMenuStyle::DrawItem(const QStyleOptionMenuItem* Option, QPainter* Painter,
     const bool Selected = (Option->state & State_Selected) && Enabled;
 
     TDBitmap Bmp;
-    Bmp.SetSize(R.width(), R.height());
+    Bmp.SetSize(R.width(), R.height(), clNone, Painter->device()->devicePixelRatioF());
     DrawBackground(Bmp, int(Siblings.indexOf(Item)), int(Siblings.size()));
     if (Selected && !IsSeparator(Option))
         DrawSelectedBackground(Bmp);

@@ -111,10 +111,10 @@ QSize AboutLogoSize(QSize Logo, QSize View)
     return Logo;
 }
 
-void GenerateAboutLogo(TDBitmap& Bitmap, uint32_t RunCount)
+void GenerateAboutLogo(TDBitmap& Bitmap, uint32_t RunCount, qreal Ratio)
 {
     static constexpr TGenFunc Generators[] = {gfSpecHorz, gfTriaHorz, gfLineHorz, gfFade2x, gfFade2xx};
-    Bitmap.SetSize(64, 64);
+    Bitmap.SetSize(64, 64, clNone, Ratio);
     Bitmap.Transparent = false;
     Bitmap.GenerateRGB(Generators[RunCount % std::size(Generators)], {clBtnFace, clBlack, clBtnFace, clWhite},
                        ef16);
@@ -275,15 +275,19 @@ TDButton* TfAbout::AddButton(const char* Name, const QString& Caption, QRect Bou
 void TfAbout::LoadFile(const QString& AboutFile)
 {
     const QImage Picture = AboutFile.isEmpty() ? QImage() : ReadLargestPicture(AboutFile);
+    // At the picture view's device pixels: the logo is drawn 1:1 each frame.
+    const qreal Ratio = ImageAbout->devicePixelRatio();
     if (Picture.isNull()) {
-        GenerateAboutLogo(FBmpAbout, RunCount);
+        GenerateAboutLogo(FBmpAbout, RunCount, Ratio);
     } else {
         const QSize Size = AboutLogoSize(Picture.size(), ImageAbout->size());
-        QImage Scaled =
-            Size == Picture.size() ? Picture : Picture.scaled(Size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QSize Device(qRound(Size.width() * Ratio), qRound(Size.height() * Ratio));
+        QImage Scaled = Device == Picture.size()
+                            ? Picture
+                            : Picture.scaled(Device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         FBmpAbout.Transparent = Scaled.hasAlphaChannel() && KeyTransparentPixels(Scaled);
         FBmpAbout.TransparentColor = LogoKeyColor;
-        FBmpAbout.Assign(Scaled);
+        FBmpAbout.Assign(Scaled, Ratio);
     }
     ImageAbout->Invalidate();
 }

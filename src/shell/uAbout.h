@@ -24,8 +24,9 @@ QString AboutLogoFile();
 // it is narrower than half the view, else when it is lower than half the
 // view; halved when it is wider or higher than the view; else kept.
 QSize AboutLogoSize(QSize Logo, QSize View);
-// The picture shown without a logo; its pattern changes from start to start.
-void GenerateAboutLogo(TDBitmap& Bitmap, uint32_t RunCount);
+// The picture shown without a logo, made at Ratio device pixels to a logical
+// one; its pattern changes from start to start.
+void GenerateAboutLogo(TDBitmap& Bitmap, uint32_t RunCount, qreal Ratio = 1);
 
 // The table's rows. Version information: the numbers of the fields that are
 // not empty, each shown with its key spaced out and translated.

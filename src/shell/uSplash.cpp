@@ -14,6 +14,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QScreen>
 
@@ -56,11 +57,24 @@ void SetScreenCursorBusy(bool Busy)
 }
 
 // The picture without a logo: a triangle pattern under a soft fade.
-void GeneratePicture(TDBitmap& Picture, const QSize& Size)
+void GeneratePicture(TDBitmap& Picture, const QSize& Size, qreal Ratio)
 {
-    Picture.SetSize(Size.width(), Size.height());
+    Picture.SetSize(Size.width(), Size.height(), clNone, Ratio);
     Picture.GenerateRGB(gfTriaHorz, {clRed, clGreen, clBlue, clSilver}, ef16);
     Picture.GenerateRGB(gfFade2x, {clWhite, clBlack, clWhite, clBlack}, ef10);
+}
+
+// The logo at Size logical pixels, scaled once to the device pixels they cover.
+void DrawLogo(TDBitmap& Picture, const QImage& Logo, const QSize& Size, qreal Ratio)
+{
+    Picture.SetSize(Size.width(), Size.height(), clNone, Ratio);
+    const QSize Device(Picture.DeviceWidth(), Picture.DeviceHeight());
+    QImage Scaled = Logo.size() == Device ? Logo : Logo.scaled(Device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    Scaled = Scaled.convertToFormat(QImage::Format_RGB32);
+    Scaled.setDevicePixelRatio(Ratio);
+    QPainter Painter(&Picture.Canvas());
+    Painter.setCompositionMode(QPainter::CompositionMode_Source);
+    Painter.drawImage(QPointF(0, 0), Scaled);
 }
 
 // Both sides halved (rounding down) while either exceeds Limit.
@@ -115,7 +129,7 @@ void DrawSplashTexts(TDBitmap& Picture, const TSplashTexts& Texts)
     // Silver is the layer's see-through colour, and the face of the raised
     // title: the picture shows through the letters between their edges.
     TDBitmap Layer;
-    Layer.SetSize(W, H, clSilver);
+    Layer.SetSize(W, H, clSilver, Picture.Ratio());
     Layer.EmbossedText(QRect(TitleMargin, TitleMargin, W - 2 * TitleMargin, H - 2 * TitleMargin),
                        Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, Texts.Title,
                        PixelFont(QStringLiteral("serif"), QFont::Serif, TitleHeight, true), clSilver);
@@ -156,25 +170,23 @@ void TfSplash::ShowPicture(const QString& LogoFile, const QRect& WorkArea, const
     // Not QSize's division, which rounds.
     const QSize Limit(WorkArea.width() / 2, WorkArea.height() / 2);
     TDBitmap& Picture = BackBitmap();
+    // Composed at the screen's device pixels, so that the texts are as sharp
+    // as Qt's and keep their places in the picture at any ratio.
+    const qreal Ratio = devicePixelRatio();
     const QImage Logo = LogoFile.isEmpty() ? QImage() : ReadPicture(LogoFile);
     const QSize Size = Logo.isNull() ? QSize() : FitSplashSize(Logo.size(), Limit);
     if (!Size.isEmpty())
-        Picture.Assign(Size == Logo.size() ? Logo : Logo.scaled(Size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        DrawLogo(Picture, Logo, Size, Ratio);
     else if (LogoFile.isEmpty())
-        GeneratePicture(Picture, GeneratedSplashSize(Limit));
+        GeneratePicture(Picture, GeneratedSplashSize(Limit), Ratio);
     else {
         // A logo that can't be read leaves the texts on the window's colour.
         const QSize Plain = GeneratedSplashSize(Limit);
-        Picture.SetSize(Plain.width(), Plain.height());
+        Picture.SetSize(Plain.width(), Plain.height(), clNone, Ratio);
         Picture.Bar(Color(), ef16);
     }
     DrawSplashTexts(Picture, Texts);
     const QSize ClientSize(Picture.Width(), Picture.Height());
-    // The background is kept at device pixels.
-    if (const qreal Ratio = devicePixelRatio(); Ratio != 1)
-        Picture.Assign(Picture.Image().scaled(int(std::ceil(ClientSize.width() * Ratio)),
-                                              int(std::ceil(ClientSize.height() * Ratio)), Qt::IgnoreAspectRatio,
-                                              Qt::SmoothTransformation));
     setCursor(Qt::WaitCursor);
     setFixedSize(ClientSize);
     move(WorkArea.left() + (WorkArea.width() - ClientSize.width()) / 2,

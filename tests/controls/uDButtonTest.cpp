@@ -89,11 +89,11 @@ TEST(DButtonShape, SmallButtonsAreRectangularAndPlainOthersRoundAndFaded)
     TButtonFixture Small("ButtonSmall", "", {19, 19});
     const QImage SmallShown = Small.Shown();
     EXPECT_TRUE(Small.Button->Small());
-    EXPECT_NE(SmallShown.pixel(0, 0), Behind); // no corner cut off
-    const QRgb Face = SmallShown.pixel(3, 3);
+    EXPECT_NE(LogicalPixel(SmallShown, 0, 0), Behind); // no corner cut off
+    const QRgb Face = LogicalPixel(SmallShown, 3, 3);
     for (int y = 3; y <= 15; ++y)
         for (int x = 3; x <= 15; ++x)
-            ASSERT_EQ(SmallShown.pixel(x, y), Face) << x << "," << y; // a plain bar
+            ASSERT_EQ(LogicalPixel(SmallShown, x, y), Face) << x << "," << y; // a plain bar
 
     // A small caption may reach over the frames rather than be cut.
     Small.Button->setText("&<<");
@@ -102,11 +102,41 @@ TEST(DButtonShape, SmallButtonsAreRectangularAndPlainOthersRoundAndFaded)
     TButtonFixture Large("ButtonLarge", "", {75, 25});
     const QImage LargeShown = Large.Shown();
     EXPECT_FALSE(Large.Button->Small());
-    EXPECT_EQ(LargeShown.pixel(0, 0), Behind);
-    EXPECT_EQ(LargeShown.pixel(74, 24), Behind);
-    EXPECT_NE(LargeShown.pixel(37, 0), Behind);
+    EXPECT_EQ(LogicalPixel(LargeShown, 0, 0), Behind);
+    EXPECT_EQ(LogicalPixel(LargeShown, 74, 24), Behind);
+    EXPECT_NE(LogicalPixel(LargeShown, 37, 0), Behind);
     // The fade: lighter at the top left than at the bottom right.
-    EXPECT_GT(qGray(LargeShown.pixel(8, 4)), qGray(LargeShown.pixel(66, 20)));
+    EXPECT_GT(qGray(LogicalPixel(LargeShown, 8, 4)), qGray(LogicalPixel(LargeShown, 66, 20)));
+}
+
+// The frames are drawn at the screen's own pixels: inside the shape, where
+// only the button's drawing shows, the inner frame's curve crosses logical
+// pixels, and at ratio 2 their device pixels differ. A face drawn at logical
+// size and enlarged shows each logical pixel as a square of one colour.
+TEST(DButtonShape, TheRoundedCornerIsDrawnAtDevicePixels)
+{
+    TButtonFixture Large("ButtonLarge", "", {75, 25});
+    const QImage Shown = Large.Shown();
+    const int Ratio = qRound(Shown.devicePixelRatio());
+    ASSERT_EQ(Shown.width(), 75 * Ratio);
+    int Split = 0, Inside = 0;
+    for (int Y = 1; Y < 7; ++Y)
+        for (int X = 1; X < 7; ++X) {
+            // Clear of the shape's own edge, a circle of radius 7 about 7, 7.
+            if ((X + 0.5 - 7) * (X + 0.5 - 7) + (Y + 0.5 - 7) * (Y + 0.5 - 7) >= 25)
+                continue;
+            ++Inside;
+            const QRgb First = Shown.pixel(X * Ratio, Y * Ratio);
+            bool Same = true;
+            for (int dy = 0; dy < Ratio; ++dy)
+                for (int dx = 0; dx < Ratio; ++dx)
+                    Same = Same && Shown.pixel(X * Ratio + dx, Y * Ratio + dy) == First;
+            Split += !Same;
+        }
+    ASSERT_GT(Inside, 10);
+    if (Ratio >= 2) {
+        EXPECT_GT(Split, 2) << "the corner is enlarged from logical pixels";
+    }
 }
 
 TEST(DButtonToggle, AutoChangeFlipsDownWithItsCaptionStyle)
@@ -194,7 +224,7 @@ TEST_F(DButtonPicture, SitsAtTheLeftWithTheCaptionAfterIt)
     EXPECT_EQ(Place.size(), QSize(10, 12));
     EXPECT_LE(std::abs(Place.top() - (24 - Place.bottom())), 1); // centred in the height
     EXPECT_EQ(Fixture.Button->CaptionRect().left(), 6 + 10 + 2);
-    EXPECT_EQ(Shown.pixel(Place.center()), qRgb(255, 0, 0));
+    EXPECT_EQ(LogicalPixel(Shown, Place.center().x(), Place.center().y()), qRgb(255, 0, 0));
 
     // Without a caption the picture is centred.
     Fixture.Button->setText(QString());

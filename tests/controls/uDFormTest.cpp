@@ -240,7 +240,7 @@ TEST_F(DFormCommon, BackgroundIsTheCommonColourWithOrWithoutTheTexture)
     TDForm Plain;
     EXPECT_EQ(Plain.Color(), Common.WindowBackgroundColor);
     Shown(Plain, {60, 40});
-    ASSERT_EQ(Plain.BackBitmap().Width(), int(std::ceil(60 * Plain.devicePixelRatio())));
+    ASSERT_EQ(Plain.BackBitmap().DeviceWidth(), qRound(60 * Plain.devicePixelRatio()));
     EXPECT_EQ(PixelsOtherThan(Plain, Common.WindowBackgroundColor), 0);
 
     Common.WindowBackgroundTexture = true;
@@ -248,7 +248,8 @@ TEST_F(DFormCommon, BackgroundIsTheCommonColourWithOrWithoutTheTexture)
     Shown(Textured, {60, 40});
     const TDBitmap& Bitmap = Textured.BackBitmap();
     EXPECT_EQ(Bitmap.Pixel(0, 0), LighterColor(Common.WindowBackgroundColor));
-    EXPECT_EQ(Bitmap.Pixel(Bitmap.Width() - 1, Bitmap.Height() - 1), DarkerColor(Common.WindowBackgroundColor));
+    EXPECT_EQ(Bitmap.DevicePixel(Bitmap.DeviceWidth() - 1, Bitmap.DeviceHeight() - 1),
+              DarkerColor(Common.WindowBackgroundColor));
 
     // The user's picture mode keeps what the window drew, whatever the options.
     Textured.SetBackground(baUser);
@@ -287,12 +288,12 @@ TEST_F(DFormCommon, BackgroundFollowsTheSizeButNotAZeroWidth)
     Shown(Form, {50, 30});
     const qreal Ratio = Form.devicePixelRatio();
     Form.resize(80, 30);
-    EXPECT_EQ(Form.BackBitmap().Width(), int(std::ceil(80 * Ratio)));
+    EXPECT_EQ(Form.BackBitmap().DeviceWidth(), qRound(80 * Ratio));
 
     Form.resize(0, 30);
     if (Form.width() != 0)
         GTEST_SKIP() << "the platform keeps windows at least " << Form.width() << " wide";
-    EXPECT_EQ(Form.BackBitmap().Width(), int(std::ceil(80 * Ratio)));
+    EXPECT_EQ(Form.BackBitmap().DeviceWidth(), qRound(80 * Ratio));
 }
 
 TEST_F(DFormCommon, SystemColoursFollowThePalette)

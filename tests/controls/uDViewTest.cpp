@@ -91,6 +91,26 @@ TEST(DViewTest, EmptyViewPaintsTheHeaderAndTheWorkspaceOnly)
     EXPECT_EQ(F.View->IdealHeight(), RH + 2);
 }
 
+// The grid between cells is one device pixel thin at every ratio, on each
+// cell's right and bottom edge; the cell's other pixels show its background.
+TEST(DViewTest, GridLinesAreOneDevicePixelThin)
+{
+    TViewFixture F({{"a", "b"}, {"c", "d"}});
+    F.View->FillIfNeeded();
+    const TDBitmap& Bitmap = F.View->Bitmap();
+    const int Ratio = qRound(Bitmap.Ratio());
+    ASSERT_EQ(Ratio, qRound(TestRatio()));
+    const TColor Grid = ColorToRGB(clBtnFace), Back = ColorToRGB(clWindow);
+    const QRect Cell = F.View->CellRect(0, 0);
+    // Across the right edge, then down the bottom edge, in device pixels.
+    const int Right = (Cell.right() + 1) * Ratio - 1, Bottom = (Cell.bottom() + 1) * Ratio - 1;
+    const int MiddleX = Cell.center().x() * Ratio, MiddleY = Cell.center().y() * Ratio;
+    EXPECT_EQ(Bitmap.DevicePixel(Right, MiddleY), Grid);
+    EXPECT_EQ(Bitmap.DevicePixel(Right - 1, MiddleY), Back);
+    EXPECT_EQ(Bitmap.DevicePixel(MiddleX + 1, Bottom), Grid);
+    EXPECT_EQ(Bitmap.DevicePixel(MiddleX + 1, Bottom - 1), Back);
+}
+
 TEST(DViewTest, HitTest)
 {
     struct TCase {

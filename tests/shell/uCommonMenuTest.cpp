@@ -387,11 +387,11 @@ TEST_F(MenuDrawingTest, OneGradientRunsFromTopToBottomAcrossTheDropDownMenu)
     const QRect Last = Menu.actionGeometry(Menu.actions().last());
     int Previous = 256;
     for (int y = First.top(); y <= Last.bottom(); ++y) {
-        const int Grey = qGray(Image.pixel(X, y));
+        const int Grey = qGray(LogicalPixel(Image, X, y));
         EXPECT_LE(Grey, Previous + 2) << "no step back up at y = " << y; // dithering may wobble by one
         Previous = std::min(Previous, Grey);
     }
-    const int Top = qGray(Image.pixel(X, First.top())), Bottom = qGray(Image.pixel(X, Last.bottom()));
+    const int Top = qGray(LogicalPixel(Image, X, First.top())), Bottom = qGray(LogicalPixel(Image, X, Last.bottom()));
     // The menu's grey 160 from 1.25 to 0.75 times, halved by the mean with the
     // horizontal ramp.
     // Of the menu's grey 160, the horizontal ramp runs from 1.25 to 0.75 times
@@ -415,17 +415,19 @@ TEST_F(MenuDrawingTest, TextHasItsShadowOnePixelRightAndBelow)
     const QRgb Text = qRgb(0, 0, 0);
     const TColor ShadowColor = MixColorsWeighted(clBlack, RGBColor(160, 160, 160), 12288, 53248);
     const QRgb Shadow = qRgb(RedOf(ShadowColor), GreenOf(ShadowColor), BlueOf(ShadowColor));
+    // One logical pixel away, in device pixels.
+    const int R = qRound(Image.devicePixelRatio());
     int TextPixels = 0, ShadowPixels = 0;
-    for (int y = Item.top(); y < Item.bottom(); ++y)
-        for (int x = Item.left() + 20; x < Item.right(); ++x) {
+    for (int y = Item.top() * R; y < Item.bottom() * R; ++y)
+        for (int x = (Item.left() + 20) * R; x < Item.right() * R; ++x) {
             const QRgb Pixel = Image.pixel(x, y);
             if (Pixel == Text) {
                 ++TextPixels;
-                const QRgb Below = Image.pixel(x + 1, y + 1);
+                const QRgb Below = Image.pixel(x + R, y + R);
                 EXPECT_TRUE(Below == Text || Below == Shadow) << x << ", " << y;
             } else if (Pixel == Shadow) {
                 ++ShadowPixels;
-                EXPECT_EQ(Image.pixel(x - 1, y - 1), Text) << x << ", " << y;
+                EXPECT_EQ(Image.pixel(x - R, y - R), Text) << x << ", " << y;
             }
         }
     EXPECT_GT(TextPixels, 10);
@@ -525,11 +527,11 @@ TEST(ApplicationStyle, MenuBarExtensionsShowDrawnChevrons)
     for (const QStyle::StandardPixmap Which :
          {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
         const QImage Picture = Style->standardIcon(Which).pixmap(16, 16).toImage();
-        ASSERT_EQ(Picture.size(), QSize(16, 16));
+        ASSERT_EQ(Picture.size(), QSize(16, 16) * Picture.devicePixelRatio());
         EXPECT_EQ(qAlpha(Picture.pixel(0, 0)), 0);
         int Strokes = 0;
-        for (int Y = 0; Y < 16; ++Y)
-            for (int X = 0; X < 16; ++X)
+        for (int Y = 0; Y < Picture.height(); ++Y)
+            for (int X = 0; X < Picture.width(); ++X)
                 Strokes += qAlpha(Picture.pixel(X, Y)) > 128;
         EXPECT_GT(Strokes, 10) << Which;
     }

@@ -127,6 +127,14 @@ void TTestClock::RunTimers(int64_t Milliseconds, int64_t StepMs)
     }
 }
 
+qreal TestRatio() { return qApp->devicePixelRatio(); }
+
+QRgb LogicalPixel(const QImage& Image, int X, int Y)
+{
+    const qreal Ratio = Image.devicePixelRatio();
+    return Image.pixel(qRound(X * Ratio), qRound(Y * Ratio));
+}
+
 QString SourcePath(const QString& Name) { return QStringLiteral(TARVIN_SOURCE_DIR "/") + Name; }
 
 QString ProgramPath() { return QString::fromUtf8(TARVIN_PROGRAM); }

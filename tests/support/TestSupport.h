@@ -4,6 +4,7 @@
 #include "messages/uTypes.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -139,6 +140,13 @@ public:
 private:
     int64_t FNow;
 };
+
+// The device pixel ratio the tests run at (the offscreen screen's): the pixel
+// tests of the framework's drawing run at 1 and at 2.
+qreal TestRatio();
+// The pixel of a device-pixel picture (a grab, a bitmap's image) at the first
+// device pixel of the logical pixel X, Y.
+QRgb LogicalPixel(const QImage& Image, int X, int Y);
 
 // A path in the source tree, such as "assets/Sounds/". Tests only read there:
 // a folder the program may write to is a copy in a test folder.
