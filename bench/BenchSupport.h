@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 
 using TBenchClock = std::chrono::steady_clock;
@@ -27,6 +28,53 @@ inline double Best(int Runs, const std::function<void()>& Operation)
         Result = std::min(Result, MillisecondsSince(Start));
     }
     return Result;
+}
+
+// An operation to time, and what prepares each run of it, untimed.
+struct TTimed {
+    const char* Name;
+    std::function<void()> Run;
+    std::function<void()> Before = {};
+};
+
+inline double TimeOnce(const TTimed& Timed)
+{
+    if (Timed.Before)
+        Timed.Before();
+    const auto Start = TBenchClock::now();
+    Timed.Run();
+    return MillisecondsSince(Start);
+}
+
+// The best and the worst of a series of runs, in milliseconds.
+struct TRunTimes {
+    double Best = 1e12;
+    double Worst = 0;
+    void Add(double Ms)
+    {
+        Best = std::min(Best, Ms);
+        Worst = std::max(Worst, Ms);
+    }
+    double SpreadPercent() const { return 100.0 * (Worst - Best) / Best; }
+};
+
+// Runs the two in turns, so that both meet the same load of a shared
+// machine, after one untimed run of each; prints the best of each with the
+// spread of its runs and the ratio of the bests, and returns that ratio.
+inline double Compare(int Runs, const TTimed& Ours, const TTimed& Other)
+{
+    TimeOnce(Ours);
+    TimeOnce(Other);
+    TRunTimes OursTimes, OtherTimes;
+    for (int Run = 0; Run < Runs; ++Run) {
+        OursTimes.Add(TimeOnce(Ours));
+        OtherTimes.Add(TimeOnce(Other));
+    }
+    const double Ratio = OursTimes.Best / OtherTimes.Best;
+    std::printf("%-36s %9.2f ms (+%3.0f%%)   %-36s %9.2f ms (+%3.0f%%)   ratio %5.2f\n", Ours.Name, OursTimes.Best,
+                OursTimes.SpreadPercent(), Other.Name, OtherTimes.Best, OtherTimes.SpreadPercent(), Ratio);
+    std::fflush(stdout);
+    return Ratio;
 }
 
 // User and system time of a resource usage record, in milliseconds.

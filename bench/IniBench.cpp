@@ -1,7 +1,12 @@
-// The configuration engine against QSettings in INI format on a file of
-// 10,000 keys (100 sections of 100 keys): load, read every key, write every
-// key with a new value, save.
+// The configuration engine against QSettings in INI format, best of five
+// runs with their spread, and the ratios:
+// - a round over 10,000 keys (100 sections of 100 keys): load, read every
+//   key, write every key with a new value, save;
+// - load and read every key of 1,000 to 1,000,000 keys, all in one section
+//   and in sections of 100 keys, which shows how a lookup grows with the
+//   keys of a section and with the sections.
 
+#include "BenchSupport.h"
 #include "config/uDIniFile.h"
 #include "files/uFiles.h"
 
@@ -10,98 +15,141 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <vector>
 
 namespace {
-constexpr int Sections = 100;
-constexpr int KeysPerSection = 100;
+constexpr int Runs = 5;
 
-QString Section(int s) { return QStringLiteral("Section") + QString::number(s); }
-QString Key(int k) { return QStringLiteral("Key") + QString::number(k); }
-
-// The same start file for both engines.
-QByteArray StartContent()
-{
-    QByteArray Text;
-    for (int s = 0; s < Sections; ++s) {
-        Text += "\r\n[" + Section(s).toLatin1() + "]\r\n";
-        for (int k = 0; k < KeysPerSection; ++k)
-            Text += Key(k).toLatin1() + '=' + QByteArray::number(s * KeysPerSection + k) + "\r\n";
-    }
-    return Text;
-}
-
-// A fresh copy of the start file for every round, so that neither engine can
-// answer from what it cached of the previous round.
-class TRoundFiles {
-public:
-    QString Next()
+// The names of a file of Sections sections of KeysPerSection keys, made
+// before the timing, so that both engines are timed on their own work.
+struct TShape {
+    TShape(int SectionCount, int KeysPerSection)
     {
-        const QString Name = FDir.filePath(QStringLiteral("Round%1.ini").arg(FRound++));
-        QFile File(Name);
+        for (int s = 0; s < SectionCount; ++s)
+            Sections += QStringLiteral("Section") + QString::number(s);
+        for (int k = 0; k < KeysPerSection; ++k)
+            Keys += QStringLiteral("Key") + QString::number(k);
+        for (const QString& Section : Sections)
+            for (const QString& Key : Keys)
+                Paths += Section + u'/' + Key;
+    }
+    QByteArray Content() const
+    {
+        QByteArray Text;
+        int Value = 0;
+        for (const QString& Section : Sections) {
+            Text += "\r\n[" + Section.toLatin1() + "]\r\n";
+            for (const QString& Key : Keys)
+                Text += Key.toLatin1() + '=' + QByteArray::number(Value++) + "\r\n";
+        }
+        return Text;
+    }
+    QStringList Sections;
+    QStringList Keys;
+    QStringList Paths; // QSettings' names: section/key
+};
+
+// A fresh copy of the start file before every run, so that neither engine
+// can answer from what it cached of the run before.
+class TStartFile {
+public:
+    explicit TStartFile(const TShape& Shape) : FContent(Shape.Content()) {}
+    void Renew()
+    {
+        FName = FDir.filePath(QStringLiteral("Run%1.ini").arg(FRun++));
+        QFile::remove(FDir.filePath(QStringLiteral("Run%1.ini").arg(FRun - 2)));
+        QFile File(FName);
         if (!File.open(QIODevice::WriteOnly) || File.write(FContent) != FContent.size())
             qFatal("cannot write the start file");
-        return Name;
     }
+    const QString& Name() const { return FName; }
 
 private:
     QTemporaryDir FDir;
-    QByteArray FContent = StartContent();
-    int FRound = 0;
+    QByteArray FContent;
+    QString FName;
+    int FRun = 0;
 };
 
-void TDIniFileRound(benchmark::State& State)
+int64_t Sum = 0; // what was read, so that no read is left out
+
+void ReadOurs(TDIniFile& Ini, const TShape& Shape)
 {
-    TRoundFiles Files;
-    int64_t Sum = 0;
-    for (auto _ : State) {
-        State.PauseTiming();
-        const QString Name = Files.Next();
-        State.ResumeTiming();
-        TDIniFile Ini(Name);
-        for (int s = 0; s < Sections; ++s)
-            for (int k = 0; k < KeysPerSection; ++k)
-                Sum += Ini.ReadNum(Section(s), Key(k), int32_t(0));
-        for (int s = 0; s < Sections; ++s)
-            for (int k = 0; k < KeysPerSection; ++k)
-                Ini.WriteNum(Section(s), Key(k), int32_t(s - k));
-        Ini.RWData(true);
-    }
-    benchmark::DoNotOptimize(Sum);
+    for (const QString& Section : Shape.Sections)
+        for (const QString& Key : Shape.Keys)
+            Sum += Ini.ReadNum(Section, Key, int32_t(0));
 }
 
-void QSettingsRound(benchmark::State& State)
+void ReadTheirs(QSettings& Settings, const TShape& Shape)
 {
-    TRoundFiles Files;
-    int64_t Sum = 0;
-    for (auto _ : State) {
-        State.PauseTiming();
-        const QString Name = Files.Next();
-        State.ResumeTiming();
-        QSettings Settings(Name, QSettings::IniFormat);
-        for (int s = 0; s < Sections; ++s)
-            for (int k = 0; k < KeysPerSection; ++k)
-                Sum += Settings.value(Section(s) + u'/' + Key(k), 0).toInt();
-        for (int s = 0; s < Sections; ++s)
-            for (int k = 0; k < KeysPerSection; ++k)
-                Settings.setValue(Section(s) + u'/' + Key(k), s - k);
-        Settings.sync();
-        if (Settings.status() != QSettings::NoError)
-            State.SkipWithError("QSettings could not save");
-    }
-    benchmark::DoNotOptimize(Sum);
+    for (const QString& Path : Shape.Paths)
+        Sum += Settings.value(Path, 0).toInt();
+}
+
+void CompareRound()
+{
+    const TShape Shape(100, 100);
+    TStartFile OursFile(Shape), TheirsFile(Shape);
+    Compare(Runs,
+            {"TDIniFile round, 100 x 100",
+             [&] {
+                 TDIniFile Ini(OursFile.Name());
+                 ReadOurs(Ini, Shape);
+                 int Value = 0;
+                 for (const QString& Section : Shape.Sections)
+                     for (const QString& Key : Shape.Keys)
+                         Ini.WriteNum(Section, Key, int32_t(Value--));
+                 Ini.RWData(true);
+             },
+             [&] { OursFile.Renew(); }},
+            {"QSettings round",
+             [&] {
+                 QSettings Settings(TheirsFile.Name(), QSettings::IniFormat);
+                 ReadTheirs(Settings, Shape);
+                 int Value = 0;
+                 for (const QString& Path : Shape.Paths)
+                     Settings.setValue(Path, Value--);
+                 Settings.sync();
+                 if (Settings.status() != QSettings::NoError)
+                     qFatal("QSettings could not save");
+             },
+             [&] { TheirsFile.Renew(); }});
+}
+
+void CompareRead(int SectionCount, int KeysPerSection)
+{
+    const TShape Shape(SectionCount, KeysPerSection);
+    TStartFile OursFile(Shape), TheirsFile(Shape);
+    const QByteArray Name = QByteArray("TDIniFile read, ") + QByteArray::number(SectionCount) + " x "
+                            + QByteArray::number(KeysPerSection);
+    Compare(Runs,
+            {Name.constData(),
+             [&] {
+                 TDIniFile Ini(OursFile.Name());
+                 ReadOurs(Ini, Shape);
+             },
+             [&] { OursFile.Renew(); }},
+            {"QSettings read",
+             [&] {
+                 QSettings Settings(TheirsFile.Name(), QSettings::IniFormat);
+                 ReadTheirs(Settings, Shape);
+             },
+             [&] { TheirsFile.Renew(); }});
 }
 } // namespace
-
-BENCHMARK(TDIniFileRound)->Unit(benchmark::kMillisecond);
-BENCHMARK(QSettingsRound)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
     QCoreApplication Application(argc, argv); // the engine's save timer needs an event loop's thread
     InitFolders(); // the protected rewrite keeps its copies in TempFolder
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    std::printf("Best of %d runs (+ the spread of the worst run over the best)\n", Runs);
+    CompareRound();
+    for (const int Keys : {1'000, 10'000, 100'000, 1'000'000}) {
+        CompareRead(1, Keys);
+        CompareRead(Keys / 100, 100);
+    }
+    if (Sum == 42)
+        std::printf("\n");
     return 0;
 }

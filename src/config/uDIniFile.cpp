@@ -10,7 +10,6 @@
 #include <QScopedValueRollback>
 
 #include <algorithm>
-#include <cstring>
 
 TDIniFile* MainIni = nullptr;
 
@@ -25,12 +24,48 @@ void EnsureCapacity(std::vector<T>& Items, int64_t Needed)
         Items.resize(size_t(Needed));
 }
 
-// Removes item Index of the Count in use; later ones move up.
+// Appends a named item to the Count in use; an earlier item of the same
+// name stays the one that lookups find.
 template <class T>
-void RemoveAt(std::vector<T>& Items, int32_t& Count, int32_t Index)
+int32_t Append(std::vector<T>& Items, int32_t& Count, TFirstIndex& First, const QString& Name)
 {
+    EnsureCapacity(Items, int64_t(Count) + 1);
+    Items[size_t(Count)].Name = Name;
+    // One hashing: the entry is new when the index grew.
+    const qsizetype Known = First.size();
+    int32_t& Position = First[Name];
+    if (First.size() != Known)
+        Position = Count;
+    return Count++;
+}
+
+// Removes item Index of the Count in use; later ones move up, and the next
+// item of its name, if any, becomes the first.
+template <class T>
+void RemoveAt(std::vector<T>& Items, int32_t& Count, TFirstIndex& First, int32_t Index)
+{
+    const QString Name = Items[size_t(Index)].Name;
     std::move(Items.begin() + Index + 1, Items.begin() + Count, Items.begin() + Index);
     Items[size_t(--Count)] = T();
+    for (int32_t& Position : First)
+        if (Position > Index)
+            --Position;
+    const auto Removed = First.find(Name);
+    if (Removed.value() != Index)
+        return;
+    const auto Next = std::find_if(Items.begin() + Index, Items.begin() + Count,
+                                   [&Name](const T& Item) { return Item.Name == Name; });
+    if (Next == Items.begin() + Count)
+        First.erase(Removed);
+    else
+        Removed.value() = int32_t(Next - Items.begin());
+}
+
+void EmptyKeys(TIniSection& Section)
+{
+    Section.Keys = TKeys();
+    Section.KeyCount = 0;
+    Section.FirstKey.clear();
 }
 
 template <std::integral T>
@@ -39,17 +74,6 @@ T ReadInteger(const QString& Text, T Default)
     if (Text.isEmpty())
         return Default;
     return LenientStrToInt<T>(QString(Text).remove(u','));
-}
-
-// Exact, ordinal and case-sensitive. Lookups are linear, so this runs for
-// every name passed; the last characters first, since numbered names
-// ("Key1", "Key2") share their beginnings.
-bool SameName(const QString& A, const QString& B)
-{
-    const qsizetype Size = A.size();
-    return Size == B.size()
-           && (Size == 0
-               || (A[Size - 1] == B[Size - 1] && std::memcmp(A.constData(), B.constData(), size_t(Size) * sizeof(QChar)) == 0));
 }
 
 // The count of a stored list, never more than the section holds keys, so a
@@ -251,11 +275,13 @@ void TDIniFile::SaveMerged()
     // program holds until it reloads.
     std::vector<TIniSection> Own = std::exchange(FSections, {});
     const int32_t OwnCount = std::exchange(FSectionCount, 0);
+    TFirstIndex OwnFirst = std::exchange(FFirstSection, {});
     LoadFromText(Text);
     ApplyChanges(Own, OwnCount);
     const QString Merged = SaveToText();
     FSections = std::move(Own);
     FSectionCount = OwnCount;
+    FFirstSection = std::move(OwnFirst);
     WriteText(Merged);
 }
 
@@ -301,18 +327,16 @@ void TDIniFile::ApplyChanges(const std::vector<TIniSection>& Own, int32_t OwnCou
     for (const QString& Section : FDeletedSections) {
         const int32_t Index = GetSectionIndex(Section);
         if (Index >= 0)
-            RemoveAt(FSections, FSectionCount, Index);
+            RemoveAt(FSections, FSectionCount, FFirstSection, Index);
     }
     for (int32_t s = 0; s < OwnCount; ++s)
-        if (const PIniSection Found = Own[size_t(s)].Emptied ? GetSection(Own[size_t(s)].Name) : nullptr) {
-            Found->Keys = TKeys();
-            Found->KeyCount = 0;
-        }
+        if (const PIniSection Found = Own[size_t(s)].Emptied ? GetSection(Own[size_t(s)].Name) : nullptr)
+            EmptyKeys(*Found);
     for (const TStringPair& Key : FDeletedKeys) {
         const PIniSection Found = GetSection(Key.Name);
         const int32_t Index = GetValueIndex(Found, Key.Value);
         if (Index >= 0)
-            RemoveAt(Found->Keys, Found->KeyCount, Index);
+            RemoveAt(Found->Keys, Found->KeyCount, Found->FirstKey, Index);
     }
     for (int32_t s = 0; s < OwnCount; ++s) {
         const TIniSection& Section = Own[size_t(s)];
@@ -338,23 +362,19 @@ void TDIniFile::ApplyChanges(const std::vector<TIniSection>& Own, int32_t OwnCou
 
 int32_t TDIniFile::AppendSection(const QString& Section)
 {
-    EnsureCapacity(FSections, int64_t(FSectionCount) + 1);
-    TIniSection& Added = FSections[size_t(FSectionCount)];
-    Added.Name = Section;
-    return FSectionCount++;
+    return Append(FSections, FSectionCount, FFirstSection, Section);
 }
 
 int32_t TDIniFile::AppendKey(TIniSection& Section, const QString& Ident)
 {
-    EnsureCapacity(Section.Keys, int64_t(Section.KeyCount) + 1);
-    Section.Keys[size_t(Section.KeyCount)].Name = Ident;
-    return Section.KeyCount++;
+    return Append(Section.Keys, Section.KeyCount, Section.FirstKey, Ident);
 }
 
 void TDIniFile::FreeData()
 {
     FSections.clear();
     FSectionCount = 0;
+    FFirstSection.clear();
     FDeletedKeys.clear();
     FDeletedSections.clear();
     FInMemory = true;
@@ -370,8 +390,7 @@ void TDIniFile::AddSection(const QString& Section)
 void TDIniFile::EmptySection(const QString& Section)
 {
     if (const PIniSection Found = GetSection(Section)) {
-        Found->Keys = TKeys();
-        Found->KeyCount = 0;
+        EmptyKeys(*Found);
         Found->Emptied = true;
     }
 }
@@ -381,7 +400,7 @@ void TDIniFile::DeleteSection(const QString& Section)
     const int32_t Index = GetSectionIndex(Section);
     if (Index < 0)
         return;
-    RemoveAt(FSections, FSectionCount, Index);
+    RemoveAt(FSections, FSectionCount, FFirstSection, Index);
     FDeletedSections += Section;
 }
 
@@ -391,7 +410,7 @@ void TDIniFile::DeleteValue(const QString& Section, const QString& Ident)
     const int32_t Index = GetValueIndex(Found, Ident);
     if (Index < 0)
         return;
-    RemoveAt(Found->Keys, Found->KeyCount, Index);
+    RemoveAt(Found->Keys, Found->KeyCount, Found->FirstKey, Index);
     FDeletedKeys.push_back({Section, Ident});
 }
 
@@ -410,10 +429,7 @@ int32_t TDIniFile::SectionCount()
 int32_t TDIniFile::GetSectionIndex(const QString& Section)
 {
     EnsureLoaded();
-    for (int32_t i = 0; i < FSectionCount; ++i)
-        if (SameName(FSections[size_t(i)].Name, Section))
-            return i;
-    return -1;
+    return FFirstSection.value(Section, -1);
 }
 
 PIniSection TDIniFile::GetSection(const QString& Section)
@@ -435,12 +451,7 @@ int32_t TDIniFile::GetValueIndex(int32_t SectionIndex, const QString& Ident)
 
 int32_t TDIniFile::GetValueIndex(PIniSection Section, const QString& Ident) const
 {
-    if (!Section)
-        return -1;
-    for (int32_t i = 0; i < Section->KeyCount; ++i)
-        if (SameName(Section->Keys[size_t(i)].Name, Ident))
-            return i;
-    return -1;
+    return Section ? Section->FirstKey.value(Ident, -1) : -1;
 }
 
 QString TDIniFile::GetKeyValue(int32_t SectionIndex, int32_t ValueIndex) const

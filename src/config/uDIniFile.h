@@ -7,6 +7,7 @@
 #include "messages/uTypes.h"
 #include "values/uInputFormat.h"
 
+#include <QHash>
 #include <QMetaEnum>
 #include <QObject>
 #include <QPoint>
@@ -35,11 +36,15 @@ struct TIniKey : TStringPair {
     bool Dirty = false; // added or given another value
 };
 using TKeys = std::vector<TIniKey>;
+// Each name's first position in a list of names, so that lookups take
+// constant time whatever the size of the list.
+using TFirstIndex = QHash<QString, int32_t>;
 
 struct TIniSection {
     int32_t KeyCount = 0;
     QString Name;
     TKeys Keys; // its size is the capacity; KeyCount entries are in use
+    TFirstIndex FirstKey;
     bool Added = false;   // made by the program
     bool Emptied = false; // its keys removed by the program
 };
@@ -171,6 +176,7 @@ private:
     bool FFileSaved = false;
     int32_t FSectionCount = 0;
     std::vector<TIniSection> FSections; // its size is the capacity
+    TFirstIndex FFirstSection;
     std::vector<TRWOptions> FRWList;
     // Removed by the program since the last load or save: keys (Name is the
     // section, Value the key) and sections, in order.

@@ -124,6 +124,29 @@ TEST_F(IniFile, RepeatedNamesStayAndLookupsFindTheFirst)
     EXPECT_EQ(FileBytes(), Bom + "\r\n[S]\r\nk=one\r\nk=2\r\n\r\n[T]\r\n\r\n[S]\r\nk=3\r\n\r\n[New]\r\nn=x\r\n");
 }
 
+TEST_F(IniFile, RemovingTheFirstOfARepeatedNameFindsTheNext)
+{
+    TDIniFile Model(QString{});
+    Model.LoadFromText(u"[S]\nk=1\nj=2\nk=3\n[T]\nt=1\n[S]\nk=4\n");
+    Model.DeleteValue(QStringLiteral("S"), QStringLiteral("k"));
+    EXPECT_EQ(Model.ReadString(QStringLiteral("S"), QStringLiteral("k"), QString()), QStringLiteral("3"));
+    EXPECT_EQ(Model.GetValueIndex(0, QStringLiteral("j")), 0);
+    Model.DeleteValue(QStringLiteral("S"), QStringLiteral("k"));
+    EXPECT_FALSE(Model.ValueExists(QStringLiteral("S"), QStringLiteral("k")));
+    Model.AddValue(0, QStringLiteral("k"));
+    EXPECT_EQ(Model.GetValueIndex(0, QStringLiteral("k")), 1);
+
+    Model.DeleteSection(QStringLiteral("S"));
+    EXPECT_EQ(Model.GetSectionIndex(QStringLiteral("T")), 0);
+    EXPECT_EQ(Model.GetSectionIndex(QStringLiteral("S")), 1);
+    EXPECT_EQ(Model.ReadString(QStringLiteral("S"), QStringLiteral("k"), QString()), QStringLiteral("4"));
+    Model.EmptySection(QStringLiteral("S"));
+    EXPECT_FALSE(Model.ValueExists(QStringLiteral("S"), QStringLiteral("k")));
+    Model.DeleteSection(QStringLiteral("S"));
+    EXPECT_FALSE(Model.SectionExists(QStringLiteral("S")));
+    EXPECT_EQ(Model.SaveToText(), QStringLiteral("\r\n[T]\r\nt=1\r\n"));
+}
+
 TEST_F(IniFile, ModelOperationsKeepTheOrder)
 {
     TDIniFile Model(QString{});
