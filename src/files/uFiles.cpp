@@ -372,6 +372,32 @@ bool ReadStringFromFile(const QString& FileName, QString& Text)
     return Read && Closed;
 }
 
+namespace {
+// A whole text over an existing file goes into a new file beside it, which
+// is renamed over it once it is on the disk: one write instead of the
+// protected copy's two. Where that fails (a folder that takes no new file, a
+// full disk) the file is as it was, and the protected rewrite tries again,
+// asking the user and keeping its copy.
+bool ReplaceInOneWrite(const QString& FileName, TFileCharset Charset, const QByteArray& Bytes)
+{
+    const QString Target = ExpandPath(FileName);
+    if (!PathIsFile(Target))
+        return false;
+    const std::string_view Mark = ByteOrderMarks[Charset];
+    QByteArray Content;
+    Content.reserve(qsizetype(Mark.size()) + Bytes.size());
+    Content.append(Mark.data(), qsizetype(Mark.size())).append(Bytes);
+    if (PathReplaceWith(Target, Content) != 0)
+        return false;
+    ++WriteCount;
+    WriteBytes += uint64_t(Content.size());
+    if (MainLogAccepts(mlDebug))
+        MainLogAdd(QStringLiteral("Replacing ") + Target + QStringLiteral(" by ") + SizeToText(Content.size(), ofIO),
+                   mlDebug);
+    return true;
+}
+} // namespace
+
 bool WriteStringToFile(const QString& FileName, const QString& Text, bool Append, TFileCharset Charset)
 {
     QByteArray Bytes;
@@ -384,7 +410,7 @@ bool WriteStringToFile(const QString& FileName, const QString& Text, bool Append
         Warning(QStringLiteral("Unsupported charset."));
         return false;
     }
-    if (!Append && SameFileContent(FileName, Bytes))
+    if (!Append && (SameFileContent(FileName, Bytes) || ReplaceInOneWrite(FileName, Charset, Bytes)))
         return true;
     TFile File;
     File.Charset = Charset;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -75,8 +76,10 @@ QString WriteTarget(const QString& Name)
 
 // The new file sits beside the target so that the final rename stays within
 // one file system; the dot keeps a leftover of a crash out of listings.
-// Refused tells that the folder would take no new file.
-int CopyIntoNewFile(int Source, const QString& Target, mode_t Mode, QByteArray& NewName, bool& Refused)
+// Fill writes its content; the file gets Mode and reaches the disk before
+// it is closed. Refused tells that the folder would take no new file.
+int FillNewFile(const QString& Target, mode_t Mode, QByteArray& NewName, bool& Refused,
+                const std::function<int(int New)>& Fill)
 {
     const QFileInfo TargetInfo(Target);
     NewName = Encoded(TargetInfo.absolutePath() + QStringLiteral("/.") + TargetInfo.fileName() + QStringLiteral(".XXXXXX"));
@@ -85,15 +88,9 @@ int CopyIntoNewFile(int Source, const QString& Target, mode_t Mode, QByteArray& 
         Refused = errno == EACCES || errno == EPERM;
         return LastError();
     }
-    int64_t Copied;
-    int Error = CopyContent(Source, New, Copied);
+    int Error = Fill(New);
     if (Error == 0 && fchmod(New, Mode) != 0)
         Error = LastError();
-    struct stat SourceStatus;
-    if (Error == 0 && fstat(Source, &SourceStatus) == 0) {
-        const struct timespec Times[2] = {SourceStatus.st_atim, SourceStatus.st_mtim};
-        futimens(New, Times);
-    }
     if (Error == 0 && FileCalls.FSync(New) != 0)
         Error = LastError();
     if (close(New) != 0 && Error == 0 && errno != EINTR)
@@ -101,6 +98,35 @@ int CopyIntoNewFile(int Source, const QString& Target, mode_t Mode, QByteArray& 
     if (Error != 0)
         unlink(NewName.constData());
     return Error;
+}
+
+int CopyIntoNewFile(int Source, const QString& Target, mode_t Mode, QByteArray& NewName, bool& Refused)
+{
+    return FillNewFile(Target, Mode, NewName, Refused, [Source](int New) {
+        int64_t Copied;
+        const int Error = CopyContent(Source, New, Copied);
+        struct stat SourceStatus;
+        if (Error == 0 && fstat(Source, &SourceStatus) == 0) {
+            const struct timespec Times[2] = {SourceStatus.st_atim, SourceStatus.st_mtim};
+            futimens(New, Times);
+        }
+        return Error;
+    });
+}
+
+// Puts the new file in Target's place in one atomic step, and makes the
+// step itself reach the disk.
+int RenameOver(const QByteArray& NewName, const QString& Target, bool FailIfExists)
+{
+    const int Renamed = FailIfExists
+        ? renameat2(AT_FDCWD, NewName.constData(), AT_FDCWD, Encoded(Target).constData(), RENAME_NOREPLACE)
+        : FileCalls.Rename(NewName.constData(), Encoded(Target).constData());
+    if (Renamed != 0) {
+        const int Error = LastError();
+        unlink(NewName.constData());
+        return Error;
+    }
+    return SyncFolderOf(Target);
 }
 
 int CopyOver(const QString& Source, const QString& Target, bool FailIfExists, bool& Refused)
@@ -122,15 +148,7 @@ int CopyOver(const QString& Source, const QString& Target, bool FailIfExists, bo
     HandleClose(From);
     if (Error != 0)
         return Error;
-    const int Renamed = FailIfExists
-        ? renameat2(AT_FDCWD, NewName.constData(), AT_FDCWD, Encoded(Target).constData(), RENAME_NOREPLACE)
-        : FileCalls.Rename(NewName.constData(), Encoded(Target).constData());
-    if (Renamed != 0) {
-        Error = LastError();
-        unlink(NewName.constData());
-        return Error;
-    }
-    return SyncFolderOf(Target);
+    return RenameOver(NewName, Target, FailIfExists);
 }
 
 // Overwrites Target with the content of Source: written, cut to its length,
@@ -200,6 +218,23 @@ int PathReplace(const QString& Source, const QString& Target, const QString& Bac
     if (Rewritten == 0 || RewriteInPlace(Backup, Final) == 0)
         PathDelete(Backup);
     return Rewritten;
+}
+
+int PathReplaceWith(const QString& Target, QByteArrayView Content)
+{
+    const QString Final = WriteTarget(Target);
+    struct stat Status;
+    if (!StatOf(Final, Status))
+        return LastError();
+    if (!S_ISREG(Status.st_mode))
+        return EINVAL;
+    QByteArray NewName;
+    bool Refused = false;
+    const int Error = FillNewFile(Final, Status.st_mode & 07777, NewName, Refused, [Content](int New) {
+        size_t Put;
+        return HandleWrite(New, Content.data(), size_t(Content.size()), 0, Put);
+    });
+    return Error != 0 ? Error : RenameOver(NewName, Final, false);
 }
 
 int PathMove(const QString& Source, const QString& Target)

@@ -2,6 +2,7 @@
 // Files and folders by name on Linux. Every operation that can fail returns
 // the errno value of the failing call, 0 on success.
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <cstdint>
@@ -28,6 +29,11 @@ int PathCopy(const QString& Source, const QString& Target, bool FailIfExists);
 // old content was copied to Backup; Backup is removed again unless Target
 // could not be restored from it.
 int PathReplace(const QString& Source, const QString& Target, const QString& Backup);
+// Replaces the existing file Target (at the end of its links) by Content in
+// one write: a new file beside it, with its mode, on the disk before it is
+// renamed over Target. On failure, also where Target is missing or its
+// folder takes no new file, Target stays as it was.
+int PathReplaceWith(const QString& Target, QByteArrayView Content);
 // Renames, replacing an existing Target; across file systems it copies and
 // deletes the source.
 int PathMove(const QString& Source, const QString& Target);

@@ -6,6 +6,7 @@
 #include "files/FailingFileCalls.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QStringEncoder>
 
 #include <gtest/gtest.h>
@@ -63,28 +64,56 @@ TEST_F(IniFileSafety, EverySettingSurvivesALoadAndASave)
     EXPECT_TRUE(Answers.Shown().empty());
 }
 
-// The disk fills up at each write of the save in turn.
+TEST_F(IniFileSafety, ASaveOverTheFileWritesItOnce)
+{
+    Folder.Write(QStringLiteral("Tarvin.ini"), "\xEF\xBB\xBF\r\n[A]\r\nV=old\r\n");
+    TDIniFile Ini(Name());
+    Ini.WriteString(QStringLiteral("A"), QStringLiteral("V"), QStringLiteral("new"));
+    TFailingFileCalls Calls;
+    Ini.RWData(true);
+    EXPECT_TRUE(Ini.FileSaved());
+    EXPECT_EQ(Calls.Writes(), 1);
+    EXPECT_EQ(Folder.Read(QStringLiteral("Tarvin.ini")), "\xEF\xBB\xBF\r\n[A]\r\nV=new\r\n");
+}
+
+// The disk is full: the save's one write fails, and so does the protected
+// rewrite that it falls back on.
 TEST_F(IniFileSafety, ASaveOntoAFullDiskLeavesTheFileAndReportsFailure)
 {
     const QByteArray Old = "\xEF\xBB\xBF\r\n[A]\r\nV=old\r\n";
-    for (int FailedAt = 1; FailedAt <= 3; ++FailedAt) {
-        Folder.Write(QStringLiteral("Tarvin.ini"), Old);
-        TDIniFile Ini(Name());
-        Ini.WriteString(QStringLiteral("A"), QStringLiteral("V"), QStringLiteral("new"));
-        const size_t Before = Answers.Shown().size();
-        {
-            TFailingFileCalls Calls;
-            Calls.FailWrites(FailedAt);
-            Ini.RWData(true);
-        }
-        EXPECT_FALSE(Ini.FileSaved()) << "write " << FailedAt;
-        // The user is told first; a note of the short write may follow.
-        ASSERT_GT(Answers.Shown().size(), Before) << "write " << FailedAt;
-        EXPECT_EQ(Answers.Shown()[Before].Level, mlError) << "write " << FailedAt;
-        EXPECT_TRUE(Answers.Shown()[Before].Text.contains(QStringLiteral("No space left on device")))
-            << qPrintable(Answers.Shown()[Before].Text);
-        EXPECT_EQ(Folder.Read(QStringLiteral("Tarvin.ini")), Old) << "write " << FailedAt;
+    Folder.Write(QStringLiteral("Tarvin.ini"), Old);
+    TDIniFile Ini(Name());
+    Ini.WriteString(QStringLiteral("A"), QStringLiteral("V"), QStringLiteral("new"));
+    {
+        TFailingFileCalls Calls;
+        Calls.FailWrites(1);
+        Ini.RWData(true);
     }
+    EXPECT_FALSE(Ini.FileSaved());
+    // The user is told first; a note of the short write may follow.
+    ASSERT_FALSE(Answers.Shown().empty());
+    EXPECT_EQ(Answers.Shown()[0].Level, mlError);
+    EXPECT_TRUE(Answers.Shown()[0].Text.contains(QStringLiteral("No space left on device")))
+        << qPrintable(Answers.Shown()[0].Text);
+    EXPECT_EQ(Folder.Read(QStringLiteral("Tarvin.ini")), Old);
+    EXPECT_EQ(QDir(Folder.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Tarvin.ini")});
+}
+
+// A save whose one write fails goes the protected rewrite's way, which
+// succeeds once the disk has room again.
+TEST_F(IniFileSafety, ASaveWhoseWriteFailsOnceIsSavedThroughTheProtectedCopy)
+{
+    Folder.Write(QStringLiteral("Tarvin.ini"), "\xEF\xBB\xBF\r\n[A]\r\nV=old\r\n");
+    TDIniFile Ini(Name());
+    Ini.WriteString(QStringLiteral("A"), QStringLiteral("V"), QStringLiteral("new"));
+    {
+        TFailingFileCalls Calls;
+        Calls.FailWrites(1, 1);
+        Ini.RWData(true);
+    }
+    EXPECT_TRUE(Ini.FileSaved());
+    EXPECT_TRUE(Answers.Shown().empty());
+    EXPECT_EQ(Folder.Read(QStringLiteral("Tarvin.ini")), "\xEF\xBB\xBF\r\n[A]\r\nV=new\r\n");
 }
 
 } // namespace
