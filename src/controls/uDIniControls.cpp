@@ -29,8 +29,12 @@ void RWFormPos(TDIniFile& Ini, QWidget* Form, bool Save)
         Ini.RWEnum(Section, State, Save);
     // A maximized window keeps the normal bounds it had when last stored.
     if (!Save || !Form->isMaximized()) {
-        const QRect Bounds = Form->geometry();
-        int32_t Left = Bounds.left(), Top = Bounds.top(), Width = Bounds.width(), Height = Bounds.height();
+        // The frame's place, where move() puts it back: an open window's
+        // client area lies inside its frame, but once the window is closed
+        // the window manager has taken the frame away and the client area
+        // stands at the frame's place.
+        const QPoint Place = Form->pos();
+        int32_t Left = Place.x(), Top = Place.y(), Width = Form->width(), Height = Form->height();
         if (Resizable) {
             Ini.RWNum(Section, QStringLiteral("Width"), Width, Save);
             Ini.RWNum(Section, QStringLiteral("Height"), Height, Save);
@@ -43,8 +47,10 @@ void RWFormPos(TDIniFile& Ini, QWidget* Form, bool Save)
         }
         Ini.RWNum(Section, QStringLiteral("Left"), Left, Save);
         Ini.RWNum(Section, QStringLiteral("Top"), Top, Save);
-        if (!Save)
-            Form->setGeometry(Left, Top, Width, Height);
+        if (!Save) {
+            Form->resize(Width, Height);
+            Form->move(Left, Top);
+        }
     }
     if (!Save && Resizable) {
         const Qt::WindowStates Others = Form->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);

@@ -70,6 +70,31 @@ TEST_F(IniControls, FormPositionCentresAFirstSeenWindowAndKeepsNormalBounds)
     EXPECT_EQ(Again.geometry(), QRect(10, 20, 300, 150));
 }
 
+// The place kept is the frame's, the one place that a window open at the end
+// and one closed earlier (whose frame is gone) agree on; a window read back
+// opens with its frame there, not its client area.
+TEST_F(IniControls, AShownWindowIsKeptAtItsFramesPlace)
+{
+    QWidget Form;
+    Form.setObjectName(QStringLiteral("fPlace"));
+    Form.resize(200, 100);
+    Form.move(40, 50);
+    Form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    const QRect Frame = Form.frameGeometry();
+    ASSERT_NE(Frame.topLeft(), Form.geometry().topLeft()) << "a window without a frame shows nothing here";
+    RWFormPos(Ini, &Form, true);
+    EXPECT_EQ(Stored(QStringLiteral("fPlace"), QStringLiteral("Left")), QString::number(Frame.left()));
+    EXPECT_EQ(Stored(QStringLiteral("fPlace"), QStringLiteral("Top")), QString::number(Frame.top()));
+
+    QWidget Again;
+    Again.setObjectName(QStringLiteral("fPlace"));
+    RWFormPos(Ini, &Again, false);
+    Again.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Again));
+    EXPECT_EQ(Again.frameGeometry(), Frame);
+}
+
 TEST_F(IniControls, MinimizedIsStoredAsNormalAndFixedSizeStoresOnlyThePlace)
 {
     QWidget Form;

@@ -7,7 +7,7 @@ set -euo pipefail
 
 PROGRAM="$1"
 WORK="$(mktemp -d)"
-trap 'kill "${XVFB_PID:-}" "${TARVIN_PID:-}" 2>/dev/null || true; rm -rf "$WORK"' EXIT
+trap 'kill "${XVFB_PID:-}" "${TARVIN_PID:-}" "${WM_PID:-}" 2>/dev/null || true; rm -rf "$WORK"' EXIT
 
 fail() {
     echo "FAIL: $*" >&2
@@ -213,4 +213,44 @@ TARVIN_PID=
 grep -q '^DesktopIcon=0' "$INI" || fail "the configuration does not hold DesktopIcon=0"
 grep -q '^WindowBackgroundColor=255' "$INI" || fail "the configuration does not hold the typed colour"
 grep -q '^\[fAbout\]' "$INI" || fail "the configuration does not hold the about window's place"
+
+# Under a window manager a window opens where it was, whether it was left
+# open at the end or closed before: the about window, moved, is left open at
+# the end of one run and closed before the end of the next.
+command -v openbox >/dev/null || fail "no openbox (scripts/setup installs it)"
+openbox >"$WORK/openbox.out" 2>&1 &
+WM_PID=$!
+wait_for 10 bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "openbox did not start"
+sed -i 's/^ShowSplashScreenWhenApplicationStarts=1/ShowSplashScreenWhenApplicationStarts=0/' "$INI"
+# about_place: the screen position of the about window's client area.
+about_place() {
+    local about
+    about="$(xdotool search --onlyvisible --name '^About$' | head -1)"
+    [ -n "$about" ] && xwininfo -id "$about" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x "," y}'
+}
+export -f about_place
+open_about() {
+    "$PROGRAM" >"$WORK/place.out" 2>&1 &
+    TARVIN_PID=$!
+    wait_for 30 xdotool search --onlyvisible --name '^Question -> Answer$' || fail "no window for the place run"
+    window="$(xdotool search --onlyvisible --name '^Question -> Answer$' | head -1)"
+    wait_for 10 bash -c '[ "$(xdotool getactivewindow)" = '"$window"' ]' || fail "the main window did not get the focus"
+    open_menu "$window" 120
+    keys Up Return
+    wait_for 10 xdotool search --onlyvisible --name '^About$' || fail "\"About...\" opened no window under openbox"
+}
+open_about
+first="$(about_place)"
+xdotool windowmove "$(xdotool search --onlyvisible --name '^About$' | head -1)" 300 200
+wait_for 10 bash -c '[ "$(about_place)" != '"$first"' ]' || fail "the about window did not move from $first"
+moved="$(about_place)"
+end_run
+open_about
+wait_for 10 bash -c '[ "$(about_place)" = '"$moved"' ]' || fail "the about window left open opened at $(about_place), not $moved"
+keys Escape
+wait_for 10 bash -c '[ -z "$(about_place)" ]' || fail "Escape left the about window open"
+end_run
+open_about
+wait_for 10 bash -c '[ "$(about_place)" = '"$moved"' ]' || fail "the about window closed before the end opened at $(about_place), not $moved"
+end_run
 echo "PASS"
