@@ -1,7 +1,6 @@
 #include "controls/uDImage.h"
 
 #include "config/uDIniFile.h"
-#include "controls/uMenuDraw.h"
 #include "lang/uDictionary.h"
 #include "messages/uMsg.h"
 #include "platform/uClock.h"
@@ -9,14 +8,12 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QStyle>
 #include <QWheelEvent>
 
@@ -118,32 +115,6 @@ QRect StretchBitmap(TDBitmap& Dest, int DX, int DY, int DW, int DH, const TDBitm
         PreviousRow = Row;
     }
     return Area;
-}
-
-// A push button with a triangle pointing to Direction (0 left, 1 right, 2 up,
-// 3 down), the triangle smooth at the bitmap's device pixels.
-void DrawArrowButton(TDBitmap& Bmp, int X1, int Y1, int X2, int Y2, int Direction, bool Hot, bool Pressed)
-{
-    const TColor Face = Pressed ? clHighlight : Hot ? LighterColor(ColorToRGB(clBtnFace)) : clBtnFace;
-    Bmp.Bar(X1, Y1, X2, Y2, Face, ef16);
-    Bmp.Border(X1, Y1, X2, Y2, Pressed ? cl3DDkShadow : clBtnHighlight, Pressed ? clBtnHighlight : cl3DDkShadow, 1,
-               ef14);
-    // The tip one pixel across, the base Size × 2 + 1, Size + 1 deep.
-    const int Size = std::max(1, std::min(X2 - X1, Y2 - Y1) / 4);
-    const QPointF C((X1 + X2) / 2 + 0.5, (Y1 + Y2) / 2 + 0.5);
-    const qreal Tip = Size - Size / 2 + 0.5, Base = Size / 2 + 0.5, Half = Size + 0.5;
-    QPolygonF Arrow;
-    switch (Direction) {
-    case 0: Arrow << QPointF(-Tip, 0) << QPointF(Base, -Half) << QPointF(Base, Half); break;
-    case 1: Arrow << QPointF(Tip, 0) << QPointF(-Base, -Half) << QPointF(-Base, Half); break;
-    case 2: Arrow << QPointF(0, -Tip) << QPointF(-Half, Base) << QPointF(Half, Base); break;
-    default: Arrow << QPointF(0, Tip) << QPointF(-Half, -Base) << QPointF(Half, -Base); break;
-    }
-    QPainter Painter(&Bmp.Canvas());
-    Painter.setRenderHint(QPainter::Antialiasing);
-    Painter.setPen(Qt::NoPen);
-    Painter.setBrush(ToQColor(ColorToRGB(clWindowText)));
-    Painter.drawPolygon(Arrow.translated(C));
 }
 
 bool IsHorizontalPart(TMouseAction Part) { return Part >= mwScrollH && Part <= mwScrollHU2; }
@@ -520,82 +491,26 @@ void TDImage::FillBitmap()
         }
     }
     UpdateLayout();
-    DrawScrollBars();
+    PaintScrollBars();
     if (FDrawFPS)
         DrawFrameRate();
 }
 
-bool TDImage::PartHot(TMouseAction Part) const { return FHotTrack && MouseOn && MouseWhere == Part; }
-
-TGenColors TDImage::ThumbColors(TMouseAction Thumb) const
+void TDImage::PaintScrollBars()
 {
-    if (PartHot(Thumb) && !MouseL)
-        return {TColor(0xFFFFFD), TColor(0xFBDAB9), TColor(0xFFFFFD), TColor(0xFBDAB9)};
-    return {TColor(0xFFE6D6), TColor(0xF1C3AE), TColor(0xFFE6D6), TColor(0xF1C3AE)};
-}
-
-void TDImage::DrawScrollBars()
-{
-    const TColor Light = LighterColor(ColorToRGB(clScrollBar));
-    const TColor Dark = DarkerColor(ColorToRGB(clScrollBar));
-    if (ScrollBarHWidth)
-        DrawHorizontalBar(Light, Dark);
-    if (ScrollBarVHeight)
-        DrawVerticalBar(Light, Dark);
-}
-
-void TDImage::DrawHorizontalBar(TColor Light, TColor Dark)
-{
-    TDBitmap& B = FBitmap;
-    const int H = B.Height(), VW = ScrollBarVWidth, HH = ScrollBarHHeight, Right = FNowMaxWidth - 1;
-    const int Top = H - HH;
-    DrawArrowButton(B, 0, Top, VW - 1, H - 1, 0, PartHot(mwScrollHD), MouseAction == mwScrollHD);
-    DrawArrowButton(B, FNowMaxWidth - VW, Top, Right, H - 1, 1, PartHot(mwScrollHU), MouseAction == mwScrollHU);
-    const bool Dragged = MouseAction == mwScrollH;
-    B.Border(SliderHX1, Top + 1, SliderHX2, H - 2, Dragged ? cl3DDkShadow : clBtnHighlight,
-             Dragged ? clBtnHighlight : cl3DDkShadow, 1, ef14);
-    B.GenerateRGBEx(SliderHX1 + 1, Top + 2, SliderHX2 - 1, H - 3, 0, gfFade2x, ThumbColors(mwScrollH), ef14);
-    for (int i = -1; i <= 1; ++i) {
-        const int X = i * int(std::lround(HH / 6.0)) + (SliderHX1 + SliderHX2) / 2 - int(std::lround(HH / 24.0));
-        B.BarBorder(X, Top + 4, X + int(std::lround(HH / 12.0)), H - 4, TColor(0xFEF4EE), ef16);
-    }
-    const auto Track = [&](int X1, int X2, TMouseAction Part) {
-        if (X1 > X2)
-            return;
-        B.Line(X1, Top, X2, Top, Dark, ef12);
-        B.Line(X1, H - 1, X2, H - 1, Light, ef12);
-        B.Bar(X1, Top + 1, X2, H - 2, MouseAction == Part ? clHighlight : clScrollBar, ef12);
-    };
-    Track(VW, SliderHX1 - 1, mwScrollHD2);
-    Track(SliderHX2 + 1, FNowMaxWidth - VW - 1, mwScrollHU2);
-}
-
-void TDImage::DrawVerticalBar(TColor Light, TColor Dark)
-{
-    TDBitmap& B = FBitmap;
-    const int W = B.Width(), VW = ScrollBarVWidth, HH = ScrollBarHHeight, Left = W - VW;
-    if (Left >= 0 && Left < W - 1) {
-        DrawArrowButton(B, Left, 0, W - 1, HH - 1, 2, PartHot(mwScrollVD), MouseAction == mwScrollVD);
-        DrawArrowButton(B, Left, FNowMaxHeight - HH, W - 1, FNowMaxHeight - 1, 3, PartHot(mwScrollVU),
-                        MouseAction == mwScrollVU);
-    }
-    const bool Dragged = MouseAction == mwScrollV;
-    B.Border(Left + 1, SliderVY1, W - 2, SliderVY2, Dragged ? cl3DDkShadow : clBtnHighlight,
-             Dragged ? clBtnHighlight : cl3DDkShadow, 1, ef14);
-    B.GenerateRGBEx(Left + 2, SliderVY1 + 1, W - 3, SliderVY2 - 1, 0, gfFade2x, ThumbColors(mwScrollV), ef14);
-    for (int i = -1; i <= 1; ++i) {
-        const int Y = i * int(std::lround(VW / 6.0)) + (SliderVY1 + SliderVY2) / 2 - int(std::lround(VW / 24.0));
-        B.BarBorder(Left + 4, Y, W - 4, Y + int(std::lround(VW / 12.0)), TColor(0xFEF4EE), ef16);
-    }
-    const auto Track = [&](int Y1, int Y2, TMouseAction Part) {
-        if (Y1 > Y2)
-            return;
-        B.Line(Left, Y1, Left, Y2, Dark, ef12);
-        B.Line(W - 1, Y1, W - 1, Y2, Light, ef12);
-        B.Bar(Left + 1, Y1, W - 2, Y2, MouseAction == Part ? clHighlight : clScrollBar, ef12);
-    };
-    Track(HH, SliderVY1 - 1, mwScrollVD2);
-    Track(SliderVY2 + 1, FNowMaxHeight - HH - 1, mwScrollVU2);
+    DrawScrollBars(FBitmap, {.Horizontal = ScrollBarHWidth != 0,
+                             .Vertical = ScrollBarVHeight != 0,
+                             .AreaWidth = FNowMaxWidth,
+                             .AreaHeight = FNowMaxHeight,
+                             .VerticalWidth = ScrollBarVWidth,
+                             .HorizontalHeight = ScrollBarHHeight,
+                             .ThumbLeft = SliderHX1,
+                             .ThumbRight = SliderHX2,
+                             .ThumbTop = SliderVY1,
+                             .ThumbBottom = SliderVY2,
+                             .Hot = FHotTrack && MouseOn ? MouseWhere : mwNone,
+                             .Pressed = MouseAction,
+                             .ButtonDown = MouseL});
 }
 
 void TDImage::DrawFrameRate()
@@ -922,89 +837,49 @@ void TDImage::keyReleaseEvent(QKeyEvent* Event)
 
 void TDImage::CreateZoom(QAction* Zoom1)
 {
-    static const char* const Captions[ZoomItemCount] = {
-        "Zoom In", "Zoom Out", "1:2", "1:1", "2:1", "Fit Image", "Fit Width", "Fit Height", "Zoom To...",
-        "Center", "Grate", "Grate Color...", "Copy"};
-    if (FZoomPopup)
+    if (FZoomMenu)
         return;
-    FZoomPopup = new QMenu(this);
-    for (int Tag = 0; Tag < ZoomItemCount; ++Tag) {
-        if (Tag == 2 || Tag == 8)
-            FZoomPopup->addSeparator();
-        const QString Caption = QString::fromLatin1(Captions[Tag]);
-        QAction* Item = FZoomPopup->addAction(TranslateText(Caption));
-        QString Name = Caption;
-        Name.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")));
-        Item->setObjectName(Tag == 0 ? QStringLiteral("InZoom")
-                            : Tag == 1 ? QStringLiteral("OutZoom")
-                            : Name.front().isDigit() ? QStringLiteral("N") + Name
-                                                     : Name);
-        Item->setCheckable((Tag >= 2 && Tag <= 7) || Tag == 9 || Tag == 10);
-        connect(Item, &QAction::triggered, this, [this, Tag] { ZoomItemClicked(Tag); });
-        M[size_t(Tag)] = Item;
-    }
-    M[0]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
-    M[1]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
-    M[3]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    for (QAction* Item : M) {
-        // The shortcuts work while the view has the focus.
-        Item->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(Item);
-    }
-    ZoomMenu = Zoom1;
-    if (ZoomMenu) {
-        // The same actions in both menus keep their checks and enabling in step.
-        FZoomMirror = new QMenu(this);
-        FZoomMirror->addActions(FZoomPopup->actions());
-        ZoomMenu->setMenu(FZoomMirror);
-        PrepareMenuItems(FZoomMirror);
-    }
-    PrepareMenuItems(FZoomPopup);
+    FZoomMenu = std::make_unique<TZoomMenu>(this, Zoom1, [this](TZoomItem Item) { ZoomItemClicked(Item); });
     FEnableZoom = true;
     UpdateZoomMenu();
 }
 
 void TDImage::UpdateZoomMenu()
 {
-    if (!FZoomPopup)
+    if (!FZoomMenu)
         return;
-    M[0]->setEnabled(TargetZoom < MaxZoom);
-    M[1]->setEnabled(TargetZoom > MinZoom);
-    static constexpr double Fixed[3] = {0.5, 1, 2};
-    for (int i = 0; i < 3; ++i) {
-        M[size_t(2 + i)]->setChecked(TargetZoom == Fixed[i]);
-        M[size_t(2 + i)]->setEnabled(TargetZoom != Fixed[i]);
-    }
-    M[5]->setChecked(FDisplayMode == TDisplayModes::dmFitImage);
-    M[6]->setChecked(FDisplayMode == TDisplayModes::dmFitWidth);
-    M[7]->setChecked(FDisplayMode == TDisplayModes::dmFitHeight);
-    M[9]->setChecked(Center);
-    M[10]->setChecked(Grate);
+    FZoomMenu->Update({.Zoom = TargetZoom,
+                       .CanZoomIn = TargetZoom < MaxZoom,
+                       .CanZoomOut = TargetZoom > MinZoom,
+                       .FitImage = FDisplayMode == TDisplayModes::dmFitImage,
+                       .FitWidth = FDisplayMode == TDisplayModes::dmFitWidth,
+                       .FitHeight = FDisplayMode == TDisplayModes::dmFitHeight,
+                       .Center = Center,
+                       .Grate = Grate});
 }
 
-void TDImage::ZoomItemClicked(int Tag)
+void TDImage::ZoomItemClicked(TZoomItem Item)
 {
-    static constexpr double Fixed[3] = {0.5, 1, 2};
-    switch (Tag) {
-    case 0:
-    case 1:
+    switch (Item) {
+    case ziZoomIn:
+    case ziZoomOut:
         FDisplayMode = TDisplayModes::dmCustom;
-        ChangeZoom(Tag == 0 ? TargetZoom * 2 : TargetZoom / 2);
+        ChangeZoom(Item == ziZoomIn ? TargetZoom * 2 : TargetZoom / 2);
         break;
-    case 2:
-    case 3:
-    case 4:
+    case ziHalf:
+    case ziOne:
+    case ziDouble:
         FDisplayMode = TDisplayModes::dmCustom;
-        ChangeZoom(Fixed[Tag - 2]);
+        ChangeZoom(FixedZoom(Item));
         break;
-    case 5: SetDisplayMode(TDisplayModes::dmFitImage); break;
-    case 6:
-    case 7:
-        FDisplayMode = Tag == 6 ? TDisplayModes::dmFitWidth : TDisplayModes::dmFitHeight;
+    case ziFitImage: SetDisplayMode(TDisplayModes::dmFitImage); break;
+    case ziFitWidth:
+    case ziFitHeight:
+        FDisplayMode = Item == ziFitWidth ? TDisplayModes::dmFitWidth : TDisplayModes::dmFitHeight;
         if (FUserBitmap)
             ApplyDisplayMode();
         break;
-    case 8:
+    case ziZoomTo:
         if (ZoomToPresenter) {
             TZoomToRequest Request{TranslateText(QStringLiteral("Zoom To (×1000)")),
                                    int64_t(std::llround(TargetZoom * 1000)), 1, 1000, 256000, [this](int64_t Value) {
@@ -1018,9 +893,9 @@ void TDImage::ZoomItemClicked(int Tag)
             }
         }
         break;
-    case 9: Center = !Center; break;
-    case 10: Grate = !Grate; break;
-    case 11:
+    case ziCenter: Center = !Center; break;
+    case ziGrate: Grate = !Grate; break;
+    case ziGrateColor:
         if (GrateColorPresenter) {
             TGrateColorRequest Request{TranslateText(QStringLiteral("Grate Color")), GrateColor, clWhite,
                                        [this](TColor Value) {
@@ -1031,8 +906,7 @@ void TDImage::ZoomItemClicked(int Tag)
                 GrateColor = Request.Color;
         }
         break;
-    case 12: ToClipboard(); break;
-    default: break;
+    case ziCopy: ToClipboard(); break;
     }
     UpdateZoomMenu();
     Invalidate();
@@ -1040,11 +914,11 @@ void TDImage::ZoomItemClicked(int Tag)
 
 void TDImage::contextMenuEvent(QContextMenuEvent* Event)
 {
-    if (!FZoomPopup) {
+    if (!FZoomMenu) {
         TDWinControl::contextMenuEvent(Event);
         return;
     }
-    FZoomPopup->popup(Event->globalPos());
+    FZoomMenu->Popup()->popup(Event->globalPos());
 }
 
 void TDImage::ToClipboard()

@@ -3,8 +3,10 @@
 // scroll bars the view draws itself, by dragging, the wheel and the keys, and
 // optionally zoomed through a zoom menu, with a grid over enlarged pictures.
 
+#include "controls/uDScrollBars.h"
 #include "controls/uDTimer.h"
 #include "controls/uDWinControl.h"
+#include "controls/uZoomMenu.h"
 
 #include <QCursor>
 #include <QObject>
@@ -12,9 +14,9 @@
 #include <QRect>
 #include <QSize>
 
-#include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QMenu;
@@ -26,22 +28,6 @@ enum TDisplayMode : uint8_t { dmCustom, dmFitImage, dmFitWidth, dmFitHeight };
 Q_ENUM_NS(TDisplayMode)
 } // namespace TDisplayModes
 using TDisplayModes::TDisplayMode;
-
-// What is under the pointer or held by the left button.
-enum TMouseAction : uint8_t {
-    mwNone,
-    mwScroll,     // the content
-    mwScrollH,    // the horizontal thumb
-    mwScrollHD,   // the left arrow
-    mwScrollHU,   // the right arrow
-    mwScrollHD2,  // the horizontal track left of the thumb
-    mwScrollHU2,  // the horizontal track right of the thumb
-    mwScrollV,    // the vertical thumb
-    mwScrollVD,   // the up arrow
-    mwScrollVU,   // the down arrow
-    mwScrollVD2,  // the vertical track above the thumb
-    mwScrollVU2,  // the vertical track below the thumb
-};
 
 class TDImage;
 using TImageEvent = std::function<void(TDImage* Sender)>;
@@ -74,7 +60,6 @@ inline constexpr int LineStep = 24;
 inline constexpr int FirstRepeatMs = 400;
 inline constexpr int RepeatMs = 40;
 inline constexpr int SmallMovementLimit = 8;
-inline constexpr int ZoomItemCount = 13;
 
 class TDImage : public TDWinControl {
     Q_OBJECT
@@ -85,8 +70,8 @@ public:
     // Builds the zoom menu, mirrored into Zoom1's submenu when given, and
     // allows zooming.
     void CreateZoom(QAction* Zoom1 = nullptr);
-    QMenu* ZoomPopup() const { return FZoomPopup; }
-    QAction* ZoomItem(int Tag) const { return M[size_t(Tag)]; }
+    QMenu* ZoomPopup() const { return FZoomMenu ? FZoomMenu->Popup() : nullptr; }
+    QAction* ZoomItem(TZoomItem Item) const { return FZoomMenu->Item(Item); }
 
     void ScrollTo(int NOfsX, int NOfsY);
     void ScrollTo(QPoint Offset) { ScrollTo(Offset.x(), Offset.y()); }
@@ -198,16 +183,12 @@ private:
     void PrepareCopy();
     void DrawPicture();
     void DrawGrate();
-    void DrawScrollBars();
-    void DrawHorizontalBar(TColor Light, TColor Dark);
-    void DrawVerticalBar(TColor Light, TColor Dark);
+    void PaintScrollBars();
     void DrawFrameRate();
-    bool PartHot(TMouseAction Part) const;
     bool ShiftScrolls() const { return FShiftScroll && FShiftState.testFlag(Qt::ShiftModifier); }
-    TGenColors ThumbColors(TMouseAction Thumb) const;
     void UpdateCursor();
     void UpdateZoomMenu();
-    void ZoomItemClicked(int Tag);
+    void ZoomItemClicked(TZoomItem Item);
     // One step of an arrow or a track held down; false when it must stop.
     bool RepeatStep();
     void RepeatTimer();
@@ -227,10 +208,7 @@ private:
     int BOfsX = 0, BOfsY = 0;
     QRect FUserArea = QRect(0, 0, 0, 0);
     bool FEnableZoom = false;
-    QAction* ZoomMenu = nullptr;
-    std::array<QAction*, ZoomItemCount> M{};
-    QMenu* FZoomPopup = nullptr;
-    QMenu* FZoomMirror = nullptr;
+    std::unique_ptr<TZoomMenu> FZoomMenu;
     TDBitmap* BmpS = nullptr;
     TDBitmap* BmpSourceS = nullptr;
     TDBitmap* FUserBitmap = nullptr;

@@ -241,16 +241,16 @@ TEST(DImageTest, ZoomMenuEnablingAndChecks)
     F.View->SetZoom(128);
     QTest::keyClick(F.View.get(), Qt::Key_I, Qt::ControlModifier);
     EXPECT_EQ(F.View->Zoom(), 256);
-    EXPECT_FALSE(F.View->ZoomItem(0)->isEnabled());
+    EXPECT_FALSE(F.View->ZoomItem(ziZoomIn)->isEnabled());
     QTest::keyClick(F.View.get(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(F.View->Zoom(), 1);
-    EXPECT_TRUE(F.View->ZoomItem(0)->isEnabled());
-    EXPECT_TRUE(F.View->ZoomItem(3)->isChecked());
-    EXPECT_FALSE(F.View->ZoomItem(3)->isEnabled());
-    EXPECT_FALSE(F.View->ZoomItem(4)->isChecked());
+    EXPECT_TRUE(F.View->ZoomItem(ziZoomIn)->isEnabled());
+    EXPECT_TRUE(F.View->ZoomItem(ziOne)->isChecked());
+    EXPECT_FALSE(F.View->ZoomItem(ziOne)->isEnabled());
+    EXPECT_FALSE(F.View->ZoomItem(ziDouble)->isChecked());
     QTest::keyClick(F.View.get(), Qt::Key_U, Qt::ControlModifier);
-    EXPECT_TRUE(F.View->ZoomItem(2)->isChecked());
-    EXPECT_TRUE(F.View->ZoomItem(3)->isEnabled());
+    EXPECT_TRUE(F.View->ZoomItem(ziHalf)->isChecked());
+    EXPECT_TRUE(F.View->ZoomItem(ziOne)->isEnabled());
 }
 
 TEST(DImageTest, ZoomMenuIsMirroredIntoTheMainMenuItem)
@@ -261,7 +261,7 @@ TEST(DImageTest, ZoomMenuIsMirroredIntoTheMainMenuItem)
     ASSERT_NE(Zoom1.menu(), nullptr);
     Zoom1.menu()->actions()[0]->trigger();
     EXPECT_EQ(F.View->Zoom(), 2);
-    EXPECT_TRUE(F.View->ZoomItem(4)->isChecked());
+    EXPECT_TRUE(F.View->ZoomItem(ziDouble)->isChecked());
     // Both menus are drawn in the framework's own look.
     EXPECT_NE(F.View->ZoomPopup()->style(), QApplication::style());
     EXPECT_EQ(Zoom1.menu()->style(), F.View->ZoomPopup()->style());
@@ -277,7 +277,7 @@ TEST(DImageTest, GrateLinesFollowThePicturePixels)
     for (const TCase& Case : {TCase{2, 0}, TCase{4, 4}}) {
         TViewFixture F(300, 200, 100, 100);
         F.View->CreateZoom();
-        F.View->ZoomItem(10)->trigger();
+        F.View->ZoomItem(ziGrate)->trigger();
         F.View->SetZoom(Case.Zoom);
         F.View->FillIfNeeded();
         const int Y = 10; // between horizontal lines
@@ -324,8 +324,8 @@ TEST(DImageTest, SerializeRoundTrip)
     Saved->CreateZoom();
     Saved->SetZoom(2);
     Saved->ScrollTo(120, 340);
-    Saved->ZoomItem(9)->trigger();  // Center off
-    Saved->ZoomItem(10)->trigger(); // Grate on
+    Saved->ZoomItem(ziCenter)->trigger(); // Center off
+    Saved->ZoomItem(ziGrate)->trigger(); // Grate on
     Saved->GrateColor = 0x123456;
     TDIniFile Ini(Folder.File(QStringLiteral("a.ini")));
     Saved->Serialize(Ini, true);
@@ -345,7 +345,7 @@ TEST(DImageTest, SerializeRoundTrip)
     EXPECT_EQ(Loaded->GetImageOffset(), QPoint(120, 340));
     EXPECT_FALSE(Loaded->Center);
     EXPECT_TRUE(Loaded->Grate);
-    EXPECT_TRUE(Loaded->ZoomItem(10)->isChecked());
+    EXPECT_TRUE(Loaded->ZoomItem(ziGrate)->isChecked());
     EXPECT_EQ(Loaded->GrateColor, 0x123456);
 }
 

@@ -38,7 +38,7 @@ protected:
 TEST_F(PictureViewMenu, GrateColorIsTheLiveColourWindow)
 {
     View.GrateColor = RGBColor(1, 2, 3);
-    View.ZoomItem(11)->trigger();
+    View.ZoomItem(ziGrateColor)->trigger();
     TfGColor* Colours = GColorForm();
     ASSERT_NE(Colours, nullptr);
     EXPECT_TRUE(Colours->isVisible()) << "the view goes on while the window is open";
@@ -52,7 +52,7 @@ TEST_F(PictureViewMenu, GrateColorIsTheLiveColourWindow)
 
 TEST_F(PictureViewMenu, ZoomToIsTheLiveNumberWindow)
 {
-    View.ZoomItem(8)->trigger();
+    View.ZoomItem(ziZoomTo)->trigger();
     TfGetInt* Number = GetIntForm();
     ASSERT_NE(Number, nullptr);
     EXPECT_TRUE(Number->isVisible());
