@@ -1,9 +1,13 @@
 // Wave files: whatever the headers claim, the image holds no more than the
-// file (or its A-law or μ-law codes expanded), every frame counted lies
-// inside the data, reading the headers only allocates nothing, and the
-// samples and conversions stay inside.
+// file (or its A-law or μ-law codes expanded) and carries its own sizes,
+// every frame counted lies inside the data, reading the headers only
+// allocates nothing and such a wave is never written, a wave with frames to
+// play has been reported unless it is playable, and the samples and
+// conversions stay inside.
 #include "FuzzSupport.h"
 #include "sound/uWave.h"
+
+#include <QtEndian>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
@@ -23,12 +27,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     FUZZ_CHECK(Headers.SampleCount() * uint64_t(Headers.Format().Channels) * Headers.Format().BitsPerSample <=
                uint64_t(Headers.DataBytes()) * 8);
     FUZZ_CHECK(Headers.DataBytes() <= int64_t(Size));
+    static const QString CopyName = FuzzTempFile(QStringLiteral("copy.wav"));
+    FUZZ_CHECK(Headers.DataBytes() == 0 || !Headers.WriteToFile(CopyName));
 
     TWave Wave;
+    const int MessagesBefore = FuzzMessageCount();
     FUZZ_CHECK(Wave.ReadFromFile(FileName));
     const TWaveFormatChunk& Format = Wave.Format();
+    FUZZ_CHECK(Wave.Playable() || Wave.SampleCount() == 0 || FuzzMessageCount() > MessagesBefore);
     if (!Wave.Image().isEmpty()) {
         FUZZ_CHECK(int64_t(Wave.PreDataSize()) + Wave.DataBytes() == Wave.Image().size());
+        const auto Field = [&](qsizetype Offset) { return qFromLittleEndian<uint32_t>(Wave.Image().constData() + Offset); };
+        FUZZ_CHECK(Field(4) == uint32_t(std::min<int64_t>(Wave.Image().size() - 8, UINT32_MAX)));
+        FUZZ_CHECK(Field(qsizetype(Wave.PreDataSize()) - 4) == uint32_t(Wave.DataBytes()));
         // No more than the file, or A-law or μ-law codes expanded to twice
         // their bytes under a header of our own.
         FUZZ_CHECK(Wave.Image().size() <= qsizetype(Size) ||

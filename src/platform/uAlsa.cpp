@@ -1,10 +1,12 @@
 #include "platform/uAlsa.h"
 
 #include <alsa/asoundlib.h>
+#include <alsa/pcm_plugin.h>
 #include <dlfcn.h>
 
 #include <cerrno>
 
+static_assert(PcmMinSampleRate == SND_PCM_PLUGIN_RATE_MIN && PcmMaxSampleRate == SND_PCM_PLUGIN_RATE_MAX);
 
 namespace {
 // Only the prototypes come from the headers; the functions are looked up in

@@ -16,6 +16,10 @@ QString AlsaLoadError();
 // The library's text for a negative error code.
 QString AlsaErrorText(int Error);
 
+// The sample rates ALSA's rate converter takes, so every default device.
+constexpr uint32_t PcmMinSampleRate = 4000;
+constexpr uint32_t PcmMaxSampleRate = 768000;
+
 struct TPcmFormat {
     uint16_t Channels = 2;
     uint32_t SampleRate = 22050;

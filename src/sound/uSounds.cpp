@@ -107,9 +107,13 @@ void PlaySoundEvent(int32_t Index, int32_t X, int32_t Width)
         if (!Sound.FileName.isEmpty())
             Sound.Wave->ReadFromFile(ExpandPath(Sound.FileName));
     }
+    StopSound();
+    PlayingWave.reset();
+    // Its stereo copy would be silence; the reader has said why.
+    if (!Sound.Wave->Playable())
+        return;
     int32_t Left, Right;
     StereoVolumes(X, Width, Left, Right);
-    StopSound();
     PlayingWave = std::make_unique<TWave>(Sound.Wave->ConvertChannels(2, Left, Right));
     PlayingWave->Play();
 }

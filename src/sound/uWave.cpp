@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <set>
@@ -44,7 +45,20 @@ constexpr std::array<int16_t, 256> ExpansionTable()
 
 constexpr TId Id(const char (&Text)[5]) { return {Text[0], Text[1], Text[2], Text[3]}; }
 
-QString IdText(const TId& Id) { return QString::fromLatin1(Id.data(), 4); }
+// A chunk id as a message shows it: bytes that are not printable ASCII as
+// "\xNN", so that no control character or NUL reaches the text.
+QString IdText(const TId& Id)
+{
+    QString Text;
+    for (const char Char : Id) {
+        const auto Byte = uint8_t(Char);
+        if (Byte >= 0x20 && Byte < 0x7F)
+            Text += QLatin1Char(Char);
+        else
+            Text += QStringLiteral("\\x") + QString::number(Byte, 16).toUpper().rightJustified(2, u'0');
+    }
+    return Text;
+}
 
 // Bytes of one element of the data, 0 for widths that are not whole bytes.
 uint32_t ElementBytes(uint16_t BitsPerSample) { return BitsPerSample % 8 == 0 ? BitsPerSample / 8u : 0u; }
@@ -108,7 +122,8 @@ const std::array<int16_t, 256> MuLawTable = ExpansionTable<MuLawCode>();
 
 // Reads a wave file chunk by chunk into a TWave. No size field is trusted:
 // every read stays inside the file, and the image never holds more than the
-// file does.
+// file does. The format is judged once every chunk is read: it may follow
+// the data.
 class TWaveReader {
 public:
     TWaveReader(TWave& Wave, const QString& FileName) : FWave(Wave), FFileName(FileName) {}
@@ -128,14 +143,10 @@ public:
         if (ReadAt(0, &Header, sizeof(Header))) {
             if (Header.GroupID != Id("RIFF") || Header.RiffType != Id("WAVE"))
                 IOErrorMessage(FFileName, QStringLiteral("File is not wave."));
-            if (FSize != int64_t(Header.BytesFollowing) + 8)
-                IOErrorMessage(FFileName, QStringLiteral("Wave bytes following repaired."));
             ReadChunks(sizeof(Header));
+            FinishData(FSize != int64_t(Header.BytesFollowing) + 8);
         }
         FFile.Close();
-        // A "fact" or "fmt " chunk after the data must not count frames the
-        // data does not hold.
-        FWave.FSampleCount = uint32_t(std::min<uint64_t>(FWave.FSampleCount, FramesInData()));
         return true;
     }
 
@@ -180,29 +191,26 @@ private:
             if (!ReadAt(Pos, &Chunk, sizeof(Chunk)))
                 return;
             const int64_t P = Pos + int64_t(sizeof(Chunk));
-            const int64_t Next = P + int64_t(Chunk.ChunkSize) + (Chunk.ChunkSize & 1);
+            int64_t Next = P + int64_t(Chunk.ChunkSize) + (Chunk.ChunkSize & 1);
             if (Chunk.ChunkId == Id("LIST")) {
                 Lists.push_back({End, Next});
                 End = std::min(End, P + int64_t(Chunk.ChunkSize));
                 Pos = P + 4;
                 continue;
             }
-            if (!ReadChunk(Chunk, P))
+            if (!ReadChunk(Chunk, P, End, Next))
                 return;
             Pos = Next;
         }
     }
 
-    bool ReadChunk(const TWaveChunk& Chunk, int64_t P)
+    // Next may move when the chunk's size cannot be right.
+    bool ReadChunk(const TWaveChunk& Chunk, int64_t P, int64_t End, int64_t& Next)
     {
         static const TId Skipped[] = {Id("ICRD"), Id("IENG"), Id("ISBJ"), Id("ICOP"),
                                       Id("DISP"), Id("ISFT"), Id("ICMT")};
         if (Chunk.ChunkId == Id("fmt ")) {
-            if (!ReadAt(P, &FWave.FFormat, sizeof(FWave.FFormat)))
-                return false;
-            const uint16_t Tag = FWave.FFormat.FormatTag;
-            if (Tag != 1 && Tag != 2 && Tag != 6 && Tag != 7 && Tag != 17)
-                ErrorMsg(QStringLiteral("Invalid wave format. Chunk format tag is %1."), {QString::number(Tag)});
+            return ReadFormat(Chunk.ChunkSize, P, End, Next);
         } else if (Chunk.ChunkId == Id("fact")) {
             return ReadAt(P, &FWave.FSampleCount, sizeof(FWave.FSampleCount));
         } else if (Chunk.ChunkId == Id("data")) {
@@ -214,10 +222,36 @@ private:
         return true;
     }
 
-    uint64_t FramesInData() const
+    bool ReadFormat(uint32_t ChunkSize, int64_t P, int64_t End, int64_t& Next)
     {
-        const uint64_t FrameBits = uint64_t(FWave.FFormat.BitsPerSample) * FWave.FFormat.Channels;
-        return FrameBits == 0 ? 0 : std::min<uint64_t>(uint64_t(FWave.FDataBytes) * 8 / FrameBits, UINT32_MAX);
+        constexpr int64_t FormatBytes = sizeof(TWaveFormatChunk);
+        FFormatReported = false;
+        // Too short to hold the format: what it holds cannot be played.
+        if (ChunkSize < FormatBytes) {
+            ChunkSizeInvalid(ChunkSize);
+            FWave.FFormat = {};
+            FFormatReported = true;
+            return true;
+        }
+        if (!ReadAt(P, &FWave.FFormat, sizeof(FWave.FFormat)))
+            return false;
+        // A size beyond the file or the list would hide the chunks after
+        // the format: they are looked for right after it.
+        if (P + int64_t(ChunkSize) > End) {
+            ChunkSizeInvalid(ChunkSize);
+            Next = P + FormatBytes;
+        }
+        const uint16_t Tag = FWave.FFormat.FormatTag;
+        if (Tag != WAVE_FORMAT_PCM && Tag != WAVE_FORMAT_ALAW && Tag != WAVE_FORMAT_MULAW) {
+            ErrorMsg(QStringLiteral("Invalid wave format. Chunk format tag is %1."), {QString::number(Tag)});
+            FFormatReported = true;
+        }
+        return true;
+    }
+
+    static void ChunkSizeInvalid(uint32_t ChunkSize)
+    {
+        ErrorMsg(QStringLiteral("Invalid wave format. Chunk size is %1."), {QString::number(ChunkSize)});
     }
 
     void ReadData(uint32_t ChunkSize, int64_t P)
@@ -227,15 +261,8 @@ private:
             Truncated();
             DataBytes = FSize - P;
         }
+        FDataFound = true;
         FWave.FDataBytes = DataBytes;
-        const uint64_t FrameBits = uint64_t(FWave.FFormat.BitsPerSample) * FWave.FFormat.Channels;
-        if (FrameBits == 0) {
-            ErrorMsg(QStringLiteral("Invalid wave format. %1 channels of %2 bits."),
-                     {QString::number(FWave.FFormat.Channels), QString::number(FWave.FFormat.BitsPerSample)});
-            FWave.FSampleCount = 0;
-        } else if (FWave.FSampleCount == 0) {
-            FWave.FSampleCount = uint32_t(FramesInData());
-        }
         if (!FWave.WithoutData)
             LoadData(P);
     }
@@ -249,10 +276,61 @@ private:
                 return;
         FWave.FImage = std::move(Image);
         FWave.FPreDataSize = uint32_t(P);
-        if (FWave.FFormat.FormatTag == WAVE_FORMAT_ALAW)
+    }
+
+    uint64_t FramesInData() const
+    {
+        const uint64_t FrameBits = uint64_t(FWave.FFormat.BitsPerSample) * FWave.FFormat.Channels;
+        return FrameBits == 0 ? 0 : std::min<uint64_t>(uint64_t(FWave.FDataBytes) * 8 / FrameBits, UINT32_MAX);
+    }
+
+    // Once the format is known: the frames, the check of the format, the
+    // expansion of A-law and μ-law codes, and the image's own sizes.
+    void FinishData(bool BytesFollowingWrong)
+    {
+        if (FDataFound)
+            CheckFormat();
+        // A "fact" chunk counts no more frames than the data holds.
+        const uint64_t Frames = FramesInData();
+        FWave.FSampleCount = uint32_t(FWave.FSampleCount == 0 ? Frames : std::min<uint64_t>(FWave.FSampleCount, Frames));
+        if (FWave.FImage.isEmpty())
+            return;
+        const TWaveFormatChunk& Format = FWave.FFormat;
+        if (Format.FormatTag == WAVE_FORMAT_ALAW && Format.BitsPerSample == 8)
             FWave.ExpandCompanded(ALawTable);
-        else if (FWave.FFormat.FormatTag == WAVE_FORMAT_MULAW)
+        else if (Format.FormatTag == WAVE_FORMAT_MULAW && Format.BitsPerSample == 8)
             FWave.ExpandCompanded(MuLawTable);
+        else
+            RepairSizes();
+        // Only an image in memory is repaired; the file stays as it is.
+        if (BytesFollowingWrong)
+            IOErrorMessage(FFileName, QStringLiteral("Wave bytes following repaired."));
+    }
+
+    void CheckFormat() const
+    {
+        if (FFormatReported)
+            return;
+        const TWaveFormatChunk& Format = FWave.FFormat;
+        const bool Companded = Format.FormatTag == WAVE_FORMAT_ALAW || Format.FormatTag == WAVE_FORMAT_MULAW;
+        const bool BitsPlayable = Format.BitsPerSample == 8 || (!Companded && Format.BitsPerSample == 16);
+        if (Format.Channels < 1 || Format.Channels > 2 || !BitsPlayable)
+            ErrorMsg(QStringLiteral("Invalid wave format. %1 channels of %2 bits."),
+                     {QString::number(Format.Channels), QString::number(Format.BitsPerSample)});
+        else if (Format.SampleRate < PcmMinSampleRate || Format.SampleRate > PcmMaxSampleRate)
+            ErrorMsg(QStringLiteral("Invalid wave format. Sample rate is %1 Hz."), {QString::number(Format.SampleRate)});
+    }
+
+    // The RIFF size and the data chunk's size of the image, as it holds them,
+    // so that the image written back is a whole wave.
+    void RepairSizes()
+    {
+        const auto Store = [this](qsizetype Offset, int64_t Value) {
+            const uint32_t Size = uint32_t(std::min<int64_t>(Value, UINT32_MAX));
+            std::memcpy(FWave.FImage.data() + Offset, &Size, sizeof(Size));
+        };
+        Store(offsetof(TWaveRIFFHeader, BytesFollowing), FWave.FImage.size() - 8);
+        Store(qsizetype(FWave.FPreDataSize) - 4, FWave.FDataBytes);
     }
 
     TWave& FWave;
@@ -260,6 +338,9 @@ private:
     TFile FFile;
     int64_t FSize = 0;
     bool FTruncatedShown = false;
+    bool FDataFound = false;
+    // The last format chunk was reported already: it gets no second message.
+    bool FFormatReported = false;
     std::set<TId> FWarned;
 };
 
@@ -335,6 +416,11 @@ bool TWave::ReadFromFile(const QString& FileName) { return TWaveReader(*this, Fi
 
 bool TWave::WriteToFile(const QString& FileName) const
 {
+    // A wave read without its data holds only the sizes of the samples.
+    if (FImage.size() < int64_t(FPreDataSize) + FDataBytes) {
+        IOErrorMessage(FileName, QStringLiteral("Wave samples not loaded."));
+        return false;
+    }
     return WriteBufferToFile(FileName, FImage.constData(), int64_t(FPreDataSize) + FDataBytes);
 }
 
@@ -342,12 +428,19 @@ void TWave::Play() const
 {
     static const bool ReportInstalled = (SetAsyncSoundReport(ReportSoundOutput), true);
     (void)ReportInstalled;
-    if (FImage.isEmpty() || FDataBytes == 0 || FFormat.FormatTag != WAVE_FORMAT_PCM) {
+    if (FImage.isEmpty() || FDataBytes == 0 || !Playable()) {
         StopAsync();
         return;
     }
     PlayAsync(FImage, FPreDataSize, qsizetype(FDataBytes),
               {FFormat.Channels, FFormat.SampleRate, FFormat.BitsPerSample, 0, 0});
+}
+
+bool TWave::Playable() const
+{
+    return FFormat.FormatTag == WAVE_FORMAT_PCM && (FFormat.Channels == 1 || FFormat.Channels == 2) &&
+           (FFormat.BitsPerSample == 8 || FFormat.BitsPerSample == 16) && FFormat.SampleRate >= PcmMinSampleRate &&
+           FFormat.SampleRate <= PcmMaxSampleRate;
 }
 
 uint32_t TWave::GetLength() const

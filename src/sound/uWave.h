@@ -77,6 +77,9 @@ public:
     bool WriteToFile(const QString& FileName) const;
     // Plays the image in the background; a sound still playing stops.
     void Play() const;
+    // The format is one the program plays: PCM of 8 or 16 bits, one or two
+    // channels, at a rate the device converts. The reader reports any other.
+    bool Playable() const;
     // Milliseconds.
     uint32_t GetLength() const;
 

@@ -6,6 +6,7 @@
 #include "config/uDIniFile.h"
 #include "files/uFiles.h"
 #include "files/uLog.h"
+#include "messages/uMsg.h"
 #include "platform/uAsyncSound.h"
 
 #include "support/AlsaCapture.h"
@@ -154,6 +155,25 @@ TEST_F(SoundEvents, WithoutASoundCardOneLogEntry)
     MainLogFileName = SavedLogName;
     const QString Log = QString::fromUtf8(LogFolder.Read(QStringLiteral("Tarvin.log")));
     EXPECT_EQ(Log.count(QStringLiteral("Sound output failed: ")), 1) << Log.toStdString();
+}
+
+// Formats the events cannot play are said when the file is read, and are
+// not played as silence.
+TEST_F(SoundEvents, UnplayableWaveIsReportedOnceAndNotPlayed)
+{
+    for (const auto& [Channels, Bits] : {std::pair<uint16_t, uint16_t>{3, 16}, std::pair<uint16_t, uint16_t>{1, 24}}) {
+        TWave Wave(Channels, Bits, 22050);
+        Wave.SetSampleCount(1000);
+        ASSERT_TRUE(Wave.WriteToFile(ClickFile()));
+        SoundList[0].Wave.reset();
+        Capture.Reset();
+        TMessageAnswers Answers;
+        EXPECT_TRUE(PlayEvent(0, 100).empty());
+        EXPECT_TRUE(PlayEvent(0, 100).empty());
+        ASSERT_EQ(Answers.Shown().size(), 1u) << Channels;
+        EXPECT_EQ(ReplaceParam(Answers.Shown()[0].Text, Answers.Shown()[0].Params),
+                  QStringLiteral("Invalid wave format. '%1' channels of '%2' bits.").arg(Channels).arg(Bits));
+    }
 }
 
 TEST_F(SoundEvents, FileLengthsAndPlayingFiles)

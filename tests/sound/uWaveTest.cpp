@@ -8,6 +8,7 @@
 #include "SoundTestSupport.h"
 #include "support/TestSupport.h"
 
+#include <QFile>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -65,6 +66,7 @@ protected:
     }
     QString FileName() const { return Folder.File(QStringLiteral("test.wav")); }
     QStringList ShownTexts() const { return Texts(Answers); }
+    static QStringList ShownTexts(const TMessageAnswers& Answers) { return Texts(Answers); }
 
     TTestFolder Folder;
     TMessageAnswers Answers;
@@ -165,38 +167,61 @@ TEST_F(WaveFile, FileThatDoesNotOpenLeavesTheWave)
     EXPECT_EQ(Wave.Sample(0), 0x81);
 }
 
-// No size field is trusted: each case gets its message, and nothing is read
-// outside the file.
+// No size field is trusted, and a wave that cannot be played says so when it
+// is read: each case gets its message, and nothing is read outside the file.
 TEST_F(WaveFile, HostileHeaders)
 {
     const QByteArray Fmt8 = Fmt(1, 1, 8000, 8);
+    const QByteArray Format16 = Fmt(1, 2, 8000, 16).mid(8);
     struct TCase {
         const char* Name;
         QByteArray Bytes;
         QStringList Messages;
         uint32_t Frames;
         int64_t DataBytes;
+        bool Playable;
     };
     const QString Truncated = QStringLiteral("File truncated.");
+    const auto Channels = [](int Count, int Bits) {
+        return QStringLiteral("Invalid wave format. '%1' channels of '%2' bits.").arg(Count).arg(Bits);
+    };
+    const auto Tag = [](int Tag) { return QStringLiteral("Invalid wave format. Chunk format tag is '%1'.").arg(Tag); };
+    const auto Size = [](uint32_t Size) { return QStringLiteral("Invalid wave format. Chunk size is '%1'.").arg(Size); };
+    const auto Rate = [](uint32_t Rate) { return QStringLiteral("Invalid wave format. Sample rate is '%1' Hz.").arg(Rate); };
     const TCase Cases[] = {
-        {"short file", "RIFF\x04", {Truncated}, 0, 0},
-        {"not RIFF", "RIFX" + Riff(Fmt8).mid(4), {QStringLiteral("File is not wave.")}, 0, 0},
+        {"short file", "RIFF\x04", {Truncated}, 0, 0, false},
+        {"not RIFF", "RIFX" + Riff(Fmt8).mid(4), {QStringLiteral("File is not wave.")}, 0, 0, true},
         {"bytes following", Riff(Fmt8 + Chunk("data", "\x01\x02")) + "??",
-         {QStringLiteral("Wave bytes following repaired.")}, 2, 2},
+         {QStringLiteral("Wave bytes following repaired.")}, 2, 2, true},
         {"data beyond the file", Riff(Fmt8 + Chunk("data", "\x01\x02\x03", 0xFFFFFFF0)),
-         {Truncated}, 4, 4}, // the pad byte is all there is
+         {Truncated}, 4, 4, true}, // the pad byte is all there is
         {"fmt beyond the file", Riff(QByteArray("fmt \x10\0\0\0\x01\0", 10)),
-         {Truncated}, 0, 0},
-        {"zero channels", Riff(Fmt(1, 0, 8000, 8) + Chunk("data", "\x01\x02")),
-         {QStringLiteral("Invalid wave format. '0' channels of '8' bits.")}, 0, 2},
-        {"zero bits", Riff(Fmt(1, 2, 8000, 0) + Chunk("data", "\x01\x02")),
-         {QStringLiteral("Invalid wave format. '2' channels of '0' bits.")}, 0, 2},
+         {Truncated}, 0, 0, false},
+        {"fmt size beyond the file", Riff(Chunk("fmt ", Format16, 0xFFFFFFFF) + Chunk("data", "1234")),
+         {Size(0xFFFFFFFF)}, 1, 4, true},
+        {"fmt size beyond its list", Riff(Chunk("LIST", "INFO" + Chunk("fmt ", Format16, 40)) + Chunk("data", "1234")),
+         {Size(40)}, 1, 4, true},
+        {"fmt shorter than the format", Riff(Chunk("fmt ", Format16.left(8)) + Chunk("data", "1234")),
+         {Size(8)}, 0, 4, false},
+        {"fmt after the data", Riff(Chunk("data", "1234") + Fmt(1, 2, 8000, 16)), {}, 1, 4, true},
+        {"zero channels", Riff(Fmt(1, 0, 8000, 8) + Chunk("data", "\x01\x02")), {Channels(0, 8)}, 0, 2, false},
+        {"65535 channels", Riff(Fmt(1, 65535, 8000, 16) + Chunk("data", "1234")), {Channels(65535, 16)}, 0, 4, false},
+        {"three channels", Riff(Fmt(1, 3, 8000, 16) + Chunk("data", "123456")), {Channels(3, 16)}, 1, 6, false},
+        {"zero bits", Riff(Fmt(1, 2, 8000, 0) + Chunk("data", "\x01\x02")), {Channels(2, 0)}, 0, 2, false},
+        {"12 bits", Riff(Fmt(1, 1, 8000, 12) + Chunk("data", "123")), {Channels(1, 12)}, 2, 3, false},
+        {"24 bits", Riff(Fmt(1, 1, 8000, 24) + Chunk("data", "123456")), {Channels(1, 24)}, 2, 6, false},
+        {"A-law of 16 bits", Riff(Fmt(6, 1, 8000, 16) + Chunk("data", "1234")), {Channels(1, 16)}, 2, 4, false},
+        {"no format", Riff(Chunk("data", "1234")), {Channels(0, 0)}, 0, 4, false},
+        {"rate 0xFFFFFFFF", Riff(Fmt(1, 1, 0xFFFFFFFF, 8) + Chunk("data", "12")), {Rate(0xFFFFFFFF)}, 2, 2, false},
+        {"rate 0", Riff(Fmt(1, 1, 0, 8) + Chunk("data", "12")), {Rate(0)}, 2, 2, false},
         {"fact beyond the data", Riff(Fmt(1, 2, 8000, 16) + Chunk("fact", Le32(0xFFFFFFFF)) + Chunk("data", "12345678")),
-         {}, 2, 8},
-        {"fact after the data", Riff(Fmt8 + Chunk("data", "\x01\x02") + Chunk("fact", Le32(1000))), {}, 2, 2},
-        {"format tag", Riff(Fmt(85, 1, 8000, 8) + Chunk("data", "\x01")),
-         {QStringLiteral("Invalid wave format. Chunk format tag is '85'.")}, 1, 1},
-        {"list beyond its parent", Riff(Chunk("LIST", "INFO" + Chunk("ISFT", "x"), 0x7FFFFFFF)), {}, 0, 0},
+         {}, 2, 8, true},
+        {"fact without data", Riff(Fmt8 + Chunk("fact", Le32(1000))), {}, 0, 0, true},
+        {"fact after the data", Riff(Fmt8 + Chunk("data", "\x01\x02") + Chunk("fact", Le32(1000))), {}, 2, 2, true},
+        {"format tag", Riff(Fmt(85, 1, 8000, 8) + Chunk("data", "\x01")), {Tag(85)}, 1, 1, false},
+        {"Microsoft ADPCM", Riff(Fmt(2, 1, 8000, 4) + Chunk("data", "12")), {Tag(2)}, 4, 2, false},
+        {"IMA ADPCM", Riff(Fmt(17, 2, 8000, 4) + Chunk("data", "12")), {Tag(17)}, 2, 2, false},
+        {"list beyond its parent", Riff(Chunk("LIST", "INFO" + Chunk("ISFT", "x"), 0x7FFFFFFF)), {}, 0, 0, false},
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
@@ -207,9 +232,60 @@ TEST_F(WaveFile, HostileHeaders)
         EXPECT_EQ(Texts(CaseAnswers), Case.Messages);
         EXPECT_EQ(Hostile.SampleCount(), Case.Frames);
         EXPECT_EQ(Hostile.DataBytes(), Case.DataBytes);
+        EXPECT_EQ(Hostile.Playable() && Hostile.SampleCount() > 0, Case.Playable && Case.Frames > 0);
         EXPECT_LE(int64_t(Hostile.PreDataSize()) + Hostile.DataBytes(), Case.Bytes.size());
         EXPECT_EQ(Hostile.Sample(uint32_t(Hostile.DataBytes())), 0);
     }
+}
+
+// "Repaired" is said only of an image in memory, which then holds its own
+// sizes: written back, it is a whole wave.
+TEST_F(WaveFile, RepairedSizesAreTheImagesOwn)
+{
+    QByteArray Long = Riff(Fmt(1, 1, 8000, 8) + Chunk("data", "\x01\x02"));
+    const QByteArray Whole = Long;
+    qToLittleEndian<uint32_t>(1000, Long.data() + 4);
+    const QByteArray Truncated = Riff(Fmt(1, 1, 8000, 8) + Chunk("data", "\x01\x02\x03", 0xFFFFFFF0));
+    QByteArray TruncatedWhole = Truncated;
+    qToLittleEndian<uint32_t>(4, TruncatedWhole.data() + 40);
+
+    const QString Repaired = QStringLiteral("Wave bytes following repaired.");
+    const QString Short = QStringLiteral("File truncated.");
+    struct TCase {
+        QByteArray Bytes, Written;
+        QStringList HeadersOnly, Loaded;
+    };
+    const TCase Cases[] = {{Long, Whole, {}, {Repaired}}, {Truncated, TruncatedWhole, {Short}, {Short}}};
+    for (const TCase& Case : Cases) {
+        {
+            TMessageAnswers Headers;
+            Wave.WithoutData = true;
+            ASSERT_TRUE(Read(Case.Bytes));
+            EXPECT_EQ(ShownTexts(Headers), Case.HeadersOnly);
+        }
+        TMessageAnswers Loaded;
+        Wave.WithoutData = false;
+        ASSERT_TRUE(Read(Case.Bytes));
+        EXPECT_EQ(ShownTexts(Loaded), Case.Loaded);
+        ASSERT_TRUE(Wave.WriteToFile(Folder.File(QStringLiteral("copy.wav"))));
+        EXPECT_EQ(Folder.Read(QStringLiteral("copy.wav")), Case.Written);
+    }
+}
+
+TEST_F(WaveFile, HeadersOnlyAreNotWrittenAsAWave)
+{
+    Wave.WithoutData = true;
+    ASSERT_TRUE(Read(Riff(Fmt(1, 1, 8000, 8) + Chunk("data", QByteArray(16000, 'x')))));
+    EXPECT_FALSE(Wave.WriteToFile(Folder.File(QStringLiteral("copy.wav"))));
+    EXPECT_EQ(ShownTexts(), QStringList(QStringLiteral("Wave samples not loaded.")));
+    EXPECT_FALSE(QFile::exists(Folder.File(QStringLiteral("copy.wav"))));
+}
+
+TEST_F(WaveFile, ChunkIdsAreShownPrintable)
+{
+    ASSERT_TRUE(Read(Riff(Fmt(1, 1, 8000, 8) + Chunk("d\0t\x7F", "x") + Chunk("\xE9\n\tz", "x") + Chunk("data", "\x01"))));
+    EXPECT_EQ(ShownTexts(), (QStringList{QStringLiteral("Unknown chunk id 'd\\x00t\\x7F' in file '%1'!").arg(FileName()),
+                                         QStringLiteral("Unknown chunk id '\\xE9\\x0A\\x09z' in file '%1'!").arg(FileName())}));
 }
 
 TEST(WaveConversion, ConvertChannelsScalesTowardsZero)
