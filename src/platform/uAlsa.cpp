@@ -14,6 +14,7 @@ namespace {
 struct TAlsaLibrary {
     decltype(&snd_pcm_open) Open = nullptr;
     decltype(&snd_pcm_close) Close = nullptr;
+    decltype(&snd_pcm_nonblock) Nonblock = nullptr;
     decltype(&snd_pcm_set_params) SetParams = nullptr;
     decltype(&snd_pcm_hw_params_malloc) HwMalloc = nullptr;
     decltype(&snd_pcm_hw_params_free) HwFree = nullptr;
@@ -57,6 +58,7 @@ TAlsaLibrary LoadLibrary()
     }
     const bool Complete =
         Resolve(Handle, "snd_pcm_open", Lib.Open) && Resolve(Handle, "snd_pcm_close", Lib.Close) &&
+        Resolve(Handle, "snd_pcm_nonblock", Lib.Nonblock) &&
         Resolve(Handle, "snd_pcm_set_params", Lib.SetParams) &&
         Resolve(Handle, "snd_pcm_hw_params_malloc", Lib.HwMalloc) &&
         Resolve(Handle, "snd_pcm_hw_params_free", Lib.HwFree) && Resolve(Handle, "snd_pcm_hw_params_any", Lib.HwAny) &&
@@ -143,9 +145,18 @@ int TAlsaPcm::Open(bool Capture, const TPcmFormat& Format)
         return -EINVAL;
     const TAlsaLibrary& Lib = Alsa();
     snd_pcm_t* Handle = nullptr;
-    int Error = Lib.Open(&Handle, "default", Capture ? SND_PCM_STREAM_CAPTURE : SND_PCM_STREAM_PLAYBACK, 0);
+    // A sound card that another program holds makes a blocking open wait
+    // until it is free: this one fails with "busy" at once. Reads and writes
+    // block as before.
+    int Error = Lib.Open(&Handle, "default", Capture ? SND_PCM_STREAM_CAPTURE : SND_PCM_STREAM_PLAYBACK,
+                         SND_PCM_NONBLOCK);
     if (Error < 0)
         return Error;
+    Error = Lib.Nonblock(Handle, 0);
+    if (Error < 0) {
+        Lib.Close(Handle);
+        return Error;
+    }
     if (Format.PeriodFrames > 0 && Format.Periods > 0)
         Error = SetHardwareParams(Lib, Handle, Format, Sample);
     else

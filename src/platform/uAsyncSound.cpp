@@ -1,6 +1,7 @@
 #include "platform/uAsyncSound.h"
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -14,128 +15,154 @@ struct TRequest {
     uint64_t Generation = 0;
 };
 
+// What the player thread shares with its callers. The thread holds a
+// reference of its own: a thread that does not end in time (a device call
+// that never returns) is left behind with it.
+struct TPlayerState {
+    std::mutex Lock;
+    std::condition_variable Changed;
+    std::optional<TRequest> Pending;
+    uint64_t Generation = 0;
+    bool Busy = false;
+    bool Quit = false;
+    bool Ended = false;
+    TAsyncSoundReport Report;
+};
+
+bool Stopped(TPlayerState& State, const TRequest& Request)
+{
+    std::lock_guard Lock(State.Lock);
+    return Request.Generation != State.Generation;
+}
+
+// The failure, or nothing when the device opened.
+QString PlayRequest(TPlayerState& State, const TRequest& Request)
+{
+    if (!AlsaLoaded())
+        return AlsaLoadError();
+    TAlsaPcm Pcm;
+    const int Error = Pcm.Open(false, Request.Format);
+    if (Error < 0)
+        return AlsaErrorText(Error);
+    const qsizetype FrameBytes = qsizetype(Request.Format.Channels) * (Request.Format.BitsPerSample / 8);
+    // Small steps, so that a new sound cuts this one off at once.
+    const qsizetype StepFrames = std::max<qsizetype>(1, Request.Format.SampleRate / 50);
+    const char* Data = Request.Image.constData() + Request.Offset;
+    qsizetype FramesLeft = Request.Bytes / FrameBytes;
+    while (FramesLeft > 0) {
+        if (Stopped(State, Request)) {
+            Pcm.Drop();
+            return {};
+        }
+        long Done = Pcm.WriteFrames(Data, (unsigned long)std::min(StepFrames, FramesLeft));
+        if (Done < 0) {
+            const int Recovered = Pcm.Recover(int(Done));
+            if (Recovered < 0) {
+                Pcm.Drop();
+                return AlsaErrorText(Recovered);
+            }
+            continue;
+        }
+        Data += Done * FrameBytes;
+        FramesLeft -= Done;
+    }
+    Pcm.Drain();
+    return {};
+}
+
+void Run(const std::shared_ptr<TPlayerState> State)
+{
+    std::unique_lock Lock(State->Lock);
+    for (;;) {
+        State->Changed.wait(Lock, [&] { return State->Quit || State->Pending; });
+        if (State->Quit) {
+            State->Ended = true;
+            State->Changed.notify_all();
+            return;
+        }
+        const TRequest Request = std::move(*State->Pending);
+        State->Pending.reset();
+        State->Busy = true;
+        Lock.unlock();
+        const QString Failure = PlayRequest(*State, Request);
+        Lock.lock();
+        const TAsyncSoundReport Report = State->Report;
+        Lock.unlock();
+        if (Report)
+            Report(Failure);
+        Lock.lock();
+        State->Busy = false;
+        State->Changed.notify_all();
+    }
+}
+
 class TAsyncPlayer {
 public:
-    ~TAsyncPlayer() { Shutdown(); }
+    ~TAsyncPlayer() { Shutdown(AsyncShutdownPatience); }
 
     void Play(TRequest Request)
     {
-        std::lock_guard Lock(FLock);
-        Request.Generation = ++FGeneration;
-        FPending = std::move(Request);
+        std::lock_guard Lock(FState->Lock);
+        Request.Generation = ++FState->Generation;
+        FState->Pending = std::move(Request);
         if (!FThread.joinable())
-            FThread = std::thread([this] { Run(); });
-        FChanged.notify_all();
+            FThread = std::thread(Run, FState);
+        FState->Changed.notify_all();
     }
 
     void Stop()
     {
-        std::lock_guard Lock(FLock);
-        ++FGeneration;
-        FPending.reset();
+        std::lock_guard Lock(FState->Lock);
+        ++FState->Generation;
+        FState->Pending.reset();
     }
 
-    void Shutdown()
+    bool Shutdown(std::chrono::milliseconds Patience)
     {
+        if (!FThread.joinable())
+            return true;
+        bool Ended;
+        TAsyncSoundReport Report;
         {
-            std::lock_guard Lock(FLock);
-            ++FGeneration;
-            FPending.reset();
-            FQuit = true;
-            FChanged.notify_all();
+            std::unique_lock Lock(FState->Lock);
+            ++FState->Generation;
+            FState->Pending.reset();
+            FState->Quit = true;
+            FState->Changed.notify_all();
+            Ended = FState->Changed.wait_for(Lock, Patience, [this] { return FState->Ended; });
+            Report = FState->Report;
         }
-        if (FThread.joinable())
+        if (Ended)
             FThread.join();
-        std::lock_guard Lock(FLock);
-        FThread = std::thread();
-        FQuit = false;
+        else
+            FThread.detach();
+        // A later sound starts a thread of its own.
+        FState = std::make_shared<TPlayerState>();
+        FState->Report = std::move(Report);
+        return Ended;
     }
 
     void WaitIdle()
     {
-        std::unique_lock Lock(FLock);
-        FChanged.wait(Lock, [this] { return !FBusy && !FPending; });
+        std::unique_lock Lock(FState->Lock);
+        FState->Changed.wait(Lock, [this] { return !FState->Busy && !FState->Pending; });
+    }
+
+    bool Playing()
+    {
+        std::lock_guard Lock(FState->Lock);
+        return FState->Busy;
     }
 
     void SetReport(TAsyncSoundReport Report)
     {
-        std::lock_guard Lock(FLock);
-        FReport = std::move(Report);
+        std::lock_guard Lock(FState->Lock);
+        FState->Report = std::move(Report);
     }
 
 private:
-    void Run()
-    {
-        std::unique_lock Lock(FLock);
-        for (;;) {
-            FChanged.wait(Lock, [this] { return FQuit || FPending; });
-            if (FQuit)
-                return;
-            const TRequest Request = std::move(*FPending);
-            FPending.reset();
-            FBusy = true;
-            Lock.unlock();
-            const QString Failure = PlayRequest(Request);
-            Lock.lock();
-            const TAsyncSoundReport Report = FReport;
-            Lock.unlock();
-            if (Report)
-                Report(Failure);
-            Lock.lock();
-            FBusy = false;
-            FChanged.notify_all();
-        }
-    }
-
-    bool Stopped(const TRequest& Request)
-    {
-        std::lock_guard Lock(FLock);
-        return Request.Generation != FGeneration;
-    }
-
-    // The failure, or nothing when the device opened.
-    QString PlayRequest(const TRequest& Request)
-    {
-        if (!AlsaLoaded())
-            return AlsaLoadError();
-        TAlsaPcm Pcm;
-        const int Error = Pcm.Open(false, Request.Format);
-        if (Error < 0)
-            return AlsaErrorText(Error);
-        const qsizetype FrameBytes = qsizetype(Request.Format.Channels) * (Request.Format.BitsPerSample / 8);
-        // Small steps, so that a new sound cuts this one off at once.
-        const qsizetype StepFrames = std::max<qsizetype>(1, Request.Format.SampleRate / 50);
-        const char* Data = Request.Image.constData() + Request.Offset;
-        qsizetype FramesLeft = Request.Bytes / FrameBytes;
-        while (FramesLeft > 0) {
-            if (Stopped(Request)) {
-                Pcm.Drop();
-                return {};
-            }
-            long Done = Pcm.WriteFrames(Data, (unsigned long)std::min(StepFrames, FramesLeft));
-            if (Done < 0) {
-                const int Recovered = Pcm.Recover(int(Done));
-                if (Recovered < 0) {
-                    Pcm.Drop();
-                    return AlsaErrorText(Recovered);
-                }
-                continue;
-            }
-            Data += Done * FrameBytes;
-            FramesLeft -= Done;
-        }
-        Pcm.Drain();
-        return {};
-    }
-
-    std::mutex FLock;
-    std::condition_variable FChanged;
+    std::shared_ptr<TPlayerState> FState = std::make_shared<TPlayerState>();
     std::thread FThread;
-    std::optional<TRequest> FPending;
-    uint64_t FGeneration = 0;
-    bool FBusy = false;
-    bool FQuit = false;
-    TAsyncSoundReport FReport;
 };
 
 TAsyncPlayer& Player()
@@ -156,8 +183,10 @@ void PlayAsync(const QByteArray& Image, qsizetype Offset, qsizetype Bytes, const
 
 void StopAsync() { Player().Stop(); }
 
-void ShutdownAsync() { Player().Shutdown(); }
+bool ShutdownAsync(std::chrono::milliseconds Patience) { return Player().Shutdown(Patience); }
 
 void WaitAsyncIdle() { Player().WaitIdle(); }
+
+bool AsyncPlaying() { return Player().Playing(); }
 
 void SetAsyncSoundReport(TAsyncSoundReport Report) { Player().SetReport(std::move(Report)); }

@@ -5,6 +5,10 @@
 #include <canberra.h>
 #include <dlfcn.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 namespace {
 struct TSoundEvent {
     const char* Name;
@@ -86,24 +90,67 @@ ca_context* SoundContext()
     return Context;
 }
 
-bool Play(ca_context* Context, const char* ThemeId)
+bool PlayTheme(ca_context* Context, const char* ThemeId)
 {
     return Canberra().Play(Context, 0, CA_PROP_EVENT_ID, ThemeId, nullptr) == CA_SUCCESS;
+}
+
+// The theme's player opens the sound output on the thread that asks it to
+// play, and a device whose open blocks would hold that thread: the window's
+// thread never asks. The sounds play from a thread of their own, which the
+// end of the run does not wait for; while it is held, only the newest sound
+// waits.
+class TSystemSoundThread {
+public:
+    void Play(const TSoundEvent& Event)
+    {
+        std::lock_guard Lock(FLock);
+        FPending = &Event;
+        if (!FStarted)
+            std::thread([this] { Run(); }).detach();
+        FStarted = true;
+        FChanged.notify_all();
+    }
+
+private:
+    void Run()
+    {
+        std::unique_lock Lock(FLock);
+        for (;;) {
+            FChanged.wait(Lock, [this] { return FPending != nullptr; });
+            const TSoundEvent& Event = *FPending;
+            FPending = nullptr;
+            Lock.unlock();
+            // Without a sound card the theme's player opens the sound output
+            // and fails at every sound; loading our sound library first keeps
+            // it from reporting that on standard error each time.
+            AlsaLoaded();
+            ca_context* Context = SoundContext();
+            if (Context && !PlayTheme(Context, Event.ThemeId) && Event.FallbackId)
+                PlayTheme(Context, Event.FallbackId);
+            Lock.lock();
+        }
+    }
+
+    std::mutex FLock;
+    std::condition_variable FChanged;
+    const TSoundEvent* FPending = nullptr;
+    bool FStarted = false;
+};
+
+// Never freed: its thread may still be held when the run ends.
+TSystemSoundThread& SystemSoundThread()
+{
+    static auto* Thread = new TSystemSoundThread;
+    return *Thread;
 }
 } // namespace
 
 void PlaySystemSound(const QString& EventName)
 {
-    for (const TSoundEvent& Event : SoundEvents) {
-        if (EventName != QLatin1String(Event.Name))
-            continue;
-        // Without a sound card the theme's player opens the sound output and
-        // fails at every sound; loading our sound library first keeps it from
-        // reporting that on standard error each time.
-        AlsaLoaded();
-        ca_context* Context = SoundContext();
-        if (Context && !Play(Context, Event.ThemeId) && Event.FallbackId)
-            Play(Context, Event.FallbackId);
-        return;
-    }
+    for (const TSoundEvent& Event : SoundEvents)
+        if (EventName == QLatin1String(Event.Name)) {
+            SystemSoundThread().Play(Event);
+            return;
+        }
 }

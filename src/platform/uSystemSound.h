@@ -5,6 +5,6 @@
 
 // Plays the desktop sound theme's sound for a system event by its old name
 // (".Default", "SystemQuestion", "SystemExclamation", "SystemHand",
-// "SystemAsterisk", "Close", "Maximize", ...); does nothing when the event,
-// the sound library or the sound output is missing.
+// "SystemAsterisk", "Close", "Maximize", ...) and returns at once; does
+// nothing when the event, the sound library or the sound output is missing.
 void PlaySystemSound(const QString& EventName);

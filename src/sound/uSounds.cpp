@@ -123,7 +123,9 @@ void FreeSounds()
     if (WindowHooks.Close)
         WindowHooks.Close();
     StopSound();
-    ShutdownAsync();
+    if (!ShutdownAsync())
+        MainLogAdd(QStringLiteral("Sound output failed: the device does not answer; the program does not wait for it."),
+                   mlWarning);
     if (Registered && MainIni)
         MainIni->UnregisterRW(BoundOptions());
     Registered = false;

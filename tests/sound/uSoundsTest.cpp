@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <memory>
 
 namespace {
@@ -53,7 +55,22 @@ protected:
         return Capture.PlayedSamples();
     }
 
+    // The main log, in a folder of the test's own until StopLog gives its text.
+    void StartLog()
+    {
+        SavedLogName = MainLogFileName;
+        MainLogFileName = Folder.File(QStringLiteral("Tarvin.log"));
+        CreateMainLog(QStringLiteral("Tarvin"), QStringLiteral("1.0"));
+    }
+    QString StopLog()
+    {
+        FreeMainLog();
+        MainLogFileName = SavedLogName;
+        return QString::fromUtf8(Folder.Read(QStringLiteral("Tarvin.log")));
+    }
+
     TTestFolder Folder;
+    QString SavedLogName;
     const TAlsaCapture& Capture = TAlsaCapture::Instance();
 };
 
@@ -143,17 +160,12 @@ TEST_F(SoundEvents, FirstPlayReadsTheSettingsAndChangesAreWrittenBack)
 
 TEST_F(SoundEvents, WithoutASoundCardOneLogEntry)
 {
-    TTestFolder LogFolder;
-    const QString SavedLogName = MainLogFileName;
-    MainLogFileName = LogFolder.File(QStringLiteral("Tarvin.log"));
-    CreateMainLog(QStringLiteral("Tarvin"), QStringLiteral("1.0"));
+    StartLog();
     Capture.SetMissingDevice(true);
     for (int i = 0; i < 3; ++i)
         PlayEvent(i, 2);
     Capture.SetMissingDevice(false);
-    FreeMainLog();
-    MainLogFileName = SavedLogName;
-    const QString Log = QString::fromUtf8(LogFolder.Read(QStringLiteral("Tarvin.log")));
+    const QString Log = StopLog();
     EXPECT_EQ(Log.count(QStringLiteral("Sound output failed: ")), 1) << Log.toStdString();
 }
 
@@ -185,6 +197,41 @@ TEST_F(SoundEvents, FileLengthsAndPlayingFiles)
     PlaySoundFile(ClickFile());
     WaitAsyncIdle();
     EXPECT_EQ(Capture.PlayedSamples(), Click);
+}
+
+// Runs Call on a thread of its own while the device blocks; true when it
+// ended before the device was let go (the deadline only keeps a failing
+// test from hanging).
+bool EndsWhileTheDeviceBlocks(const TAlsaCapture& Capture, const std::function<void()>& Call)
+{
+    auto Called = std::async(std::launch::async, Call);
+    const bool Ended = Called.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    Capture.SetBlockingDevice(false);
+    Called.wait();
+    return Ended;
+}
+
+// A device whose open does not return (a sound card another program holds, a
+// plugin that waits) holds neither the window's thread nor the end of the
+// run, which logs it once.
+TEST_F(SoundEvents, ADeviceWhoseOpenBlocksHoldsNoCallerAndNotTheEnd)
+{
+    StartLog();
+    Capture.SetBlockingDevice(true);
+    EXPECT_TRUE(EndsWhileTheDeviceBlocks(Capture, [] { PreviewSound(QString()); })) << "the system sound";
+
+    Capture.SetBlockingDevice(true);
+    PlaySoundEvent(0, 0, 100);
+    ASSERT_TRUE(RunUntil(AsyncPlaying));
+    EXPECT_TRUE(EndsWhileTheDeviceBlocks(Capture, FreeSounds)) << "the end of the run";
+
+    const QString Log = StopLog();
+    EXPECT_EQ(Log.count(QStringLiteral("Sound output failed: the device does not answer")), 1) << Log.toStdString();
+
+    // The next sound has a player of its own.
+    AddSounds({QStringLiteral("Click")}, 0);
+    SoundList[0].FileName = ClickFile();
+    EXPECT_EQ(PlayEvent(1000, 1000), Scaled(0, 65536));
 }
 
 // The default beep comes from the desktop's sound theme, through its player

@@ -4,6 +4,11 @@
 #include <QSaveFile>
 
 #include <cstring>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 TAlsaCapture& TAlsaCapture::Instance()
 {
@@ -33,6 +38,26 @@ void TAlsaCapture::SetMissingDevice(bool Missing) const
 {
     WriteConfig(Missing ? QByteArray("{ type hw card 31 }")
                         : "{ type file slave.pcm { type null } file \"" + FOutput.toLocal8Bit() + "\" format \"raw\" }");
+}
+
+void TAlsaCapture::SetBlockingDevice(bool Blocking) const
+{
+    if (Blocking) {
+        FPipe = FDir.filePath(QStringLiteral("blocking-%1.raw").arg(++FPipes));
+        mkfifo(FPipe.toLocal8Bit().constData(), 0600);
+        WriteConfig("{ type file slave.pcm { type null } file \"" + FPipe.toLocal8Bit() + "\" format \"raw\" }");
+        return;
+    }
+    SetMissingDevice(false);
+    // Opened for reading and writing, the pipe never sees its end: whoever
+    // opens it later does not block either.
+    const int Pipe = open(FPipe.toLocal8Bit().constData(), O_RDWR);
+    if (Pipe >= 0)
+        std::thread([Pipe] {
+            char Buffer[4096];
+            while (read(Pipe, Buffer, sizeof(Buffer)) > 0) {
+            }
+        }).detach();
 }
 
 void TAlsaCapture::Reset() const { QFile::remove(FOutput); }

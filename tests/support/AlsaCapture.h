@@ -22,6 +22,10 @@ public:
     std::vector<int16_t> PlayedSamples() const;
     // The default device stops opening ("no sound card") or opens again.
     void SetMissingDevice(bool Missing) const;
+    // The default device's open blocks (its output is a pipe nobody reads,
+    // as a device another program holds), or opens again; every open held
+    // then goes on into a pipe that is read to its end.
+    void SetBlockingDevice(bool Blocking) const;
 
 private:
     TAlsaCapture();
@@ -30,4 +34,8 @@ private:
     QTemporaryDir FDir;
     QString FConfig;
     QString FOutput;
+    // A fresh pipe for each blocking device: a released one always has a
+    // reader.
+    mutable QString FPipe;
+    mutable int FPipes = 0;
 };
