@@ -530,7 +530,18 @@ int64_t TDIniFile::ReadNum(const QString& Section, const QString& Ident, int64_t
 
 long double TDIniFile::ReadNum(const QString& Section, const QString& Ident, long double Default)
 {
-    return TextToReal(ReadString(Section, Ident, QString()), ifIO, nullptr, -1.1e4932L, Default, 1.1e4932L);
+    try {
+        return TextToReal(ReadString(Section, Ident, QString()), ifIO, nullptr, -1.1e4932L, Default, 1.1e4932L);
+    } catch (const EConvertError&) {
+        WarnUnreadable(Section, Ident, RealToText(Default, ofIO));
+        return Default;
+    }
+}
+
+void TDIniFile::WarnUnreadable(const QString& Section, const QString& Ident, const QString& Default)
+{
+    Warning(QStringLiteral("Value %1 of key %2 in section %3 cannot be read, the default %4 is used."),
+            {ReadString(Section, Ident, QString()), Ident, Section, Default});
 }
 
 void TDIniFile::WriteNum(const QString& Section, const QString& Ident, int32_t Value)

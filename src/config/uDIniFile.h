@@ -108,7 +108,11 @@ public:
     void WriteBool(const QString& Section, const QString& Ident, bool Value);
     int32_t ReadNum(const QString& Section, const QString& Ident, int32_t Default);
     int64_t ReadNum(const QString& Section, const QString& Ident, int64_t Default);
+    // A text that is no number gives Default and WarnUnreadable: a value
+    // edited by hand costs only itself.
     long double ReadNum(const QString& Section, const QString& Ident, long double Default);
+    // Tells that the stored text of Ident cannot be read and Default is used.
+    void WarnUnreadable(const QString& Section, const QString& Ident, const QString& Default);
     void WriteNum(const QString& Section, const QString& Ident, int32_t Value);
     void WriteNum(const QString& Section, const QString& Ident, int64_t Value);
     void WriteNum(const QString& Section, const QString& Ident, long double Value);

@@ -91,52 +91,67 @@ void SetDefaults(std::span<const TOption> Options, TParams Params)
         SetDefault(Options[i], Params[i]);
 }
 
+namespace {
+
+void RWOptionValue(const TOption& Option, TParam& Param, bool Save, const QString& Section, TDIniFile& IniFile)
+{
+    switch (Option.Typ) {
+    case vsFloat:
+        if (!Save)
+            Param.Float = Option.Default;
+        IniFile.RWNum(Section, Option.Name, Param.Float, Save);
+        break;
+    case vsCombo:
+        if (Save)
+            IniFile.WriteString(Section, Option.Name, OptionToStr(Option, Param, false));
+        else
+            StrToParam(Option, IniFile.ReadString(Section, Option.Name, QString()), Param);
+        break;
+    case vsButton:
+        break;
+    case vsString:
+    case vsFilename:
+    case vsDirectory:
+        if (!Save)
+            Param.Str = Option.DefaultStr;
+        IniFile.RWString(Section, Option.Name, Param.Str, Save);
+        break;
+    case vsStrings:
+        if (!Save)
+            Param.Str = Option.DefaultStr;
+        IniFile.RWMultilineString(Section, Option.Name, Param.Str, Save);
+        break;
+    case vsCheck:
+    case vsSpin:
+    case vsTime:
+    case vsColor:
+        if (!Save)
+            Param.Num = Option.Default;
+        IniFile.RWNum(Section, Option.Name, Param.Num, Save);
+        if (!Save)
+            Param.Num = Option.Typ == vsCheck ? Param.Num & 1
+                                              : std::clamp(Param.Num, Option.Minimum,
+                                                           std::max(Option.Minimum, Option.Maximum));
+        break;
+    default:
+        throw Exception(QStringLiteral("Invalid option visual style."));
+    }
+}
+
+} // namespace
+
 void RWOptionValues(std::span<const TOption> Options, TParams Params, bool Save, const QString& Section,
                     TDIniFile& IniFile)
 {
     for (size_t i = 0; i < Options.size(); ++i) {
-        const TOption& Option = Options[i];
-        TParam& Param = Params[i];
-        switch (Option.Typ) {
-        case vsFloat:
-            if (!Save)
-                Param.Float = Option.Default;
-            IniFile.RWNum(Section, Option.Name, Param.Float, Save);
-            break;
-        case vsCombo:
-            if (Save)
-                IniFile.WriteString(Section, Option.Name, OptionToStr(Option, Param, false));
-            else
-                StrToParam(Option, IniFile.ReadString(Section, Option.Name, QString()), Param);
-            break;
-        case vsButton:
-            break;
-        case vsString:
-        case vsFilename:
-        case vsDirectory:
-            if (!Save)
-                Param.Str = Option.DefaultStr;
-            IniFile.RWString(Section, Option.Name, Param.Str, Save);
-            break;
-        case vsStrings:
-            if (!Save)
-                Param.Str = Option.DefaultStr;
-            IniFile.RWMultilineString(Section, Option.Name, Param.Str, Save);
-            break;
-        case vsCheck:
-        case vsSpin:
-        case vsTime:
-        case vsColor:
-            if (!Save)
-                Param.Num = Option.Default;
-            IniFile.RWNum(Section, Option.Name, Param.Num, Save);
-            if (!Save)
-                Param.Num = Option.Typ == vsCheck ? Param.Num & 1
-                                                  : std::clamp(Param.Num, Option.Minimum,
-                                                               std::max(Option.Minimum, Option.Maximum));
-            break;
-        default:
-            throw Exception(QStringLiteral("Invalid option visual style."));
+        try {
+            RWOptionValue(Options[i], Params[i], Save, Section, IniFile);
+        } catch (const EConvertError&) {
+            // A combo text edited by hand that does not read costs only
+            // itself: the next save would otherwise write defaults over the
+            // options after it.
+            SetDefault(Options[i], Params[i]);
+            IniFile.WarnUnreadable(Section, Options[i].Name, OptionToStr(Options[i], Params[i], false));
         }
     }
 }

@@ -220,7 +220,7 @@ TEST_F(IniFile, BooleansReadAsIntegers)
     EXPECT_TRUE(Model.ReadBool(QStringLiteral("S"), QStringLiteral("missing"), true));
 }
 
-TEST_F(IniFile, RealsRoundTripAndBadTextRaises)
+TEST_F(IniFile, RealsRoundTripAndBadTextGivesTheDefault)
 {
     const long double Values[] = {1234.5L, 0.1L, 1000, -0.0625L, 3.25e-5L};
     for (const long double Value : Values) {
@@ -245,7 +245,12 @@ TEST_F(IniFile, RealsRoundTripAndBadTextRaises)
     EXPECT_EQ(Ini().ReadNum(QStringLiteral("R"), QStringLiteral("grouped"), 0.0L), 1234.5L);
     EXPECT_EQ(Ini().ReadNum(QStringLiteral("R"), QStringLiteral("empty"), 7.5L), 7.5L);
     EXPECT_EQ(Ini().ReadNum(QStringLiteral("R"), QStringLiteral("missing"), 7.5L), 7.5L);
-    EXPECT_THROW(Ini().ReadNum(QStringLiteral("R"), QStringLiteral("bad"), 7.5L), EConvertError);
+    // A hand-edited number that does not read gives the default and says where.
+    TMessageAnswers Answers;
+    EXPECT_EQ(Ini().ReadNum(QStringLiteral("R"), QStringLiteral("bad"), 7.5L), 7.5L);
+    ASSERT_EQ(Answers.Shown().size(), 1u);
+    EXPECT_EQ(Answers.Shown()[0].Level, mlWarning);
+    EXPECT_EQ(Answers.Shown()[0].Params, QStringList({"abc", "bad", "R", "7.5"}));
 }
 
 TEST_F(IniFile, DatesAndTimesUseTheMachineForms)

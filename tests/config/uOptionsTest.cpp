@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 
 // Names for InitOptionNames.
 namespace TNamedOptions {
@@ -133,7 +134,35 @@ TEST_F(OptionModel, StoredComboTextIsAChoiceOrANumber)
 {
     Read(QStringLiteral("[Sample]\nSize=1\n"));
     EXPECT_EQ(Params[saSize].Num, 1) << "a text that is no choice is read as a number";
-    EXPECT_THROW(Read(QStringLiteral("[Sample]\nSize=Huge\n")), EConvertError);
+}
+
+// A hand-edited value that does not read costs only itself: it gets its
+// default and a warning, every other option its stored value, which the next
+// save keeps.
+TEST_F(OptionModel, AnUnreadableValueGetsItsDefaultAndAWarning)
+{
+    TMessageAnswers Answers;
+    Params[saSize].Num = 1;
+    Params[saRatio].Float = 5;
+    Read(QStringLiteral("[Sample]\nChecked=0\nDays=30\nSize=Huge\nRatio=lots\nTitle=kept\nNotes=a\\nb\n"
+                        "Delay=900\nTint=255\n"));
+    EXPECT_EQ(Params[saSize].Num, 0);
+    EXPECT_EQ(Params[saRatio].Float, 2.0);
+    EXPECT_EQ(Params[saChecked].Num, 0);
+    EXPECT_EQ(Params[saDays].Num, 30);
+    EXPECT_EQ(Params[saTitle].Str, "kept");
+    EXPECT_EQ(Params[saNotes].Str, "a\nb");
+    EXPECT_EQ(Params[saDelay].Num, 900);
+    EXPECT_EQ(Params[saTint].Num, 255);
+    ASSERT_EQ(Answers.Shown().size(), 2u);
+    for (const auto& [Shown, Key, Value, Default] :
+         {std::tuple(Answers.Shown()[0], "Size", "Huge", "Small"), std::tuple(Answers.Shown()[1], "Ratio", "lots", "2")}) {
+        EXPECT_EQ(Shown.Level, mlWarning);
+        EXPECT_EQ(Shown.Params, QStringList({Value, Key, QStringLiteral("Sample"), Default}));
+    }
+    const QString Text = Written();
+    for (const char* Line : {"Days=30", "Title=kept", "Delay=900", "Tint=255", "Size=Small", "Ratio=2"})
+        EXPECT_TRUE(Text.split(QStringLiteral("\r\n")).contains(QLatin1String(Line))) << Line << " in " << Text.toStdString();
 }
 
 TEST_F(OptionModel, UnknownKindStopsAtThatOption)
