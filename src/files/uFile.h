@@ -100,12 +100,15 @@ public:
     bool Lock(int64_t From, int64_t Count);
     bool UnLock(int64_t From, int64_t Count);
 
+    // A new name in the temporary folder for a copy of FileName, in the form
+    // that RemoveStaleProtectedCopies knows.
+    static QString ProtectedCopyName(const QString& FileName);
+
 private:
     bool ErrorRetry(int Error) const;
     bool Protected() const;
     bool OpenHandle(uint32_t Flags);
     void InitBuffer();
-    static QString ProtectedCopyName(const QString& FileName);
     void AllocBuffer();
     bool SaveBuffer();
     bool LoadWindow();

@@ -467,6 +467,23 @@ bool WriteBufferToFile(const QString& FileName, const void* Buffer, int64_t Coun
     return File.Close(true, false);
 }
 
+int WriteBufferQuietly(const QString& FileName, QByteArrayView Content)
+{
+    const QString Copy = TFile::ProtectedCopyName(FileName);
+    THandle Handle;
+    int Error = HandleOpen(Copy, TAccess::Write, true, Handle);
+    if (Error != 0)
+        return Error;
+    size_t Done;
+    Error = HandleWrite(Handle, Content.data(), size_t(Content.size()), 0, Done);
+    if (const int Closed = HandleClose(Handle); Error == 0)
+        Error = Closed;
+    if (Error == 0)
+        Error = PathCopy(Copy, ExpandPath(FileName), false);
+    PathDelete(Copy);
+    return Error;
+}
+
 QString RealFileName(const QString& FileName)
 {
     if (!PathIsFile(FileName))

@@ -6,6 +6,7 @@
 #include "messages/uTypes.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -66,6 +67,10 @@ bool WriteStringToFile(const QString& FileName, const QString& Text, bool Append
 bool SameFileContent(const QString& FileName, const QByteArray& Bytes);
 bool ReadBufferFromFile(const QString& FileName, QByteArray& Buffer, int64_t& Count);
 bool WriteBufferToFile(const QString& FileName, const void* Buffer, int64_t Count);
+// Replaces FileName by Content through a copy in the temporary folder, as a
+// protected rewrite does, but reports nothing and keeps no copy: the errno
+// value of the step that failed, 0 on success.
+int WriteBufferQuietly(const QString& FileName, QByteArrayView Content);
 
 QString RealFileName(const QString& FileName);
 bool SameFileName(const QString& FileName1, const QString& FileName2);

@@ -1,7 +1,7 @@
 #pragma once
 // The system calls through which files are written, in one table that tests
 // can swap to make a call fail (a full disk on the Nth write, a folder where
-// no new file can be made). The program never changes it.
+// no new file can be made or none deleted). The program never changes it.
 
 #include <sys/types.h>
 
@@ -13,6 +13,7 @@ struct TFileCalls {
     int (*FSync)(int Handle);
     int (*Rename)(const char* Source, const char* Target);
     int (*MkOsTemp)(char* Template, int Flags);
+    int (*Unlink)(const char* Name);
 };
 
 // The calls every file operation uses.

@@ -195,7 +195,7 @@ bool PathIsFolder(const QString& Name)
 
 int PathMakeFolder(const QString& Name) { return mkdir(Encoded(Name).constData(), 0777) == 0 ? 0 : LastError(); }
 
-int PathDelete(const QString& Name) { return unlink(Encoded(Name).constData()) == 0 ? 0 : LastError(); }
+int PathDelete(const QString& Name) { return FileCalls.Unlink(Encoded(Name).constData()) == 0 ? 0 : LastError(); }
 
 int PathCopy(const QString& Source, const QString& Target, bool FailIfExists)
 {

@@ -1,6 +1,8 @@
 #include "shell/uStartup.h"
 
 #include "files/uFiles.h"
+#include "files/uLog.h"
+#include "messages/uMsg.h"
 #include "platform/uPosixPath.h"
 #include "shell/uProjectInfo.h"
 
@@ -70,14 +72,28 @@ QByteArray DesktopEntry(const QString& Parameters)
     return Text.toUtf8();
 }
 
+// A desktop file that cannot be written or deleted is no error to show: the
+// option shows the true state at the next start. The log keeps why.
+bool Logged(int Error, const QString& Failed, const QString& FileName)
+{
+    if (Error != 0)
+        MainLogAdd(Failed + QStringLiteral(" \"") + FileName + QStringLiteral("\": ") + ErrorCodeToStr(Error), mlWarning);
+    return Error == 0;
+}
+
 bool WriteEntry(const QString& FileName, const QByteArray& Content, bool Executable)
 {
     if (!FolderCreatePath(QFileInfo(FileName).path() + u'/')
-        || !WriteBufferToFile(FileName, Content.constData(), Content.size()))
+        || !Logged(WriteBufferQuietly(FileName, Content), QStringLiteral("Cannot write"), FileName))
         return false;
     // File managers start only launchers that are executable.
     return !Executable
         || QFile::setPermissions(FileName, QFile::permissions(FileName) | QFile::ExeOwner | QFile::ExeUser);
+}
+
+bool DeleteQuietly(const QString& FileName)
+{
+    return Logged(PathDelete(FileName), QStringLiteral("Cannot delete"), FileName);
 }
 
 // A link to the executable, so the program still finds its data beside it.
@@ -85,9 +101,13 @@ bool WriteCommandLink(const QString& FileName)
 {
     if (!FolderCreatePath(QFileInfo(FileName).path() + u'/'))
         return false;
-    if (QFileInfo(FileName).isSymLink() && !FileDelete(FileName))
+    if (QFileInfo(FileName).isSymLink() && !DeleteQuietly(FileName))
         return false;
-    return QFile::link(ExeFileName, FileName);
+    QFile Link(ExeFileName);
+    if (Link.link(FileName))
+        return true;
+    MainLogAdd(QStringLiteral("Cannot link \"") + FileName + QStringLiteral("\": ") + Link.errorString(), mlWarning);
+    return false;
 }
 
 // A link to a program that is gone counts as absent but is still removed.
@@ -95,7 +115,7 @@ bool Delete(const QString& FileName)
 {
     if (!FileExistsEx(FileName) && !QFileInfo(FileName).isSymLink())
         return true;
-    return FileDelete(FileName);
+    return DeleteQuietly(FileName);
 }
 
 } // namespace

@@ -20,6 +20,7 @@ public:
         FileCalls.PWrite = CountedWrite;
         FileCalls.MkOsTemp = RefusingMkOsTemp;
         FileCalls.FTruncate = Truncate;
+        FileCalls.Unlink = RefusingUnlink;
     }
     ~TFailingFileCalls() { FileCalls = SystemFileCalls; }
     TFailingFileCalls(const TFailingFileCalls&) = delete;
@@ -35,6 +36,8 @@ public:
     // mkostemp fails with EACCES for new files in Folder (ending with "/").
     void RefuseNewFilesIn(const QString& Folder) { State().Refused = QFile::encodeName(Folder); }
     void RefuseNoNewFiles() { State().Refused.clear(); }
+    // unlink fails with EACCES for the files in Folder (ending with "/").
+    void RefuseDeletesIn(const QString& Folder) { State().RefusedDeletes = QFile::encodeName(Folder); }
     // ftruncate fails with EIO.
     void FailTruncates() { State().FailTruncates = true; }
     int Writes() const { return State().Writes; }
@@ -45,6 +48,7 @@ private:
         int FailFrom = 0;
         int FailTo = 0;
         QByteArray Refused;
+        QByteArray RefusedDeletes;
         bool FailTruncates = false;
     };
     static TState& State()
@@ -73,14 +77,26 @@ private:
         return SystemFileCalls.FTruncate(Handle, Size);
     }
 
+    static bool InFolder(const QByteArray& Name, const QByteArray& Folder)
+    {
+        return !Folder.isEmpty() && Name.startsWith(Folder) && !Name.mid(Folder.size()).contains('/');
+    }
+
     static int RefusingMkOsTemp(char* Template, int Flags)
     {
-        const QByteArray Name(Template);
-        const QByteArray& Refused = State().Refused;
-        if (!Refused.isEmpty() && Name.startsWith(Refused) && !Name.mid(Refused.size()).contains('/')) {
+        if (InFolder(Template, State().Refused)) {
             errno = EACCES;
             return -1;
         }
         return SystemFileCalls.MkOsTemp(Template, Flags);
+    }
+
+    static int RefusingUnlink(const char* Name)
+    {
+        if (InFolder(Name, State().RefusedDeletes)) {
+            errno = EACCES;
+            return -1;
+        }
+        return SystemFileCalls.Unlink(Name);
     }
 };

@@ -6,6 +6,7 @@
 #include "shell/uStartup.h"
 
 #include "DesktopHome.h"
+#include "files/FailingFileCalls.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,9 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -91,6 +95,47 @@ TEST_F(StartupTest, ADanglingLauncherIsReplaced)
     EXPECT_FALSE(ProgramShortcut(skQuickLaunch, saTest));
     EXPECT_TRUE(ProgramShortcut(skQuickLaunch, saCreate));
     EXPECT_EQ(QFileInfo(Link).symLinkTarget(), ExeFileName);
+}
+
+// A desktop file that cannot be written or deleted is no error to show (the
+// option shows the true state at the next start): it is logged, and no copy
+// of it is left behind.
+TEST_F(StartupTest, ADesktopFileThatCannotBeWrittenOrDeletedIsOnlyLogged)
+{
+    const TTestMainLog Log;
+    const TTempFolderGuard Temp(Home.Path());
+    const QString FileName = ShortcutFileName(skDesktop);
+    const QString Folder = QFileInfo(FileName).path() + u'/';
+    ASSERT_TRUE(QDir().mkpath(Folder));
+    const struct {
+        const char* Why;
+        TShortcutAction Action;
+        std::function<void(TFailingFileCalls&)> Arm;
+    } Cases[] = {
+        {"a full disk", saCreate, [](TFailingFileCalls& Calls) { Calls.FailWrites(1); }},
+        {"a folder that takes no new file", saCreate,
+         [&](TFailingFileCalls& Calls) { Calls.RefuseNewFilesIn(Folder); }},
+        {"a folder where nothing is deleted", saDelete,
+         [&](TFailingFileCalls& Calls) { Calls.RefuseDeletesIn(Folder); }},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Why);
+        const int Logged = int(Log.Entries().size());
+        if (Case.Action == saDelete) {
+            ASSERT_TRUE(ProgramShortcut(skDesktop, saCreate));
+        }
+        TFailingFileCalls Calls;
+        Case.Arm(Calls);
+        EXPECT_FALSE(ProgramShortcut(skDesktop, Case.Action));
+        EXPECT_EQ(QFileInfo::exists(FileName), Case.Action == saDelete);
+        const QStringList Left = QDir(Folder).entryList(QDir::Files | QDir::Hidden)
+            + QDir(TempFolder).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_EQ(Left, QStringList(Case.Action == saDelete ? QStringList{QStringLiteral("Tarvin.desktop")} : QStringList()));
+        const QStringList Entries = Log.Entries().mid(Logged);
+        EXPECT_TRUE(std::any_of(Entries.begin(), Entries.end(), [&](const QString& Entry) {
+            return Entry.startsWith(QStringLiteral("W\t")) && Entry.contains(FileName);
+        })) << Entries.join(u'\n').toStdString();
+    }
 }
 
 TEST(DesktopExec, QuotesWhatTheDesktopWouldSplitOrExpand)
