@@ -23,7 +23,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <numeric>
 
 namespace {
 
@@ -97,11 +96,7 @@ void TDView::SetColumnCount(int Value)
     std::erase_if(FColumnOrder, [Value](int32_t Index) { return Index >= Value; });
     for (int Index = FColumnCount; Index < Value; ++Index)
         FColumnOrder.push_back(Index);
-    for (size_t k = FSortByIndexes.size(); k-- > 0;)
-        if (FSortByIndexes[k] >= Value) {
-            FSortByIndexes.erase(FSortByIndexes.begin() + ptrdiff_t(k));
-            FSortByOrders.erase(FSortByOrders.begin() + ptrdiff_t(k));
-        }
+    FRows.DropSortKeys(Value);
     FColumnCount = Value;
     if (FActualColumn >= Value)
         FActualColumn = -1;
@@ -147,19 +142,9 @@ void TDView::SetAllSortable(bool Sortable)
 void TDView::SetRowCount(int Value)
 {
     Value = std::max(Value, 0);
-    if (Value == FAllRowCount)
+    if (Value == FRows.Count())
         return;
-    int64_t Needed = Value;
-    if (GrowCapacity(int64_t(FRowOrder.size()), Needed)) {
-        FRowOrder.resize(size_t(Needed));
-        FSelectedRows.resize(size_t(Needed));
-    }
-    // Rows that come back after a shrink start unselected.
-    if (Value > FAllRowCount)
-        std::fill(FSelectedRows.begin() + FAllRowCount, FSelectedRows.begin() + Value, 0);
-    FAllRowCount = Value;
-    if (FActualRow >= Value)
-        FActualRow = -1;
+    FRows.SetCount(Value);
     FilterAndSort();
     Invalidate();
     NotifyModelReset();
@@ -167,9 +152,9 @@ void TDView::SetRowCount(int Value)
 
 void TDView::SetRowSelected(int Row, bool Value)
 {
-    if (Row < 0 || Row >= FAllRowCount)
+    if (Row < 0 || Row >= FRows.Count())
         return;
-    FSelectedRows[size_t(Row)] = Value;
+    FRows.SetSelected(Row, Value);
     Invalidate();
 }
 
@@ -188,7 +173,7 @@ void TDView::LayoutColumns()
 
 QSize TDView::ZoomedContentSize() const
 {
-    const int64_t Height = (int64_t(FFilteredRowCount) + 1) * FRowHeight;
+    const int64_t Height = (int64_t(FRows.FilteredCount()) + 1) * FRowHeight;
     return {FContentWidth, int(std::min<int64_t>(Height, INT_MAX))};
 }
 
@@ -253,51 +238,26 @@ QFont TDView::CellFont(int Column, int Row)
 
 void TDView::FilterAndSort()
 {
-    int32_t* Order = FRowOrder.data();
-    if (!FTextFilter || FTextFilter->IsEmpty()) {
-        std::iota(Order, Order + FAllRowCount, 0);
-        FFilteredRowCount = FAllRowCount;
-    } else {
-        int Passed = 0;
-        for (int Row = 0; Row < FAllRowCount; ++Row)
+    if (!FTextFilter || FTextFilter->IsEmpty())
+        FRows.Filter({});
+    else
+        FRows.Filter([this](int Row) {
             for (int Column = 0; Column < FColumnCount; ++Column)
-                if (FTextFilter->Accept(CellText(Column, Row))) {
-                    Order[Passed++] = Row;
-                    break;
-                }
-        FFilteredRowCount = Passed;
-    }
-    if (FFilteredRowCount > 1)
-        SortRows();
-    UpdateLayout();
-}
-
-void TDView::SortRows()
-{
-    // Each key sorts stably after the later ones, and a reversal turns the
-    // ties of those as well; so a key is reversed when its direction differs
-    // from what the reversals before it already give.
-    const size_t Keys = FSortByIndexes.size();
-    std::vector<bool> Reverse(Keys);
-    bool Reversed = false;
-    for (size_t k = 0; k < Keys; ++k) {
-        Reverse[k] = FSortByOrders[k] != Reversed;
-        if (Reverse[k])
-            Reversed = !Reversed;
-    }
-    const std::span<int32_t> Order = RowOrder();
-    for (size_t k = Keys; k-- > 0;) {
-        const int Column = FSortByIndexes[k];
-        if (OnColumnClick) {
+                if (FTextFilter->Accept(CellText(Column, Row)))
+                    return true;
+            return false;
+        });
+    if (FRows.FilteredCount() > 1)
+        FRows.Sort([this](int Column) {
+            if (!OnColumnClick) {
+                SortByTexts(Column);
+                return;
+            }
             FSortBy = Column;
             OwnerCall([&] { OnColumnClick(this, Column); });
             FSortBy = -1;
-        } else {
-            SortByTexts(Column);
-        }
-        if (Reverse[k])
-            std::reverse(Order.begin(), Order.end());
-    }
+        });
+    UpdateLayout();
 }
 
 void TDView::SortByTexts(int Column)
@@ -320,44 +280,15 @@ void TDView::SortByTexts(int Column)
 
 void TDView::SetSortBy(int Column)
 {
-    FSortByIndexes.clear();
-    FSortByOrders.clear();
-    if (Column >= 0 && Column < FColumnCount && FColumns[size_t(Column)].Click) {
-        FSortByIndexes.push_back(Column);
-        FSortByOrders.push_back(false);
-    }
+    FRows.SetSortKey(Column >= 0 && Column < FColumnCount && FColumns[size_t(Column)].Click ? Column : -1);
     FilterAndSort();
     Invalidate();
     NotifyModelReset();
 }
 
-QString TDView::SortMarker(int Column) const
-{
-    const auto Key = std::find(FSortByIndexes.begin(), FSortByIndexes.end(), Column);
-    if (Key == FSortByIndexes.end())
-        return QString();
-    const size_t k = size_t(Key - FSortByIndexes.begin());
-    QString Marker = FSortByOrders[k] ? QStringLiteral("▼") : QStringLiteral("▲");
-    if (k > 0)
-        Marker += QString::number(k + 1);
-    return Marker;
-}
-
 void TDView::HeaderClick(int Position, bool Ctrl)
 {
-    const int Column = FColumnOrder[size_t(Position)];
-    const auto Key = std::find(FSortByIndexes.begin(), FSortByIndexes.end(), Column);
-    const size_t k = size_t(Key - FSortByIndexes.begin());
-    if (!Ctrl) {
-        const bool Descending = k == 0 && !FSortByOrders.empty() && !FSortByOrders[0];
-        FSortByIndexes.assign(1, Column);
-        FSortByOrders.assign(1, Descending);
-    } else if (Key != FSortByIndexes.end()) {
-        FSortByOrders[k] = !FSortByOrders[k];
-    } else {
-        FSortByIndexes.push_back(Column);
-        FSortByOrders.push_back(false);
-    }
+    FRows.ClickSortKey(FColumnOrder[size_t(Position)], Ctrl);
     DataChanged();
 }
 
@@ -365,14 +296,14 @@ void TDView::HeaderClick(int Position, bool Ctrl)
 
 void TDView::ScanColumns()
 {
-    if (!OnGetData || FAllRowCount == 0) {
+    if (!OnGetData || FRows.Count() == 0) {
         for (TColumn& Column : FColumns)
             Column.Visible = true;
         return;
     }
     for (int Index = 0; Index < FColumnCount; ++Index) {
         bool Visible = false;
-        for (int Row = 0; Row < FAllRowCount && !Visible; ++Row)
+        for (int Row = 0; Row < FRows.Count() && !Visible; ++Row)
             Visible = !CellText(Index, Row).isEmpty();
         FColumns[size_t(Index)].Visible = Visible;
     }
@@ -380,14 +311,14 @@ void TDView::ScanColumns()
 
 void TDView::DataChanged()
 {
-    const int Before = FAllRowCount;
+    const int Before = FRows.Count();
     if (OnGetRowCount) {
-        int Count = FAllRowCount;
+        int Count = FRows.Count();
         OwnerCall([&] { Count = OnGetRowCount(this); });
         SetRowCount(Count);
     }
     // A new row count filtered and sorted already.
-    if (FAllRowCount == Before)
+    if (FRows.Count() == Before)
         FilterAndSort();
     ScanColumns();
     LayoutColumns();
@@ -397,24 +328,11 @@ void TDView::DataChanged()
 
 // --- Selection ------------------------------------------------------------------------
 
-int TDView::ActualPosition() const
-{
-    if (FActualRow < 0)
-        return -1;
-    if (FActualPositionHint >= 0 && FActualPositionHint < FFilteredRowCount
-        && FRowOrder[size_t(FActualPositionHint)] == FActualRow)
-        return FActualPositionHint;
-    const auto Begin = FRowOrder.begin(), End = Begin + FFilteredRowCount;
-    const auto Found = std::find(Begin, End, FActualRow);
-    FActualPositionHint = Found == End ? -1 : int(Found - Begin);
-    return FActualPositionHint;
-}
-
 void TDView::SetActualRow(int Value)
 {
-    if (Value == FActualRow)
+    if (Value == FRows.ActualRow())
         return;
-    FActualRow = Value;
+    FRows.SetActualRow(Value);
     const int Position = ActualPosition();
     if (Position >= 0)
         ScrollIntoView(FActualColumn, Position);
@@ -435,22 +353,8 @@ void TDView::ScrollIntoView(int C, int P)
 
 void TDView::ClickCell(int C, int P, Qt::KeyboardModifiers S)
 {
-    const bool Valid = P >= 0 && P < FFilteredRowCount;
-    if (!S.testFlag(Qt::ControlModifier))
-        std::fill(FSelectedRows.begin(), FSelectedRows.begin() + FAllRowCount, 0);
-    if (S.testFlag(Qt::ShiftModifier) && FActualRow >= 0 && Valid) {
-        const int From = std::clamp(FStartShift, 0, FFilteredRowCount - 1);
-        for (int Position = std::min(From, P); Position <= std::max(From, P); ++Position)
-            FSelectedRows[size_t(FRowOrder[size_t(Position)])] = 1;
-    } else if (Valid) {
-        FStartShift = P;
-        uint8_t& Selected = FSelectedRows[size_t(FRowOrder[size_t(P)])];
-        Selected = !Selected;
-    }
-    if (Valid) {
-        FActualRow = FRowOrder[size_t(P)];
-        FActualPositionHint = P;
-    }
+    const bool Valid = P >= 0 && P < FRows.FilteredCount();
+    FRows.Click(P, S);
     FActualColumn = C;
     if (OnCellClick)
         OwnerCall([&] { OnCellClick(this, C, P, S); });
@@ -462,10 +366,9 @@ void TDView::ClickCell(int C, int P, Qt::KeyboardModifiers S)
 
 void TDView::SelectRow(int Index)
 {
-    if (Index < 0 || Index >= FFilteredRowCount)
+    if (Index < 0 || Index >= FRows.FilteredCount())
         return;
-    FActualRow = FRowOrder[size_t(Index)];
-    FSelectedRows[size_t(FActualRow)] = 1;
+    FRows.SelectAt(Index);
     if (OnCellClick)
         OwnerCall([&] { OnCellClick(this, -1, Index, {}); });
     Invalidate();
@@ -473,7 +376,7 @@ void TDView::SelectRow(int Index)
 
 void TDView::SelectAll()
 {
-    std::fill(FSelectedRows.begin(), FSelectedRows.begin() + FAllRowCount, 1);
+    FRows.SelectAll();
     if (OnCellClick)
         OwnerCall([&] { OnCellClick(this, -1, -1, {}); });
     Invalidate();
@@ -481,7 +384,7 @@ void TDView::SelectAll()
 
 void TDView::DeselectAll()
 {
-    std::fill(FSelectedRows.begin(), FSelectedRows.begin() + FAllRowCount, 0);
+    FRows.DeselectAll();
     if (OnCellClick)
         OwnerCall([&] { OnCellClick(this, -1, -1, {}); });
     Invalidate();
@@ -489,16 +392,10 @@ void TDView::DeselectAll()
 
 void TDView::SelectInvert()
 {
-    for (int Row = 0; Row < FAllRowCount; ++Row)
-        FSelectedRows[size_t(Row)] = !FSelectedRows[size_t(Row)];
+    FRows.SelectInvert();
     if (OnCellClick)
         OwnerCall([&] { OnCellClick(this, -1, -1, {}); });
     Invalidate();
-}
-
-int TDView::SelCount() const
-{
-    return int(std::count(FSelectedRows.begin(), FSelectedRows.begin() + FAllRowCount, 1));
 }
 
 // --- Sizes ------------------------------------------------------------------------------
@@ -515,7 +412,7 @@ int TDView::IdealHeight() const
 {
     // The view has no frame of its own; 2 for the focus frame's bottom.
     constexpr int FrameWidth = 0;
-    return (FAllRowCount + 1) * FRowHeight + FrameWidth + 2;
+    return (FRows.Count() + 1) * FRowHeight + FrameWidth + 2;
 }
 
 void TDView::OptimalColumnsWidth()
@@ -525,7 +422,7 @@ void TDView::OptimalColumnsWidth()
         if (!Column.Visible)
             continue;
         int Widest = MinColumnWidth;
-        for (int Row = 0; Row < FAllRowCount; ++Row)
+        for (int Row = 0; Row < FRows.Count(); ++Row)
             Widest = std::max(Widest, CellWidth(CellText(Index, Row)));
         Column.Width = Widest;
     }
@@ -560,7 +457,7 @@ void TDView::CopySelection()
     const std::vector<TVisibleColumn> Columns = VisibleColumns();
     QString Text;
     for (const int32_t Row : RowOrder()) {
-        if (!FSelectedRows[size_t(Row)])
+        if (!FRows.Selected(Row))
             continue;
         QString Line;
         for (const TVisibleColumn& Column : Columns)
@@ -581,15 +478,16 @@ void TDView::Serialize(TDIniFile& IniFile, bool Save)
         IniFile.EmptySection(Section);
     TDImage::Serialize(IniFile, Save);
 
-    int32_t KeyCount = Save ? int32_t(FSortByIndexes.size()) : 1;
+    const std::vector<int32_t>& Keys = FRows.SortByIndexes();
+    int32_t KeyCount = Save ? int32_t(Keys.size()) : 1;
     IniFile.RWNum(Section, QStringLiteral("SortByCount"), KeyCount, Save);
     KeyCount = std::clamp(KeyCount, 0, FColumnCount);
     std::vector<int32_t> Indexes;
     std::vector<bool> Orders;
     for (int i = 0; i < KeyCount; ++i) {
-        const bool Known = size_t(i) < FSortByIndexes.size();
-        int32_t Column = Known ? FSortByIndexes[size_t(i)] : -1;
-        bool Descending = Known && FSortByOrders[size_t(i)];
+        const bool Known = size_t(i) < Keys.size();
+        int32_t Column = Known ? Keys[size_t(i)] : -1;
+        bool Descending = Known && FRows.SortByOrders()[size_t(i)];
         IniFile.RWNum(Section, KeyName("SortBy", i), Column, Save);
         IniFile.RWBool(Section, KeyName("SortBySwap", i), Descending, Save);
         // Keys on unknown, unsortable or repeated columns are dropped.
@@ -619,8 +517,7 @@ void TDView::Serialize(TDIniFile& IniFile, bool Save)
     }
     if (Save)
         return;
-    FSortByIndexes = std::move(Indexes);
-    FSortByOrders = std::move(Orders);
+    FRows.SetSortKeys(std::move(Indexes), std::move(Orders));
     FilterAndSort();
     LayoutColumns();
     Invalidate();
@@ -653,7 +550,7 @@ TViewAction TDView::CellAt(int X, int Y, int& ColumnPosition, int& RowPosition) 
     if (Y < FRowHeight)
         return vaColumnClick;
     const int Row = (Y + OfsY() - FRowHeight) / FRowHeight;
-    if (Row >= FFilteredRowCount) {
+    if (Row >= FRows.FilteredCount()) {
         ColumnPosition = -1;
         return vaNone;
     }
@@ -685,7 +582,7 @@ void TDView::mousePressEvent(QMouseEvent* Event)
         LWhere = Where;
         switch (Where) {
         case vaRow:
-            if (Left || !RowSelected(FRowOrder[size_t(IY)]))
+            if (Left || !RowSelected(FRows.Order()[size_t(IY)]))
                 ClickCell(IX, IY, Mods);
             break;
         case vaColumnClick:
@@ -834,7 +731,7 @@ void TDView::UpdateHint(const QPoint& Pos, const QPoint& GlobalPos)
     if (Where == vaRow) {
         const int Index = FColumnOrder[size_t(IX)];
         if (!FColumns[size_t(Index)].OwnDraw) {
-            Text = CellText(Index, FRowOrder[size_t(IY)]);
+            Text = CellText(Index, FRows.Order()[size_t(IY)]);
             TextWidth = Metrics.horizontalAdvance(Text);
         }
     } else if (Where == vaColumnClick) {
@@ -918,7 +815,7 @@ bool TDView::MovementKey(int Key, Qt::KeyboardModifiers S)
     // With Scroll Lock on, the picture view's keys scroll instead.
     if (ScrollLockOn)
         return false;
-    const int Last = FFilteredRowCount - 1;
+    const int Last = FRows.FilteredCount() - 1;
     if (Last < 0)
         return true;
     const int Current = ActualPosition();
@@ -939,9 +836,9 @@ bool TDView::MovementKey(int Key, Qt::KeyboardModifiers S)
 int TDView::FindRow(int From, const std::function<bool(const QString&)>& Matches)
 {
     const int Column = FColumnOrder[size_t(FActualColumn)];
-    for (int Step = 1; Step <= FFilteredRowCount; ++Step) {
-        const int P = (std::max(From, -1) + Step) % FFilteredRowCount;
-        if (Matches(CellText(Column, FRowOrder[size_t(P)])))
+    for (int Step = 1; Step <= FRows.FilteredCount(); ++Step) {
+        const int P = (std::max(From, -1) + Step) % FRows.FilteredCount();
+        if (Matches(CellText(Column, FRows.Order()[size_t(P)])))
             return P;
     }
     return -1;
@@ -949,7 +846,7 @@ int TDView::FindRow(int From, const std::function<bool(const QString&)>& Matches
 
 void TDView::TypeSearch(QChar Char)
 {
-    if (!OnGetData || FFilteredRowCount == 0 || FActualColumn < 0 || FActualColumn >= FColumnCount)
+    if (!OnGetData || FRows.FilteredCount() == 0 || FActualColumn < 0 || FActualColumn >= FColumnCount)
         return;
     const int Current = ActualPosition();
     int Found;
@@ -998,10 +895,10 @@ void TDView::FillContent()
         Column.MaxWidth = MinColumnWidth;
     const int RowsTop = FRowHeight - OfsY();
     const int FirstRow = std::max(0, OfsY() / FRowHeight);
-    const int LastRow = std::min(FFilteredRowCount - 1, (H - RowsTop) / FRowHeight);
+    const int LastRow = std::min(FRows.FilteredCount() - 1, (H - RowsTop) / FRowHeight);
     // The workspace right of the columns and below the rows.
     const int ContentRight = FContentWidth - OfsX();
-    const int64_t RowsBottom = RowsTop + int64_t(FFilteredRowCount) * FRowHeight;
+    const int64_t RowsBottom = RowsTop + int64_t(FRows.FilteredCount()) * FRowHeight;
     if (ContentRight < W)
         FBitmap.Bar(std::max(ContentRight, 0), 0, W - 1, H - 1, clAppWorkSpace, ef16);
     if (RowsBottom < H)
@@ -1035,9 +932,9 @@ void TDView::PaintCells(QPainter& Painter, int FirstRow, int LastRow)
     const std::vector<TVisibleColumn> Columns = ColumnsInView();
     const bool Focused = IsFocused();
     for (int P = FirstRow; P <= LastRow; ++P) {
-        const int Row = FRowOrder[size_t(P)];
+        const int Row = FRows.Order()[size_t(P)];
         const int Y1 = FRowHeight + P * FRowHeight - OfsY(), Y2 = Y1 + FRowHeight - 1;
-        const bool Selected = FSelectedRows[size_t(Row)];
+        const bool Selected = FRows.Selected(Row);
         TColor Back = ColorToRGB(Selected ? (Focused ? clHighlight : clBtnFace) : clWindow);
         if (P % 2)
             Back = ScaleColor(Back, OddRowShade);

@@ -6,6 +6,7 @@
 // copying as tab-separated text.
 
 #include "controls/uDImage.h"
+#include "controls/uDViewRows.h"
 
 #include <QFont>
 #include <QString>
@@ -72,12 +73,12 @@ public:
 
     int ColumnCount() const { return FColumnCount; }
     void SetColumnCount(int Value);
-    int RowCount() const { return FAllRowCount; }
+    int RowCount() const { return FRows.Count(); }
     void SetRowCount(int Value);
     // The rows that pass the filter, which are the ones shown.
-    int FilteredRowCount() const { return FFilteredRowCount; }
+    int FilteredRowCount() const { return FRows.FilteredCount(); }
     int RowHeight() const { return FRowHeight; }
-    int ActualRow() const { return FActualRow; }
+    int ActualRow() const { return FRows.ActualRow(); }
     void SetActualRow(int Value);
     int ActualColumn() const { return FActualColumn; }
     const std::vector<TColumn>& Columns() const { return FColumns; }
@@ -85,22 +86,22 @@ public:
     const std::vector<int32_t>& ColumnOrder() const { return FColumnOrder; }
     // Display position → row number, for the rows shown; an owner sorting
     // by itself reorders these.
-    std::span<int32_t> RowOrder() { return {FRowOrder.data(), size_t(FFilteredRowCount)}; }
-    std::span<const int32_t> RowOrder() const { return {FRowOrder.data(), size_t(FFilteredRowCount)}; }
+    std::span<int32_t> RowOrder() { return FRows.Order(); }
+    std::span<const int32_t> RowOrder() const { return FRows.Order(); }
     // The display position of the current row, or −1.
-    int ActualPosition() const;
-    bool RowSelected(int Row) const { return FSelectedRows[size_t(Row)] != 0; }
+    int ActualPosition() const { return FRows.ActualPosition(); }
+    bool RowSelected(int Row) const { return FRows.Selected(Row); }
     void SetRowSelected(int Row, bool Value);
     // The sort keys, first key first, and whether each is descending.
-    const std::vector<int32_t>& SortByIndexes() const { return FSortByIndexes; }
-    const std::vector<bool>& SortByOrders() const { return FSortByOrders; }
+    const std::vector<int32_t>& SortByIndexes() const { return FRows.SortByIndexes(); }
+    const std::vector<bool>& SortByOrders() const { return FRows.SortByOrders(); }
     // The column being sorted while OnColumnClick runs.
     int SortBy() const { return FSortBy; }
     // Makes the column the only key, ascending; no key for a column that
     // cannot be sorted.
     void SetSortBy(int Column);
     // "▲" or "▼" for a sort key, followed by its number from the second on.
-    QString SortMarker(int Column) const;
+    QString SortMarker(int Column) const { return FRows.SortMarker(Column); }
     TTextFilter* TextFilter() const { return FTextFilter; }
 
     void SetColumn(int Index, const QString& Caption, int Width, TAlignment Alignment = taLeftJustify,
@@ -115,7 +116,7 @@ public:
     void SelectAll();
     void DeselectAll();
     void SelectInvert();
-    int SelCount() const;
+    int SelCount() const { return FRows.SelCount(); }
     // The owner's data changed: filter, sort, hide the empty columns, paint.
     void DataChanged();
     int CellWidth(const QString& Text) const;
@@ -175,7 +176,6 @@ protected:
 private:
     void LayoutColumns();
     void FilterAndSort();
-    void SortRows();
     void SortByTexts(int Column);
     void ScanColumns();
     // Runs an owner's callback; one that fails is logged, and false.
@@ -210,22 +210,12 @@ private:
     // The header being dragged (display position) and the pointer's start.
     int DragColumn = -1, DragFrom = -1;
     int FRowHeight = 0;
-    int FStartShift = 0;
     int FColumnCount = 0;
-    int FAllRowCount = 0;
-    int FFilteredRowCount = 0;
-    int FActualRow = -1;
     int FActualColumn = -1;
     std::vector<TColumn> FColumns;
     std::vector<int32_t> FColumnOrder;
-    // Both grow by the framework's rule; FAllRowCount entries are in use.
-    std::vector<int32_t> FRowOrder;
-    std::vector<uint8_t> FSelectedRows;
-    std::vector<int32_t> FSortByIndexes;
-    std::vector<bool> FSortByOrders;
+    TViewRows FRows;
     int FSortBy = -1;
     TTextFilter* FTextFilter = nullptr;
     int FContentWidth = 0;
-    // Where the current row was last found in the row order.
-    mutable int FActualPositionHint = -1;
 };
