@@ -70,8 +70,9 @@ int main(int argc, char* argv[])
     const double Share = CpuMs / (Seconds * 1000.0) * 100;
     std::printf("about window, %d s: %.0f ms CPU = %.2f %% of one core (goal at most 5 %%): %s\n", Seconds, CpuMs,
                 Share, Share <= 5 ? "met" : "NOT met");
-    std::printf("  %u timer events, %d pictures drawn, %.1f frames a second\n",
+    std::printf("  %u timer events, %d pictures drawn, %.1f frames a second, device pixel ratio %g\n",
                 Window.Timer1->TimerCount - FramesBefore, Fills - FillsBefore,
-                double(Fills - FillsBefore) / Seconds);
+                double(Fills - FillsBefore) / Seconds, Window.devicePixelRatio());
+    RunAgainAtRatio2(argv);
     return 0;
 }

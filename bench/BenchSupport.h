@@ -1,12 +1,17 @@
 #pragma once
 // Timing shared by the benchmark programs.
 
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <string>
 
 using TBenchClock = std::chrono::steady_clock;
 
@@ -89,4 +94,33 @@ inline double ProcessCpuMilliseconds()
     rusage Usage{};
     getrusage(RUSAGE_SELF, &Usage);
     return CpuMilliseconds(Usage);
+}
+
+// The drawing benchmarks print their figures once more on a screen of two
+// device pixels per logical one, as large in logical pixels as the usual
+// offscreen screen: the program starts itself again on such a screen, which
+// prints its own lines, and waits for it. Nothing happens in that second run.
+inline void RunAgainAtRatio2(char* argv[])
+{
+    if (std::getenv("TARVIN_BENCH_RATIO2"))
+        return;
+    char Folder[] = "/tmp/TarvinBenchXXXXXX";
+    if (!mkdtemp(Folder))
+        return;
+    const std::string Config = std::string(Folder) + "/ratio2.json";
+    if (std::FILE* File = std::fopen(Config.c_str(), "w")) {
+        std::fputs(R"({"screens": [{"name": "Ratio2", "x": 0, "y": 0, "width": 1600, "height": 1200,)"
+                   R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 2}]})",
+                   File);
+        std::fclose(File);
+    }
+    setenv("TARVIN_BENCH_RATIO2", "1", 1);
+    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + Config).c_str(), 1);
+    std::printf("\n--- the same at device pixel ratio 2 ---\n");
+    std::fflush(stdout);
+    pid_t Child = 0;
+    if (posix_spawn(&Child, "/proc/self/exe", nullptr, nullptr, argv, environ) == 0)
+        waitpid(Child, nullptr, 0);
+    std::remove(Config.c_str());
+    rmdir(Folder);
 }

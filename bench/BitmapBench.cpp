@@ -54,11 +54,16 @@ int main(int argc, char* argv[])
     if (!TexturePicture.save(GraphicsFolder + QStringLiteral("Form.png")))
         return 1;
 
+    // A screen-sized bitmap at the screen's ratio, and Qt's image of as many
+    // device pixels.
+    const qreal Ratio = Application.devicePixelRatio();
     TDBitmap Bitmap;
-    Bitmap.SetSize(Width, Height, Face);
-    QImage Image(Width, Height, QImage::Format_RGB32);
+    Bitmap.SetSize(Width, Height, Face, Ratio);
+    QImage Image(Bitmap.DeviceWidth(), Bitmap.DeviceHeight(), QImage::Format_RGB32);
+    Image.setDevicePixelRatio(Ratio);
     Image.fill(QColor(0xD4, 0xD0, 0xC8));
-    const size_t Bytes = size_t(Bitmap.ByteX()) * Height;
+    const size_t Bytes = size_t(Bitmap.ByteX()) * size_t(Bitmap.DeviceHeight());
+    std::printf("%d x %d logical pixels at ratio %g\n", Width, Height, Ratio);
     std::vector<uint8_t> From(Bytes, 1), To(Bytes, 2);
 
     const double MemcpyTime = Best(Runs, [&] { std::memcpy(To.data(), From.data(), Bytes); });
@@ -95,5 +100,6 @@ int main(int argc, char* argv[])
                Painter.setOpacity(0.25);
                Painter.drawTiledPixmap(Image.rect(), Tile);
            }));
+    RunAgainAtRatio2(argv);
     return 0;
 }

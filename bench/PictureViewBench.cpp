@@ -52,7 +52,9 @@ struct TView {
 // QPainter drawing the part of the picture the view shows at the zoom.
 double PainterFill(const TDBitmap& Picture, const TDImage& View, double Zoom)
 {
-    QImage Target(ViewWidth, ViewHeight, QImage::Format_RGB32);
+    const qreal Ratio = View.devicePixelRatio();
+    QImage Target(qRound(ViewWidth * Ratio), qRound(ViewHeight * Ratio), QImage::Format_RGB32);
+    Target.setDevicePixelRatio(Ratio);
     const QPoint Offset = View.GetImageOffset();
     const QRectF Source(Offset.x() / Zoom, Offset.y() / Zoom, ViewWidth / Zoom, ViewHeight / Zoom);
     return Best(Runs, [&] {
@@ -90,9 +92,12 @@ int main(int argc, char* argv[])
         Report(Name, Ours, "QPainter::drawImage", PainterFill(Large, Big.View, Zoom));
     }
 
-    // A repaint with nothing changed: the paint event copies the bitmap.
+    // A repaint with nothing changed: the paint event copies the bitmap, onto
+    // a target of the screen's device pixels.
     Big.View.SetZoom(1);
-    QImage Target(ViewWidth, ViewHeight, QImage::Format_RGB32);
+    const qreal Ratio = Application.devicePixelRatio();
+    QImage Target(Big.View.Bitmap().DeviceWidth(), Big.View.Bitmap().DeviceHeight(), QImage::Format_RGB32);
+    Target.setDevicePixelRatio(Ratio);
     Big.View.render(&Target, {}, {}, QWidget::RenderFlags());
     const double Repaint = Best(Runs, [&] { Big.View.render(&Target, {}, {}, QWidget::RenderFlags()); });
     if (Target != Big.View.Bitmap().Image())
@@ -112,5 +117,7 @@ int main(int argc, char* argv[])
     MakePicture(Small, 2000);
     TView Other(Small);
     Report("fill at zoom 1, 8000 x 8000", Big.Fill(1), "fill at zoom 1, 2000 x 2000", Other.Fill(1));
+    std::printf("device pixel ratio %g\n", Ratio);
+    RunAgainAtRatio2(argv);
     return 0;
 }

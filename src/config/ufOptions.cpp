@@ -298,13 +298,18 @@ void TfOptions::CreateRow(int i, int Left, int Top)
     Row.Control->setObjectName(ComponentName(Option.Name));
     Row.Control->setProperty("Tag", i);
     Row.Control->setGeometry(ControlLeft, Top + (RowHeight - ControlHeight) / 2, ControlWidth, ControlHeight);
-    if (Row.Label)
+    // A screen reader names the control by its row's label; a check box's own
+    // caption is a blank.
+    if (Row.Label) {
         Row.Label->setBuddy(Row.Control);
+        Row.Control->setAccessibleName(RemoveAccelerators(Spaced));
+    }
     int ButtonLeft = ControlRight;
     if (HasEditor(Option.Typ)) {
         Row.Editor = new TDButton(this);
         Row.Editor->setObjectName(QStringLiteral("Edit") + QString::number(i));
         Row.Editor->setText(QStringLiteral("..."));
+        Row.Editor->setAccessibleName(TranslateText(QStringLiteral("Choose…")) + u' ' + RemoveAccelerators(Spaced));
         Row.Editor->setGeometry(ButtonLeft, Top + SmallButtonTop, SmallButton, SmallButton);
         // Floats have no editor of their own.
         Row.Editor->setEnabled(Option.Typ != vsFloat);
@@ -315,6 +320,8 @@ void TfOptions::CreateRow(int i, int Left, int Top)
         Row.Default = new TDButton(this);
         Row.Default->setObjectName(QStringLiteral("Default") + QString::number(i));
         Row.Default->setText(QStringLiteral("<<"));
+        Row.Default->setAccessibleName(TranslateText(QStringLiteral("Restore default")));
+        Row.Default->setAccessibleDescription(RemoveAccelerators(Spaced));
         Row.Default->setGeometry(ButtonLeft + 8, Top + SmallButtonTop, SmallButton, SmallButton);
         connect(Row.Default, &QPushButton::clicked, this, [this, i] {
             TParam Value = Params[size_t(i)];

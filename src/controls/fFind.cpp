@@ -40,6 +40,8 @@ TfFindDialog::TfFindDialog(QWidget* Owner) : TDForm(Owner)
     cbPattern = new QComboBox(this);
     cbPattern->setObjectName(QStringLiteral("cbPattern"));
     cbPattern->setEditable(true);
+    // The typing goes to the box's own line, which the label does not reach.
+    cbPattern->lineEdit()->setAccessibleName(RemoveAccelerators(TranslateText(QStringLiteral("&Text to find:"))));
     // The list holds what OK kept, not every text typed.
     cbPattern->setInsertPolicy(QComboBox::NoInsert);
     cbPattern->setGeometry(88, Margin, 145, 21);

@@ -7,12 +7,16 @@
 #include "messages/uTypes.h"
 #include "sound/uSounds.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEnterEvent>
+#include <QKeySequence>
 #include <QPainter>
 #include <QScreen>
 #include <QStyle>
 
 #include <algorithm>
+#include <mutex>
 
 TButtonRings ButtonRings;
 
@@ -48,6 +52,59 @@ int TextFlags(const QWidget* Button)
     const bool Underline = Button->style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, Button);
     return Qt::AlignCenter | Qt::TextSingleLine | (Underline ? Qt::TextShowMnemonic : Qt::TextHideMnemonic);
 }
+// What a screen reader hears of a drawn button: Qt's push button, except
+// that a toggle (AutoChange) stays a button with a pressed state, a button
+// the program holds down is pressed too, and the window's default button
+// says so.
+class TButtonAccessible : public QAccessibleWidget {
+public:
+    explicit TButtonAccessible(TDButton* Button) : QAccessibleWidget(Button, QAccessible::Button) {}
+
+    QString text(QAccessible::Text Kind) const override
+    {
+        const QString Own = QAccessibleWidget::text(Kind);
+        if (!Own.isEmpty())
+            return Own;
+        if (Kind == QAccessible::Name)
+            return RemoveAccelerators(Button()->text());
+        if (Kind == QAccessible::Accelerator)
+            return QKeySequence::mnemonic(Button()->text()).toString(QKeySequence::NativeText);
+        return Own;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State State = QAccessibleWidget::state();
+        State.checkable = Button()->AutoChange();
+        State.checked = State.checkable && Button()->Down();
+        State.pressed = Button()->isDown() || Button()->Down();
+        State.defaultButton = Button()->IsDefaultButton();
+        return State;
+    }
+    QStringList actionNames() const override
+    {
+        QStringList Names = QAccessibleWidget::actionNames();
+        Names.prepend(Button()->AutoChange() ? toggleAction() : pressAction());
+        return Names;
+    }
+    void doAction(const QString& Name) override
+    {
+        if (Name == pressAction() || Name == toggleAction())
+            Button()->animateClick();
+        else
+            QAccessibleWidget::doAction(Name);
+    }
+
+private:
+    TDButton* Button() const { return static_cast<TDButton*>(widget()); }
+};
+
+QAccessibleInterface* ButtonAccessible(const QString& ClassName, QObject* Object)
+{
+    if (ClassName == QLatin1StringView("TDButton") && Object && Object->isWidgetType())
+        return new TButtonAccessible(static_cast<TDButton*>(Object));
+    return nullptr;
+}
+
 } // namespace
 
 QString CaptionFromName(const QString& Name, bool Spaces)
@@ -81,6 +138,8 @@ void InitDButton()
 {
     AddSounds({DownSound, UpSound}, 1);
     ButtonRings = ChooseButtonRings(clBtnFace, SystemColor(10), SystemColor(11));
+    static std::once_flag Installed;
+    std::call_once(Installed, [] { QAccessible::installFactory(ButtonAccessible); });
 }
 
 TDButton::TDButton(QWidget* Parent) : QPushButton(Parent)
@@ -103,6 +162,10 @@ void TDButton::SetDown(bool Value)
     else if (Value != FDown) {
         FDown = Value;
         update();
+        QAccessible::State Changed;
+        Changed.pressed = true;
+        QAccessibleStateChangeEvent Event(this, Changed);
+        QAccessible::updateAccessibility(&Event);
     }
 }
 
@@ -139,6 +202,12 @@ bool TDButton::event(QEvent* Event)
     if (Event->type() == QEvent::Polish)
         setText(ButtonCaption(text(), objectName()));
     return QPushButton::event(Event);
+}
+
+bool TDButton::IsDefaultButton() const
+{
+    const auto* Form = qobject_cast<const TDForm*>(window());
+    return isDefault() || (Form && Form->DefaultButton() == this);
 }
 
 bool TDButton::Small() const { return width() <= SmallSize && height() <= SmallSize; }
@@ -342,7 +411,7 @@ void TDButton::DrawContent()
 void TDButton::DrawRingAndFrames(QPainter& Painter, bool Pressed, TColor Face) const
 {
     const auto* Form = qobject_cast<const TDForm*>(window());
-    const bool IsDefault = isDefault() || (Form && Form->DefaultButton() == this);
+    const bool IsDefault = IsDefaultButton();
     const bool IsCancel = Form && Form->CancelButton() == this;
     const auto Frame = [&](qreal Inset, qreal Radius, const QColor& Color) {
         Painter.setPen(Color);

@@ -38,7 +38,8 @@ TButtonRings ChooseButtonRings(TColor Face, TColor ActiveBorder, TColor Inactive
 extern TButtonRings ButtonRings;
 
 // Registers the sound events "BDown" and "BUp" (off until the user turns
-// them on) and chooses the ring colours from the desktop's.
+// them on), chooses the ring colours from the desktop's and installs what a
+// screen reader hears of the button.
 void InitDButton();
 
 class TDButton : public QPushButton {
@@ -59,6 +60,8 @@ public:
     TButtonLayout Layout() const { return FLayout; }
     void SetLayout(TButtonLayout Value);
 
+    // The platform's default button or its window's.
+    bool IsDefaultButton() const;
     // Both sides at most 22 pixels: rectangular, without the fade.
     bool Small() const;
     bool Hovered() const { return FHighNow; }

@@ -11,6 +11,8 @@
 #include "values/uInputFormat.h"
 #include "values/uOutputFormat.h"
 
+#include <QAbstractButton>
+#include <QAccessibleWidget>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFrame>
@@ -28,6 +30,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <mutex>
 
 namespace {
 
@@ -99,19 +102,32 @@ private:
 };
 
 // A slider picture: filled by the window, picked in with the left button.
+// It takes the focus, framed then, so that a screen reader reaches it.
 class TColorSlider : public QWidget {
 public:
     std::function<void(TDBitmap& Bitmap)> OnFill;
     std::function<void(int X, int Width)> OnPick;
-    using QWidget::QWidget;
+    explicit TColorSlider(QWidget* Parent) : QWidget(Parent) { setFocusPolicy(Qt::StrongFocus); }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        FBitmap.SetSize(width(), height());
+        FBitmap.SetSize(width(), height(), clNone, devicePixelRatio());
         if (OnFill)
             OnFill(FBitmap);
+        if (hasFocus())
+            FBitmap.Border(0, 0, width() - 1, height() - 1, clHighlight, clHighlight, 1, ef16);
         QPainter(this).drawImage(0, 0, FBitmap.Image());
+    }
+    void focusInEvent(QFocusEvent* Event) override
+    {
+        update();
+        QWidget::focusInEvent(Event);
+    }
+    void focusOutEvent(QFocusEvent* Event) override
+    {
+        update();
+        QWidget::focusOutEvent(Event);
     }
     void mousePressEvent(QMouseEvent* Event) override { Pick(Event); }
     void mouseMoveEvent(QMouseEvent* Event) override
@@ -129,26 +145,39 @@ private:
     TDBitmap FBitmap;
 };
 
-// One of the basic colours.
-class TColorCell : public QWidget {
+// One of the basic colours: a button named by its colour, so that the keys
+// and a screen reader reach it; it takes the colour when pressed.
+class TColorCell : public QAbstractButton {
 public:
-    TColorCell(QWidget* Parent, TColor Color, std::function<void()> Click)
-        : QWidget(Parent), FColor(Color), FClick(std::move(Click))
+    TColorCell(QWidget* Parent, TColor Color, std::function<void()> Click) : QAbstractButton(Parent), FColor(Color)
     {
+        setFocusPolicy(Qt::StrongFocus);
+        setAccessibleName(ColorToString(Color));
+        connect(this, &QAbstractButton::pressed, this, std::move(Click));
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), ToQColor(FColor)); }
-    void mousePressEvent(QMouseEvent* Event) override
+    void paintEvent(QPaintEvent*) override
     {
-        if (Event->button() == Qt::LeftButton)
-            FClick();
+        QPainter Painter(this);
+        Painter.fillRect(rect(), ToQColor(FColor));
+        if (hasFocus()) {
+            Painter.setPen(ToQColor(NegativeColor(FColor)));
+            Painter.drawRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5));
+        }
     }
 
 private:
     TColor FColor;
-    std::function<void()> FClick;
 };
+
+// The slider pictures are sliders to a screen reader.
+QAccessibleInterface* SliderAccessible(const QString&, QObject* Object)
+{
+    if (auto* Slider = dynamic_cast<TColorSlider*>(Object))
+        return new QAccessibleWidget(Slider, QAccessible::Slider);
+    return nullptr;
+}
 
 // The frame around the basic colour equal to the current one.
 class TFrameShape : public QWidget {
@@ -349,6 +378,8 @@ TColor ReduceColor(TColor Color, int BitDepth)
 
 TfGColor::TfGColor(QWidget* Parent) : TfInputForm(Parent)
 {
+    static std::once_flag Installed;
+    std::call_once(Installed, [] { QAccessible::installFactory(SliderAccessible); });
     setObjectName(QStringLiteral("fGColor"));
     SetCaption(QStringLiteral("Enter color"));
     setFixedSize(ClientWidth, ClientHeight);
@@ -393,6 +424,7 @@ void TfGColor::CreateParts()
         auto* Image = new TColorSlider(this);
         Image->setObjectName(QStringLiteral("Image") + Letter);
         Image->setGeometry(ImageLeft, Design.Top + 3, Design.ImageWidth, 16);
+        Image->setAccessibleName(RemoveAccelerators(QLatin1String(Design.Label)));
         Image->OnFill = [this, i](TDBitmap& Bitmap) { FillImage(TColorPart(i), Bitmap); };
         Image->OnPick = [this, i](int X, int Width) { PickInImage(TColorPart(i), X, Width); };
         Labels[size_t(i)] = Label;
@@ -452,6 +484,7 @@ void TfGColor::CreateColorButtons()
     PanelCurrent->setFocusPolicy(Qt::NoFocus);
     const auto [LabelBitDepth, Reduced] = AddRow("PanelNowBitColor", "R&educed", 3);
     PanelNowBitColor = Reduced;
+    PanelNowBitColor->setAccessibleName(QStringLiteral("Reduced"));
     ComboBoxBitDepth = new QComboBox(this);
     ComboBoxBitDepth->setObjectName(QStringLiteral("ComboBoxBitDepth"));
     for (int Depth : BitDepths)

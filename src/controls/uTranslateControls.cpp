@@ -99,6 +99,12 @@ void TranslateComponent(TDictionary& Dict, QObject* Component)
         return;
     if (!Control->toolTip().isEmpty())
         Control->setToolTip(TranslateKept(Dict, Control, "toolTip", Control->toolTip()));
+    // A screen reader reads these aloud.
+    if (!Control->accessibleName().isEmpty())
+        Control->setAccessibleName(TranslateKept(Dict, Control, "accessibleName", Control->accessibleName()));
+    if (!Control->accessibleDescription().isEmpty())
+        Control->setAccessibleDescription(
+            TranslateKept(Dict, Control, "accessibleDescription", Control->accessibleDescription()));
 
     if (auto* Label = qobject_cast<QLabel*>(Control))
         Label->setText(TranslateKept(Dict, Label, "text", Label->text()));

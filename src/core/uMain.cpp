@@ -70,6 +70,9 @@ TfMain::TfMain(QWidget* Parent) : TDForm(Parent)
     PlaceEdit(EditQuestion, "EditQuestion", 8, ClientArea);
     EditAnswer = new TDEdit;
     PlaceEdit(EditAnswer, "EditAnswer", 40, ClientArea);
+    // The lines have no labels: a screen reader needs their names.
+    EditQuestion->setAccessibleName(QStringLiteral("Question"));
+    EditAnswer->setAccessibleName(QStringLiteral("Answer"));
 
     ButtonGenerate = new TDButton(ClientArea);
     ButtonGenerate->setObjectName(QStringLiteral("ButtonGenerate"));

@@ -56,6 +56,7 @@ TfGetInt::TfGetInt(QWidget* Parent) : TfValueForm(Parent)
     EditError->setGeometry(8, 88, ClientWidth - 16, 48);
     TrackBar = new QSlider(Qt::Horizontal, this);
     TrackBar->setObjectName(QStringLiteral("TrackBar"));
+    TrackBar->setAccessibleName(QStringLiteral("Value"));
     TrackBar->setTickPosition(QSlider::TicksBelow);
     TrackBar->setGeometry(8, 142, ClientWidth - 16, 28);
     LabelMin = AddLabel(this, "LabelMin", QRect(8, 170, 150, 16));

@@ -23,6 +23,8 @@ TfGetStr::TfGetStr(QWidget* Parent) : TfInputForm(Parent)
     setFixedSize(ClientWidth, ClientHeight);
     EditInput = new TDEdit(this);
     EditInput->setObjectName(QStringLiteral("EditInput"));
+    // The question is the window's caption; the line itself has no label.
+    EditInput->setAccessibleName(QStringLiteral("Your Text"));
     EditInput->setGeometry(8, 8, ClientWidth - 16, 22);
     // The password character is "*" whatever the style draws by itself.
     EditInput->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));

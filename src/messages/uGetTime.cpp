@@ -30,6 +30,8 @@ constexpr int64_t Second = 1000;
 // The arrows' steps: an hour, a minute, a second, a tenth.
 constexpr std::array<int64_t, TfGetTime::PartCount> Steps = {Hour, Minute, Second, 100};
 constexpr std::array<const char*, TfGetTime::PartCount> Letters = {"H", "M", "S", "D"};
+// What a screen reader calls each part's slider, for the letters say little.
+constexpr std::array<const char*, TfGetTime::PartCount> PartNames = {"Hours", "Minutes", "Seconds", "Milliseconds"};
 
 constexpr int64_t ReaderMax = std::numeric_limits<uint32_t>::max();
 
@@ -44,6 +46,7 @@ TfGetTime::TfGetTime(QWidget* Parent) : TfValueForm(Parent)
     setObjectName(QStringLiteral("fGetTime"));
     setFixedSize(ClientWidth, ClientHeight);
     EditInput->setGeometry(8, 8, ClientWidth - 16, 22);
+    EditInput->setAccessibleName(QStringLiteral("Value"));
     PlaceValueButtons(38);
     EditError->setGeometry(8, 70, ClientWidth - 16, 48);
     for (int i = 0; i < PartCount; ++i) {
@@ -54,6 +57,7 @@ TfGetTime::TfGetTime(QWidget* Parent) : TfValueForm(Parent)
         LabelLetter[i]->setGeometry(8, Top, 16, 22);
         TrackBar[i] = new QSlider(Qt::Horizontal, this);
         TrackBar[i]->setObjectName(QStringLiteral("TrackBar") + Suffix);
+        TrackBar[i]->setAccessibleName(QLatin1String(PartNames[size_t(i)]));
         TrackBar[i]->setGeometry(26, Top, 214, 22);
         LabelPart[i] = new QLabel(this);
         LabelPart[i]->setObjectName(QStringLiteral("Label") + Suffix);

@@ -209,6 +209,9 @@ TfMsgDlg::TfMsgDlg(QWidget* Parent) : TDForm(Parent)
     LabelX->setGeometry(80, 29, 8, 16);
     PanelCount = Named(new TDEdit(this), "PanelCount");
     PanelCount->setReadOnly(true);
+    // The number fields have no labels of their own.
+    EditIndex->setAccessibleName(QStringLiteral("Message Number"));
+    PanelCount->setAccessibleName(QStringLiteral("Message Count"));
     PanelCount->setGeometry(90, 26, 40, 22);
     ButtonRight = Named(new TDButton(this), "ButtonRight");
     ButtonRight->setText(QStringLiteral(">"));
@@ -225,6 +228,7 @@ TfMsgDlg::TfMsgDlg(QWidget* Parent) : TDForm(Parent)
     PanelCreated->setGeometry(324, 28, PanelCreatedWidth, 16);
     MemoMsg = Named(new QTextEdit(this), "MemoMsg");
     MemoMsg->setReadOnly(true);
+    MemoMsg->setAccessibleName(QStringLiteral("Message Text"));
     MemoMsg->setGeometry(8, MemoTop, 423, 56);
     // Margins chosen so that the box needs its lines plus 6 pixels.
     MemoMsg->setFrameStyle(QFrame::Box | QFrame::Plain);

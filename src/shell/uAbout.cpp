@@ -216,6 +216,7 @@ TfAbout::TfAbout(QWidget* Owner) : TDForm(Owner)
     ImageAbout->setObjectName(QStringLiteral("ImageAbout"));
     ImageAbout->setGeometry(8, 8, 320, 180);
     ImageAbout->setFocusPolicy(Qt::StrongFocus);
+    ImageAbout->setAccessibleName(QStringLiteral("Logo"));
     ImageAbout->OnFill = [this](TDImage*) { ImageAboutFill(); };
     ImageAbout->OnMouseDown = [this](TDImage*, Qt::MouseButton Button, Qt::KeyboardModifiers, int, int) {
         ImageAboutMouseDown(Button);
@@ -344,6 +345,8 @@ void TfAbout::RefreshTable()
 {
     ButtonVersionInfo->setDown(FViewInfo == 0);
     ButtonStatistics->setDown(FViewInfo == 1);
+    DViewAbout->setAccessibleName(
+        TranslateText(FViewInfo == 0 ? QStringLiteral("Version Info") : QStringLiteral("Statistics")));
     DViewAbout->ScrollTo(0, 0);
     DViewAbout->DeselectAll();
     DViewAbout->SetRowCount(FViewInfo == 0 ? int(FUsedValues.size()) : StatisticsRowCount);

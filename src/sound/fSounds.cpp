@@ -49,6 +49,7 @@ TfSounds::TfSounds(QWidget* Owner) : TDForm(Owner)
 
     DViewSounds = new TDView(this);
     DViewSounds->setObjectName(QStringLiteral("DViewSounds"));
+    DViewSounds->setAccessibleName(QStringLiteral("Sounds"));
     DViewSounds->setGeometry(Margin, Margin, DesignSize.width() - 2 * Margin, 240);
     DViewSounds->AddColumn(TranslateText(QStringLiteral("Event")), EventWidth);
     DViewSounds->AddColumn(TranslateText(QStringLiteral("Enabled")), EnabledWidth);

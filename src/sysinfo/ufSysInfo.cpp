@@ -77,6 +77,17 @@ TfSysInfo::TfSysInfo(int64_t Available, QWidget* Owner) : TDForm(Owner)
     edFT = AddEdit("edFT", EditLeft + 2 * ColumnStep, Top, ColumnWidth);
     Top += RowHeight;
     AddBevel(Top);
+    // Each figure of the memory table is named by its column.
+    for (TDEdit* Edit : {edMU, edFU})
+        Edit->setAccessibleName(QStringLiteral("Used"));
+    for (TDEdit* Edit : {edMF, edFF})
+        Edit->setAccessibleName(QStringLiteral("Free"));
+    for (TDEdit* Edit : {edMT, edFT})
+        Edit->setAccessibleName(QStringLiteral("Total"));
+    for (TDEdit* Edit : {edMU, edMF, edMT})
+        Edit->setAccessibleDescription(QStringLiteral("Physical Memory"));
+    for (TDEdit* Edit : {edFU, edFF, edFT})
+        Edit->setAccessibleDescription(QStringLiteral("Commit Charge"));
 
     ButtonOK = new TDButton(this);
     ButtonOK->setObjectName(QStringLiteral("ButtonOK"));
@@ -117,8 +128,9 @@ TDEdit* TfSysInfo::AddEdit(const char* Name, int Left, int Top, int Width)
 
 TDEdit* TfSysInfo::AddRow(const char* LabelName, const char* Caption, const char* EditName, int& Top)
 {
-    AddLabel(LabelName, Caption, LabelLeft, Top, LabelWidth);
+    QLabel* Label = AddLabel(LabelName, Caption, LabelLeft, Top, LabelWidth);
     TDEdit* Edit = AddEdit(EditName, EditLeft, Top, EditWidth);
+    Label->setBuddy(Edit);
     Top += RowHeight;
     return Edit;
 }

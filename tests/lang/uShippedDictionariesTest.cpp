@@ -46,7 +46,7 @@ const TTextArgument TextArguments[] = {
     {"TranslateText", 0}, {"Information", 0}, {"Warning", 0},   {"ErrorMsg", 0},       {"ErrorMsgRetry", 0},
     {"Confirmation", 0},  {"MsgDlg", 0},      {"setText", 0},   {"addMenu", 0},        {"SetCaption", 0},
     {"setTitle", 0},      {"setToolTip", 0},  {"setWindowTitle", 0}, {"RegisterParam", 1},
-    {"AddItem", 2},       {"AddSubmenu", 2},
+    {"AddItem", 2},       {"AddSubmenu", 2},      {"setAccessibleName", 0}, {"setAccessibleDescription", 0},
 };
 
 QString WithoutComments(const QString& Source)
