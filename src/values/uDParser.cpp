@@ -132,26 +132,44 @@ bool TNode::IsNumber() const { return Operation.View() == QLatin1String("Number"
 
 TVector EvaluateNode(const TNode* Node)
 {
-    if (!Node)
-        return {};
-    if (Node->IsNumber())
-        return {Node->Num};
-    TVector Result;
-    const auto Call = [&](std::span<TVector> Args) {
-        for (size_t i = 0; i < Args.size(); ++i)
-            Args[i] = EvaluateNode(Node->Args[i]);
-        CallFunction(Node->Operation.View(), Args, Result);
+    // Arguments before their node, from lists of its own rather than by
+    // recursion: a chain of operators («1+1+…», «1!!…») is as deep as it is
+    // long. The arguments of a node are the last values when it is done.
+    struct TPending {
+        const TNode* Node;
+        size_t Next;
     };
-    // Operators and most functions take few arguments: no heap list for them.
-    constexpr int32_t FewArgs = 4;
-    if (Node->ArgCount() <= FewArgs) {
-        TVector Args[FewArgs];
-        Call(std::span<TVector>(Args, Node->Args.size()));
-    } else {
-        std::vector<TVector> Args(Node->Args.size());
-        Call(Args);
+    // Room for a typed expression at once, instead of growing step by step.
+    constexpr size_t TypicalDepth = 16;
+    std::vector<TPending> Pending;
+    std::vector<TVector> Values;
+    Pending.reserve(TypicalDepth);
+    Values.reserve(TypicalDepth);
+    const auto Visit = [&](const TNode* Next) {
+        if (!Next)
+            Values.emplace_back();
+        else if (Next->IsNumber())
+            Values.push_back({Next->Num});
+        else
+            Pending.push_back({Next, 0});
+    };
+    Visit(Node);
+    while (!Pending.empty()) {
+        TPending& Top = Pending.back();
+        if (Top.Next < Top.Node->Args.size()) {
+            Visit(Top.Node->Args[Top.Next++]);
+            continue;
+        }
+        const TNode* Done = Top.Node;
+        Pending.pop_back();
+        const size_t Count = Done->Args.size();
+        TVector Result;
+        CallFunction(Done->Operation.View(), std::span<const TVector>(Values.data() + Values.size() - Count, Count),
+                     Result);
+        Values.resize(Values.size() - Count);
+        Values.push_back(std::move(Result));
     }
-    return Result;
+    return std::move(Values.back());
 }
 
 // Construction.

@@ -6,12 +6,14 @@
 #include "values/uInputFormat.h"
 
 #include <QRandomGenerator>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <new>
 #include <thread>
 
@@ -505,6 +507,27 @@ TEST(TDParser, NestingWithinTheLimitsEvaluates)
     for (int i = 0; i < 1000; ++i)
         Long += QStringLiteral("+1");
     EXPECT_EQ(Evaluate(Long).Value, 1000);
+}
+
+// Evaluation keeps its pending nodes on lists of its own: chains as long as
+// the limits allow need no more stack than short ones.
+TEST(TDParser, LongChainsEvaluateOnASmallStack)
+{
+    QString Sums = QStringLiteral("0");
+    for (int i = 0; i < 2000; ++i)
+        Sums += QStringLiteral("+1");
+    const QString Factorials = u'1' + QString(4000, u'!');
+    TEvaluation Sum, Factorial;
+    std::unique_ptr<QThread> Thread(QThread::create([&] {
+        Sum = Evaluate(Sums);
+        Factorial = Evaluate(Factorials);
+    }));
+    Thread->setStackSize(256 * 1024);
+    Thread->start();
+    ASSERT_TRUE(Thread->wait(60000));
+    EXPECT_EQ(Sum.Value, 2000);
+    EXPECT_EQ(Factorial.Value, 1);
+    EXPECT_EQ(Sum.Messages.Count() + Factorial.Messages.Count(), 0);
 }
 
 // Random texts over the parser's alphabet never crash and always yield a
