@@ -2,7 +2,8 @@
 # End-to-end run of the real program on a real X server: start, generate a
 # pair with a mouse click, end it through a second start with "-Exit", and
 # check what the run left behind; then raise the logging level and end the
-# program through its menu; open the about window from the menu.
+# program through its menu, also while its sound device blocks; open the
+# about window from the menu.
 set -euo pipefail
 
 PROGRAM="$1"
@@ -130,6 +131,32 @@ TARVIN_PID=
 debug_after="$(grep -c $'\tD\t' "$LOG" || true)"
 [ "$debug_after" -gt "$debug_before" ] || fail "no debug lines in the log after choosing \"Debug\""
 tail -n 1 "$LOG" | grep -q $'\tI\tFinished' || fail "the menu run did not finish its log"
+
+# A sound device whose open never returns (ALSA's file plugin writing into a
+# pipe nobody reads, as a card that another program holds) holds neither the
+# window nor the end: with the button's clicks on, "&Generate" clicks into
+# it, "File" → "Exit" still ends the program, and the log names the device.
+mkfifo "$WORK/blocking.raw"
+printf 'pcm.!default { type file slave.pcm { type null } file "%s" format "raw" }\n' "$WORK/blocking.raw" >"$WORK/asound.conf"
+if grep -q '^\[Sounds\]' "$INI"; then
+    sed -i '/^\[Sounds\]/a BDown Enabled=1\nBUp Enabled=1' "$INI"
+else
+    printf '[Sounds]\nBDown Enabled=1\nBUp Enabled=1\n' >>"$INI"
+fi
+ALSA_CONFIG_PATH="$WORK/asound.conf" "$PROGRAM" >"$WORK/blocking.out" 2>&1 &
+TARVIN_PID=$!
+wait_for 30 xdotool search --name '^Question -> Answer$' || fail "no window for the blocking sound run"
+window="$(xdotool search --name '^Question -> Answer$' | head -1)"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove --window "$window" $((WIDTH - 8 - 44)) $((HEIGHT - 104 + 70 + 12)) click 1
+wait_for 10 bash -c "[[ \"\$(xdotool getwindowname $window)\" =~ [0-9]+/[0-9]+\ -\> ]]" \
+    || fail "the click into a blocking sound device did not generate: $(xdotool getwindowname "$window")"
+open_menu "$window" 20
+keys Up Return
+wait_for 30 bash -c "! kill -0 $TARVIN_PID" || fail "\"Exit\" did not end the program while its sound device blocked"
+wait "$TARVIN_PID" || fail "the program ended with an error while its sound device blocked"
+TARVIN_PID=
+grep -q 'Sound output failed: the device does not answer' "$LOG" || fail "the log does not say that the sound device does not answer"
 
 # The splash window: a start with its option on shows it, and it is gone
 # within 4 s after the main window appears; a start with "-Minimized" shows
