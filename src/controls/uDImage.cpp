@@ -37,6 +37,24 @@ QAccessibleInterface* DImageAccessible(const QString& ClassName, QObject* Object
     return nullptr;
 }
 
+// Beyond the menu's limits only a fit or a stored setting drives the zoom; so
+// far and no further, so that no length in pixels leaves an int.
+constexpr double ZoomCeiling = MaxZoom * 256;
+constexpr double ZoomFloor = MinZoom / 256;
+// The longest zoomed length: offsets and sizes are added to it.
+constexpr double MaxZoomedLength = 1 << 30;
+
+double UsableZoom(double Z)
+{
+    // Also not a number, which no comparison lets through.
+    return Z > 0 ? std::clamp(Z, ZoomFloor, ZoomCeiling) : 1;
+}
+
+int ZoomedLength(double Length)
+{
+    return int(std::lround(std::clamp(Length, -MaxZoomedLength, MaxZoomedLength)));
+}
+
 int SourceOf(int D, int DStart, int DSize, int SStart, int SSize)
 {
     return SStart + int(int64_t(D - DStart) * SSize / DSize);
@@ -212,7 +230,7 @@ void TDImage::UpdateLayout()
 
 QSize TDImage::ZoomedContentSize() const
 {
-    return {int(std::lround(UserWidth2 * TargetZoom)), int(std::lround(UserHeight2 * TargetZoom))};
+    return {ZoomedLength(UserWidth2 * TargetZoom), ZoomedLength(UserHeight2 * TargetZoom)};
 }
 
 void TDImage::OffsetRange(int& NOfsX, int& NOfsY) const
@@ -260,6 +278,7 @@ void TDImage::ScrollEnd() { ScrollTo(FOfsX, MaxOfsY); }
 
 void TDImage::SetZoom(double Value)
 {
+    Value = UsableZoom(Value);
     if (Value == TargetZoom)
         return;
     TargetZoom = ActualZoom = Value;
@@ -270,14 +289,13 @@ void TDImage::SetZoom(double Value)
 
 void TDImage::ChangeZoom(double Z)
 {
-    if (Z == 0)
-        Z = 1;
+    Z = UsableZoom(Z);
     if (TargetZoom == 0)
         TargetZoom = 1;
     if (Z == TargetZoom)
         return;
-    FOfsX = int(std::lround(Z * (FOfsX + FNowMaxWidth / 2.0) / TargetZoom - FNowMaxWidth / 2.0));
-    FOfsY = int(std::lround(Z * (FOfsY + FNowMaxHeight / 2.0) / TargetZoom - FNowMaxHeight / 2.0));
+    FOfsX = ZoomedLength(Z * (FOfsX + FNowMaxWidth / 2.0) / TargetZoom - FNowMaxWidth / 2.0);
+    FOfsY = ZoomedLength(Z * (FOfsY + FNowMaxHeight / 2.0) / TargetZoom - FNowMaxHeight / 2.0);
     TargetZoom = ActualZoom = Z;
     UpdateLayout();
     OffsetRange(FOfsX, FOfsY);
@@ -406,8 +424,8 @@ void TDImage::PrepareCopy()
     DH = int(std::lround(Z * SH));
     SX = Z > 1 ? int(F / Z) : int(F);
     SY = Z > 1 ? int(E / Z) : int(E);
-    const int ScaledWidth = int(std::lround(FUserBitmap->Width() * Z));
-    const int ScaledHeight = int(std::lround(FUserBitmap->Height() * Z));
+    const int ScaledWidth = ZoomedLength(FUserBitmap->Width() * Z);
+    const int ScaledHeight = ZoomedLength(FUserBitmap->Height() * Z);
     if (ScaledWidth >= FUserBitmap->Width() && ScaledHeight >= FUserBitmap->Height()) {
         delete BmpSourceS;
         BmpSourceS = nullptr;
@@ -426,8 +444,8 @@ void TDImage::PrepareCopy()
         SW = DW;
         SH = DH;
     }
-    UserWidth = int(std::lround(UserWidth2 * Z));
-    UserHeight = int(std::lround(UserHeight2 * Z));
+    UserWidth = ZoomedLength(UserWidth2 * Z);
+    UserHeight = ZoomedLength(UserHeight2 * Z);
     BmpS = BmpSourceS ? BmpSourceS : FUserBitmap;
     CenterOffset = {0, 0};
 }
@@ -779,7 +797,9 @@ void TDImage::wheelEvent(QWheelEvent* Event)
     if (Mods.testFlag(Qt::ControlModifier)) {
         if (FEnableZoom && !LockZoom) {
             FDisplayMode = TDisplayModes::dmCustom;
-            ChangeZoom(Delta > 0 ? TargetZoom * WheelZoomStep : TargetZoom / WheelZoomStep);
+            // The wheel stops at the menu's limits; beyond them it only comes back.
+            ChangeZoom(Delta > 0 ? std::min(TargetZoom * WheelZoomStep, std::max(TargetZoom, MaxZoom))
+                                 : std::max(TargetZoom / WheelZoomStep, std::min(TargetZoom, MinZoom)));
             Invalidate();
         }
         return;

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -111,6 +112,59 @@ TEST(DImageTest, CtrlWheelZoomsKeepingTheMiddlePoint)
     const int OfsY = F.View->GetImageOffset().y();
     F.Wheel(Middle, -120, Qt::NoModifier);
     EXPECT_EQ(F.View->GetImageOffset().y(), OfsY + QApplication::wheelScrollLines() * LineStep);
+}
+
+// The wheel stops at the zoom menu's limits; from a zoom beyond them (a tiny
+// picture fitted into the view) it only comes back.
+TEST(DImageTest, CtrlWheelStopsAtTheZoomLimits)
+{
+    TViewFixture F(300, 200, 100, 100);
+    F.View->CreateZoom();
+    F.Show();
+    const QPoint Middle(150, 100);
+    const auto WheelTimes = [&](int Times, int Delta) {
+        for (int i = 0; i < Times; ++i)
+            F.Wheel(Middle, Delta, Qt::ControlModifier);
+    };
+    F.View->SetZoom(200);
+    WheelTimes(3, 120);
+    EXPECT_EQ(F.View->Zoom(), MaxZoom);
+    F.View->SetZoom(1.0 / 200);
+    WheelTimes(3, -120);
+    EXPECT_EQ(F.View->Zoom(), MinZoom);
+    F.View->SetZoom(1000);
+    WheelTimes(1, 120);
+    EXPECT_EQ(F.View->Zoom(), 1000);
+    WheelTimes(1, -120);
+    EXPECT_DOUBLE_EQ(F.View->Zoom(), 1000 / WheelZoomStep);
+}
+
+// However far a zoom is driven (a hand-edited setting, say), the content's
+// size stays in range: the bars show, the offsets reach the far end and the
+// picture fills.
+TEST(DImageTest, NoZoomOverflowsTheContentSize)
+{
+    for (const double Zoom : {4e6, 1e300, HUGE_VAL, 1e-300, 0.0, -2.0, std::nan("")}) {
+        SCOPED_TRACE(Zoom);
+        TViewFixture F(300, 200, 1000, 1000);
+        F.View->CreateZoom();
+        F.View->SetZoom(Zoom);
+        const double Shown = F.View->Zoom();
+        ASSERT_TRUE(std::isfinite(Shown) && Shown > 0) << Shown;
+        EXPECT_GE(F.View->UserWidth, 0);
+        if (Shown > 1) {
+            EXPECT_EQ(F.View->HType, 1);
+            EXPECT_EQ(F.View->VType, 1);
+            EXPECT_GT(F.View->MaxOfsX, 1000);
+        }
+        F.View->ScrollTo(INT_MAX, INT_MAX);
+        EXPECT_EQ(F.View->GetImageOffset(), QPoint(std::max(F.View->MaxOfsX, 0), std::max(F.View->MaxOfsY, 0)));
+        F.View->FillIfNeeded();
+        // Back to a zoom the menu knows, the middle point kept.
+        F.View->ZoomItem(ziOne)->trigger();
+        EXPECT_EQ(F.View->Zoom(), 1);
+        EXPECT_EQ(F.View->UserWidth, 1000);
+    }
 }
 
 // Records when each page step happens.
