@@ -1,6 +1,7 @@
 #include "controls/uDForm.h"
 
 #include "files/uFiles.h"
+#include "platform/uWindowSystem.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -278,10 +279,16 @@ QPoint TDForm::CenterPoint(const QWidget* Form)
     return KeptInside(Bounds, Area).topLeft();
 }
 
-void TDForm::Center(QWidget* Form) { Form->setGeometry(QRect(CenterPoint(Form), Form->size())); }
+void TDForm::Center(QWidget* Form)
+{
+    if (ProgramPlacesWindows())
+        Form->setGeometry(QRect(CenterPoint(Form), Form->size()));
+}
 
 void TDForm::KeepInWorkArea(QWidget* Form)
 {
+    if (!ProgramPlacesWindows())
+        return;
     const QRect Frame = Form->frameGeometry();
     const QRect Kept = KeptInside(Frame, NearestScreen(Frame, Form)->availableGeometry());
     if (Kept != Frame)

@@ -58,10 +58,12 @@ public:
     // top-level widget will do, since stored placements serve plain widgets
     // as well.
     static QPoint CenterPoint(const QWidget* Form);
-    // Moves Form to its CenterPoint, keeping its size.
+    // Moves Form to its CenterPoint, keeping its size; where the compositor
+    // places windows, leaves it to the compositor.
     static void Center(QWidget* Form);
     // Moves Form, keeping its size, so that its frame lies within the work
-    // area of the nearest monitor, top-left corner first.
+    // area of the nearest monitor, top-left corner first; nothing where the
+    // compositor places windows.
     static void KeepInWorkArea(QWidget* Form);
 
     // Widens or narrows Control to end 8 pixels before the right edge.

@@ -1,5 +1,7 @@
 #include "controls/uDIniControls.h"
 
+#include "platform/uWindowSystem.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
@@ -39,17 +41,23 @@ void RWFormPos(TDIniFile& Ini, QWidget* Form, bool Save)
             Ini.RWNum(Section, QStringLiteral("Width"), Width, Save);
             Ini.RWNum(Section, QStringLiteral("Height"), Height, Save);
         }
-        if (!Save && FirstPlacement) {
+        // Where the compositor places windows, the stored place stays as it
+        // was for the sessions that use it.
+        const bool Placed = ProgramPlacesWindows();
+        if (!Save && FirstPlacement && Placed) {
             // A window seen for the first time opens centred.
             const QPoint First = FirstPlacement(Form);
             Left = First.x();
             Top = First.y();
         }
-        Ini.RWNum(Section, QStringLiteral("Left"), Left, Save);
-        Ini.RWNum(Section, QStringLiteral("Top"), Top, Save);
+        if (Placed) {
+            Ini.RWNum(Section, QStringLiteral("Left"), Left, Save);
+            Ini.RWNum(Section, QStringLiteral("Top"), Top, Save);
+        }
         if (!Save) {
             Form->resize(Width, Height);
-            Form->move(Left, Top);
+            if (Placed)
+                Form->move(Left, Top);
         }
     }
     if (!Save && Resizable) {

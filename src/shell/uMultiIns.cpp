@@ -9,6 +9,7 @@
 #include "platform/uLocalSocket.h"
 #include "platform/uPeerCredentials.h"
 #include "platform/uRuntimeFolder.h"
+#include "platform/uWindowSystem.h"
 #include "shell/uCommon.h"
 #include "shell/uProjectInfo.h"
 
@@ -23,8 +24,9 @@
 #include <utility>
 
 // The hand-over: the second start sends its command line in UTF-8 as one
-// length-prefixed message; the instance answers with one acknowledgement byte
-// once it has the whole text, then acts on it.
+// length-prefixed message, followed by a NUL and its activation token when it
+// has one (a command line holds no NUL); the instance answers with one
+// acknowledgement byte once it has the whole text, then acts on it.
 
 namespace {
 constexpr char Acknowledgement = '\x06';
@@ -53,11 +55,21 @@ QString SocketName;
 QList<TRefusedFolder> RefusedFolders;
 int LockErrorCode = 0;
 
-void ActOnHandOver(const QString& CommandLine)
+QByteArray HandOverMessage(const QString& CommandLine, const QString& ActivationToken)
 {
+    QByteArray Message = CommandLine.toUtf8();
+    if (!ActivationToken.isEmpty())
+        Message += '\0' + ActivationToken.toUtf8();
+    return Message;
+}
+
+void ActOnHandOver(const QByteArray& Message)
+{
+    const qsizetype End = Message.indexOf('\0');
+    const QByteArrayView CommandLine = End < 0 ? Message : Message.first(End);
     if (TDForm* MainForm = ApplicationMainForm())
-        BringMainFormForward(MainForm);
-    ReadCommandLine(CommandLine);
+        BringMainFormForward(MainForm, End < 0 ? QString() : QString::fromUtf8(Message.sliced(End + 1)));
+    ReadCommandLine(QString::fromUtf8(CommandLine));
 }
 
 // Reads whatever arrives; acts once the whole text is there. A connection
@@ -74,9 +86,9 @@ void ServeHandOver(std::unique_ptr<TLocalConnection> Received)
             return;
         case TLocalConnection::csComplete: {
             Connection->Answer(Acknowledgement);
-            const QString CommandLine = QString::fromUtf8(Connection->Message());
             // Out of the notifier's signal: the parameters may end the program.
-            QMetaObject::invokeMethod(qApp, [CommandLine] { ActOnHandOver(CommandLine); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(qApp, [Message = Connection->Message()] { ActOnHandOver(Message); },
+                                      Qt::QueuedConnection);
             break;
         }
         case TLocalConnection::csBroken:
@@ -122,10 +134,10 @@ void ServeHandOvers()
     });
 }
 
-bool HandOver(const QString& Name, const QByteArray& CommandLine, const QDeadlineTimer& Deadline)
+bool HandOver(const QString& Name, const QByteArray& Message, const QDeadlineTimer& Deadline)
 {
     char Answer = 0;
-    return LocalExchange(Name, CommandLine, Deadline, Answer) == 0 && Answer == Acknowledgement;
+    return LocalExchange(Name, Message, Deadline, Answer) == 0 && Answer == Acknowledgement;
 }
 } // namespace
 
@@ -140,7 +152,7 @@ bool ClaimSingleInstance()
     const QString Base = InstanceFileBase(Folder.Path);
     const QString LockName = Base + QStringLiteral(".lock");
     SocketName = Base + QStringLiteral(".socket");
-    const QByteArray CommandLine = ProgramCommandLine().toUtf8();
+    const QByteArray Message = HandOverMessage(ProgramCommandLine(), StartActivationToken());
     const QDeadlineTimer Deadline(HandOverDeadlineMs);
     // The lock decides between simultaneous starts; the loser hands over. A
     // holder that is still starting or already ending does not answer yet, so
@@ -155,7 +167,7 @@ bool ClaimSingleInstance()
         case TInstanceLock::lrHeldElsewhere:
             break;
         }
-        if (HandOver(SocketName, CommandLine, Deadline))
+        if (HandOver(SocketName, Message, Deadline))
             return (Claim = clHandedOver), false;
         if (Deadline.hasExpired())
             return (Claim = clNoAnswer), true;
@@ -187,14 +199,18 @@ bool InitSingleInstance()
     }
 }
 
-void BringMainFormForward(QWidget* MainForm)
+void BringMainFormForward(QWidget* MainForm, const QString& ActivationToken)
 {
-    if (MainForm->isHidden())
-        MainForm->show();
-    else if (!MainForm->isMinimized()) {
-        MainForm->raise();
-        MainForm->activateWindow();
-    }
+    if (MainForm->isMinimized() && !MainForm->isHidden())
+        return;
+    ActivateWithToken(ActivationToken, [MainForm] {
+        if (MainForm->isHidden())
+            MainForm->show();
+        else {
+            MainForm->raise();
+            MainForm->activateWindow();
+        }
+    });
 }
 
 void FinalizeSingleInstance()

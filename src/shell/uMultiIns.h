@@ -25,8 +25,9 @@ bool InitSingleInstance();
 QString InstanceName();
 
 // What a hand-over does to the main window: a hidden one is shown, a minimized
-// one stays minimized, any other comes to the front.
-void BringMainFormForward(QWidget* MainForm);
+// one stays minimized, any other comes to the front, asking the window system
+// with the second start's activation token.
+void BringMainFormForward(QWidget* MainForm, const QString& ActivationToken = {});
 
 // Unit finalization: stops serving and releases the instance.
 void FinalizeSingleInstance();

@@ -5,6 +5,7 @@
 #include "files/uFiles.h"
 #include "messages/uTypes.h"
 #include "platform/uClock.h"
+#include "platform/uWindowSystem.h"
 #include "shell/uProjectInfo.h"
 #include "values/uInputFormat.h"
 #include "values/uOutputFormat.h"
@@ -189,8 +190,9 @@ void TfSplash::ShowPicture(const QString& LogoFile, const QRect& WorkArea, const
     const QSize ClientSize(Picture.Width(), Picture.Height());
     setCursor(Qt::WaitCursor);
     setFixedSize(ClientSize);
-    move(WorkArea.left() + (WorkArea.width() - ClientSize.width()) / 2,
-         WorkArea.top() + (WorkArea.height() - ClientSize.height()) / 2);
+    if (ProgramPlacesWindows())
+        move(WorkArea.left() + (WorkArea.width() - ClientSize.width()) / 2,
+             WorkArea.top() + (WorkArea.height() - ClientSize.height()) / 2);
     SetAlphaBlendValue(StartAlpha);
     show();
     // On the screen before start-up goes on.
@@ -231,8 +233,7 @@ uint32_t TfSplash::Elapsed() const { return GetTickCount32() - StartTime; }
 void TfSplash::SetAlphaBlendValue(int Value)
 {
     FAlphaBlendValue = Value;
-    // The headless platform has no opacity and warns at every change.
-    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+    if (WindowOpacitySupported())
         setWindowOpacity(Value / 255.0);
 }
 

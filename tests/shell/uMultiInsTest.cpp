@@ -50,6 +50,8 @@ TEST_F(SingleInstanceTest, SecondStartHandsOverItsWholeCommandLineAndEnds)
 {
     QProcess* First = Start();
     ASSERT_TRUE(RunUntil([&] { return Serving() == 1; }, ProgramDeadlineMs));
+    // A launcher's activation token travels after the command line.
+    Environment.insert(QStringLiteral("XDG_ACTIVATION_TOKEN"), QStringLiteral("token-1"));
     // One argument with a space: split wrongly it would end the instance.
     EXPECT_EQ(Run({QStringLiteral("-Minimized= -Exit")}), 1);
     // Far beyond what a fixed-size hand-over could carry; -Exit comes last.
@@ -184,12 +186,26 @@ TEST_F(SingleInstanceTest, SocketLeftByACrashedInstanceDoesNotBlockTheNextStart)
     EXPECT_TRUE(EndsNormally(Next));
 }
 
+// Records the activation token that the window system sees at the showing.
+class TTokenProbe : public TDForm {
+public:
+    QByteArray ShownWith = "never shown";
+
+protected:
+    void showEvent(QShowEvent* Event) override
+    {
+        ShownWith = qgetenv("XDG_ACTIVATION_TOKEN");
+        TDForm::showEvent(Event);
+    }
+};
+
 TEST(BringMainFormForwardTest, ShowsAHiddenWindowAndLeavesAMinimizedOneMinimized)
 {
-    TDForm Hidden;
-    BringMainFormForward(&Hidden);
+    TTokenProbe Hidden;
+    BringMainFormForward(&Hidden, QStringLiteral("token-2"));
     EXPECT_TRUE(Hidden.isVisible());
     EXPECT_FALSE(Hidden.isMinimized());
+    EXPECT_EQ(Hidden.ShownWith, "token-2");
 
     TDForm Minimized;
     Minimized.showMinimized();
