@@ -1,0 +1,58 @@
+#!/usr/bin/python3
+"""Drives the program through its accessibility interface (AT-SPI), where no
+input can be sent to a window: on a headless Wayland compositor.
+
+  atspi-drive.py windows           the captions of the program's windows
+  atspi-drive.py press NAME        presses the button or menu item NAME
+
+Exit code 0 when done, 1 when the program or the control is not there (yet)."""
+
+import sys
+
+import pyatspi
+
+APPLICATION = "Tarvin"
+
+
+def application():
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.name == APPLICATION:
+            return app
+    return None
+
+
+def controls(node):
+    for child in node:
+        if child is None:
+            continue
+        yield child
+        yield from controls(child)
+
+
+def press(app, name):
+    for control in controls(app):
+        if control.name != name or "Action" not in pyatspi.listInterfaces(control):
+            continue
+        action = control.queryAction()
+        for i in range(action.nActions):
+            if action.getName(i) == "Press":
+                return action.doAction(i)
+    return False
+
+
+def main():
+    app = application()
+    if app is None:
+        return 1
+    if sys.argv[1] == "windows":
+        for window in app:
+            if window is not None:
+                print(window.name)
+        return 0
+    if sys.argv[1] == "press":
+        return 0 if press(app, sys.argv[2]) else 1
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main())
