@@ -6,6 +6,9 @@
 // worst, the best processor time (user and system, less disturbed by a busy
 // machine) and the smallest peak resident memory, the ratios of Tarvin's bests
 // to either yardstick, and those of the plain Qt widgets to the bare window.
+// The bare window loads fontconfig too, only at its end (Qt's font database
+// reads the font configuration when it is destroyed), so the plain widgets
+// are the yardstick of the program's own cost.
 //
 // Usage: StartupBench [runs], 5 by default.
 
@@ -144,9 +147,10 @@ int main(int argc, char* argv[])
                     Program.Name, Program.Best, Program.Worst, (Program.Worst / Program.Best - 1) * 100,
                     Program.BestCpu, double(Program.PeakKiB) / 1024);
     PrintRatios("", Programs[0], Programs[1], " (goal 1.15)", " (goal 1.2)");
-    PrintRatios("against the same widgets in plain Qt: ", Programs[0], Programs[2], "", "");
-    // What the window's text alone costs: fontconfig, the font database and
-    // the first font, which the bare window never loads.
+    PrintRatios("against the same widgets in plain Qt: ", Programs[0], Programs[2], " (goal 1.05)", "");
+    // What the window's text costs beyond the fontconfig set-up that the
+    // bare window pays at its end: the fonts of the font database and the
+    // first font.
     PrintRatios("the same widgets against the bare window: ", Programs[2], Programs[1], "", "");
     return 0;
 }
