@@ -1,6 +1,12 @@
-// Times the bitmap's operations on a 1920 × 1080 bitmap beside a memcpy of the
-// same bytes (the memory's limit) and QPainter doing the nearest equivalent,
-// and prints the ratios.
+// Times the bitmap's pixel loops on a 1920 × 1080 bitmap at the screen's
+// ratio beside QPainter doing the same work on an image of as many device
+// pixels: each effect of Bar
+// (a colour over every pixel) and of Bmp (a bitmap over every pixel) beside
+// the composition mode or raster operation that gives the same pixels, the
+// window background's gradient and texture beside a gradient and a tiled
+// pixmap. Effects that QPainter has no mode for are timed beside a memcpy of
+// the same bytes, the memory's limit. Best of the runs with their spread,
+// and the ratios.
 
 #include "BenchSupport.h"
 #include "controls/uDBitmap.h"
@@ -15,6 +21,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -22,6 +29,7 @@ constexpr int Width = 1920;
 constexpr int Height = 1080;
 constexpr int Runs = 15;
 constexpr TColor Face = 0xC8D0D4;
+constexpr TColor Paint = 0x402010;
 
 // A tileable noise picture like the window texture.
 QImage MakeTexture()
@@ -35,11 +43,112 @@ QImage MakeTexture()
     return Texture;
 }
 
-void Report(const char* Name, double Ours, double MemcpyTime, const char* QtName, double Qt)
+// QPainter's way to the pixels of an effect: a composition mode with the
+// colour's opacity, or a raster operation. None where QPainter has none.
+struct TQtWay {
+    const char* Name;
+    QPainter::CompositionMode Mode;
+    int Alpha = 255;
+};
+
+std::optional<TQtWay> QtWayOf(TEffect Effect)
 {
-    std::printf("%-28s %8.3f ms   %5.2f x memcpy   %-38s %8.3f ms   ours/QPainter %5.2f\n", Name, Ours,
-                Ours / MemcpyTime, QtName, Qt, Ours / Qt);
+    if (Effect >= ef01 && Effect <= ef15)
+        return TQtWay{"SourceOver", QPainter::CompositionMode_SourceOver, int(Effect) * 255 / 16};
+    switch (Effect) {
+    case ef16: return TQtWay{"Source", QPainter::CompositionMode_Source};
+    case efAdd: return TQtWay{"Plus", QPainter::CompositionMode_Plus};
+    case efXor: return TQtWay{"RasterOp_SourceXorDestination", QPainter::RasterOp_SourceXorDestination};
+    default: return std::nullopt;
+    }
 }
+
+class TBench {
+public:
+    explicit TBench(qreal Ratio)
+    {
+        FBitmap.SetSize(Width, Height, Face, Ratio);
+        FSource.SetSize(Width, Height, Paint, Ratio);
+        FSource.GenerateRGB(gfSpecHorz, {Paint, Paint, Paint, Paint}, ef16);
+        FImage = QImage(FBitmap.DeviceWidth(), FBitmap.DeviceHeight(), QImage::Format_RGB32);
+        FImage.setDevicePixelRatio(Ratio);
+        FImage.fill(ToQColor(Face));
+        FSourceImage = FSource.Image().copy();
+        const size_t Bytes = size_t(FBitmap.ByteX()) * size_t(FBitmap.DeviceHeight());
+        FFrom.assign(Bytes, 1);
+        FTo.assign(Bytes, 2);
+    }
+
+    void Effects()
+    {
+        for (int e = ef01; e < efDif; ++e) {
+            const TEffect Effect = TEffect(e);
+            const QByteArray Bar = "Bar " + EffectName(Effect).toLatin1();
+            const QByteArray Bmp = "Bmp " + EffectName(Effect).toLatin1();
+            const auto Way = QtWayOf(Effect);
+            if (!Way) {
+                Compare(Runs, {Bar.constData(), [&] { FBitmap.Bar(Paint, Effect); }}, Memcpy());
+                Compare(Runs, {Bmp.constData(), [&] { DrawSource(Effect); }}, Memcpy());
+                continue;
+            }
+            const QByteArray Fill = QByteArray("fillRect ") + Way->Name;
+            const QByteArray Draw = QByteArray("drawImage ") + Way->Name;
+            Compare(Runs, {Bar.constData(), [&] { FBitmap.Bar(Paint, Effect); }},
+                    {Fill.constData(), [&] { QtFill(*Way); }});
+            Compare(Runs, {Bmp.constData(), [&] { DrawSource(Effect); }},
+                    {Draw.constData(), [&] { QtDraw(*Way); }});
+        }
+    }
+
+    void Background()
+    {
+        const TColor Light = LighterColor(Face), Dark = DarkerColor(Face);
+        QLinearGradient Gradient(0, 0, Width, Height);
+        Gradient.setColorAt(0, ToQColor(Light));
+        Gradient.setColorAt(1, ToQColor(Dark));
+        Compare(Runs, {"GenerateRGB gfFade2x", [&] { FBitmap.GenerateRGB(gfFade2x, {Light, Dark, Light, Dark}, ef16); }},
+                {"fillRect QLinearGradient", [&] {
+                     QPainter Painter(&FImage);
+                     Painter.fillRect(FImage.rect(), Gradient);
+                 }});
+        const QPixmap Tile = QPixmap::fromImage(MakeTexture());
+        Compare(Runs, {"FormBitmap with texture", [&] { FBitmap.FormBitmap(Face); }},
+                {"gradient + drawTiledPixmap at 25 %", [&] {
+                     QPainter Painter(&FImage);
+                     Painter.fillRect(FImage.rect(), Gradient);
+                     Painter.setOpacity(0.25);
+                     Painter.drawTiledPixmap(FImage.rect(), Tile);
+                 }});
+    }
+
+private:
+    TTimed Memcpy()
+    {
+        return {"memcpy (no QPainter mode)", [&] { std::memcpy(FTo.data(), FFrom.data(), FTo.size()); }};
+    }
+    void DrawSource(TEffect Effect) { FBitmap.Bmp(0, 0, FSource, 0, 0, Width - 1, Height - 1, Effect); }
+    void QtFill(const TQtWay& Way)
+    {
+        QPainter Painter(&FImage);
+        Painter.setCompositionMode(Way.Mode);
+        QColor Colour = ToQColor(Paint);
+        Colour.setAlpha(Way.Alpha);
+        Painter.fillRect(FImage.rect(), Colour);
+    }
+    void QtDraw(const TQtWay& Way)
+    {
+        QPainter Painter(&FImage);
+        Painter.setCompositionMode(Way.Mode);
+        Painter.setOpacity(Way.Alpha / 255.0);
+        Painter.drawImage(0, 0, FSourceImage);
+    }
+
+    TDBitmap FBitmap;
+    TDBitmap FSource;
+    QImage FImage;
+    QImage FSourceImage;
+    std::vector<uint8_t> FFrom, FTo;
+};
 } // namespace
 
 int main(int argc, char* argv[])
@@ -50,56 +159,13 @@ int main(int argc, char* argv[])
     Randomize(1);
     QTemporaryDir Folder;
     GraphicsFolder = Folder.path() + u'/';
-    const QImage TexturePicture = MakeTexture();
-    if (!TexturePicture.save(GraphicsFolder + QStringLiteral("Form.png")))
+    if (!MakeTexture().save(GraphicsFolder + QStringLiteral("Form.png")))
         return 1;
-
-    // A screen-sized bitmap at the screen's ratio, and Qt's image of as many
-    // device pixels.
     const qreal Ratio = Application.devicePixelRatio();
-    TDBitmap Bitmap;
-    Bitmap.SetSize(Width, Height, Face, Ratio);
-    QImage Image(Bitmap.DeviceWidth(), Bitmap.DeviceHeight(), QImage::Format_RGB32);
-    Image.setDevicePixelRatio(Ratio);
-    Image.fill(QColor(0xD4, 0xD0, 0xC8));
-    const size_t Bytes = size_t(Bitmap.ByteX()) * size_t(Bitmap.DeviceHeight());
-    std::printf("%d x %d logical pixels at ratio %g\n", Width, Height, Ratio);
-    std::vector<uint8_t> From(Bytes, 1), To(Bytes, 2);
-
-    const double MemcpyTime = Best(Runs, [&] { std::memcpy(To.data(), From.data(), Bytes); });
-    std::printf("memcpy of %zu bytes: %.3f ms\n\n", Bytes, MemcpyTime);
-
-    const QColor HalfBlue(0, 0, 255, 128);
-    const auto QtFill = [&](QPainter::CompositionMode Mode) {
-        QPainter Painter(&Image);
-        Painter.setCompositionMode(Mode);
-        Painter.fillRect(Image.rect(), HalfBlue);
-    };
-    const double QtHalf = Best(Runs, [&] { QtFill(QPainter::CompositionMode_SourceOver); });
-    Report("Bar ef08", Best(Runs, [&] { Bitmap.Bar(0xFF0000, ef08); }), MemcpyTime, "fillRect, 50 % alpha", QtHalf);
-    Report("Bar efAdd", Best(Runs, [&] { Bitmap.Bar(0x000010, efAdd); }), MemcpyTime, "fillRect, 50 % alpha", QtHalf);
-    std::printf("%-28s %-50s %8.3f ms\n", "", "fillRect, saturating CompositionMode_Plus",
-                Best(Runs, [&] { QtFill(QPainter::CompositionMode_Plus); }));
-
-    const TColor Light = LighterColor(Face), Dark = DarkerColor(Face);
-    QLinearGradient Gradient(0, 0, Width, Height);
-    Gradient.setColorAt(0, ToQColor(Light));
-    Gradient.setColorAt(1, ToQColor(Dark));
-    const auto QtGradient = [&](QPainter& Painter) { Painter.fillRect(Image.rect(), Gradient); };
-    Report("GenerateRGB gfFade2x", Best(Runs, [&] { Bitmap.GenerateRGB(gfFade2x, {Light, Dark, Light, Dark}, ef16); }),
-           MemcpyTime, "fillRect, QLinearGradient", Best(Runs, [&] {
-               QPainter Painter(&Image);
-               QtGradient(Painter);
-           }));
-
-    const QPixmap Tile = QPixmap::fromImage(TexturePicture);
-    Report("FormBitmap with texture", Best(Runs, [&] { Bitmap.FormBitmap(Face); }), MemcpyTime,
-           "gradient + drawTiledPixmap at 25 %", Best(Runs, [&] {
-               QPainter Painter(&Image);
-               QtGradient(Painter);
-               Painter.setOpacity(0.25);
-               Painter.drawTiledPixmap(Image.rect(), Tile);
-           }));
-    RunAgainAtRatio2(argv);
+    std::printf("%d x %d logical pixels at ratio %g, best of %d runs (+ the spread of the worst run over the best)\n",
+                Width, Height, Ratio, Runs);
+    TBench Bench(Ratio);
+    Bench.Effects();
+    Bench.Background();
     return 0;
 }

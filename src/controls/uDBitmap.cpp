@@ -166,10 +166,87 @@ TRowCombiner CombinerOf(bool Constant, bool Keyed)
     return Keyed ? CombineRow<TOp, false, true> : CombineRow<TOp, false, false>;
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// The effects on 8 pixels at once where the processor has 256-bit vectors of
+// bytes: each is a few instructions on whole vectors, where the compiler's
+// own vectors of the per-pixel forms take 32-bit multiplies and carries.
+#define BYTE_VECTORS __attribute__((target("avx2")))
+
+template <int N>
+struct TBlendVector {
+    // Each byte of C beside that of D, weighed N and 16 − N in one multiply
+    // and add; the fourth byte weighs C by 0 and D by 16, so that it stays.
+    BYTE_VECTORS static __m256i Apply(__m256i D, __m256i C)
+    {
+        constexpr uint64_t Pair = uint64_t(N) | uint64_t(16 - N) << 8;
+        const __m256i Weights = _mm256_set1_epi64x(int64_t(Pair | Pair << 16 | Pair << 32 | uint64_t(16) << 56));
+        const __m256i Low = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(C, D), Weights);
+        const __m256i High = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(C, D), Weights);
+        return _mm256_packus_epi16(_mm256_srli_epi16(Low, 4), _mm256_srli_epi16(High, 4));
+    }
+};
+
+// The fourth byte of C is left out: D's stays as it is.
+struct TAddVector {
+    BYTE_VECTORS static __m256i Apply(__m256i D, __m256i C)
+    {
+        return _mm256_adds_epu8(D, _mm256_and_si256(C, _mm256_set1_epi32(int(ColorBytes))));
+    }
+};
+
+struct TSubVector {
+    BYTE_VECTORS static __m256i Apply(__m256i D, __m256i C)
+    {
+        return _mm256_subs_epu8(D, _mm256_and_si256(C, _mm256_set1_epi32(int(ColorBytes))));
+    }
+};
+
+// Returns how many pixels it did; the rest is left to the per-pixel loop.
+template <class TVectorOp, bool Constant>
+BYTE_VECTORS int CombineVectors(uint32_t* Row, int Count, const uint32_t* Source, uint32_t Pixel)
+{
+    const __m256i Fixed = _mm256_set1_epi32(int(Pixel));
+    int i = 0;
+    for (; i + 8 <= Count; i += 8) {
+        auto* To = reinterpret_cast<__m256i*>(Row + i);
+        const __m256i C = Constant ? Fixed : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Source + i));
+        _mm256_storeu_si256(To, TVectorOp::Apply(_mm256_loadu_si256(To), C));
+    }
+    return i;
+}
+
+template <class TVectorOp, class TOp, bool Constant>
+void CombineRowByVectors(uint32_t* Row, int Count, const uint32_t* Source, uint32_t Pixel, uint32_t Key,
+                         uint32_t SourceKey)
+{
+    static const bool Vectors = __builtin_cpu_supports("avx2");
+    if (Vectors) {
+        const int Done = CombineVectors<TVectorOp, Constant>(Row, Count, Source, Pixel);
+        Row += Done;
+        Count -= Done;
+        if (!Constant)
+            Source += Done;
+    }
+    CombineRow<TOp, Constant, false>(Row, Count, Source, Pixel, Key, SourceKey);
+}
+
+// Keyed rows keep the per-pixel loop, whose test is per pixel anyway.
+template <class TVectorOp, class TOp>
+TRowCombiner VectorCombinerOf(bool Constant, bool Keyed)
+{
+    if (Keyed)
+        return CombinerOf<TOp>(Constant, Keyed);
+    return Constant ? CombineRowByVectors<TVectorOp, TOp, true> : CombineRowByVectors<TVectorOp, TOp, false>;
+}
+#define VECTOR_COMBINER(VectorOp, Op) VectorCombinerOf<VectorOp, Op>
+#else
+#define VECTOR_COMBINER(VectorOp, Op) CombinerOf<Op>
+#endif
+
 template <int... N>
 TRowCombiner BlendCombiner(int Effect, bool Constant, bool Keyed, std::integer_sequence<int, N...>)
 {
-    const TRowCombiner Combiners[] = {CombinerOf<TBlend<N + 1>>(Constant, Keyed)...};
+    const TRowCombiner Combiners[] = {VECTOR_COMBINER(TBlendVector<N + 1>, TBlend<N + 1>)(Constant, Keyed)...};
     return Combiners[Effect - ef01];
 }
 
@@ -181,8 +258,8 @@ TRowCombiner SelectCombiner(TEffect Effect, bool Constant, bool Keyed)
     case ef00:
     case efDif: return nullptr;
     case ef16: return CombinerOf<TCopy>(Constant, Keyed);
-    case efAdd: return CombinerOf<TAdd>(Constant, Keyed);
-    case efSub: return CombinerOf<TByChannel<TSubChannel>>(Constant, Keyed);
+    case efAdd: return VECTOR_COMBINER(TAddVector, TAdd)(Constant, Keyed);
+    case efSub: return VECTOR_COMBINER(TSubVector, TByChannel<TSubChannel>)(Constant, Keyed);
     case efAdd127: return CombinerOf<TByChannel<TAdd127Channel>>(Constant, Keyed);
     case efSub127: return CombinerOf<TByChannel<TSub127Channel>>(Constant, Keyed);
     case efXor: return CombinerOf<TXor>(Constant, Keyed);

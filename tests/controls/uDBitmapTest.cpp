@@ -139,11 +139,13 @@ TEST(uDBitmap, BarCombinesOneColourWithEveryEffect)
         {efSub127, 100, 200, 27}, {efXor, 0x0F, 0xFF, 0xF0}, {efNeg, 100, 0, 255}, {efNeg, 200, 0, 0},
         {efNeg, 127, 0, 0}, {efDif, 10, 200, 10},
     };
+    // Wide enough for whole vectors of pixels and a rest after them.
+    constexpr int Width = 19;
     for (const TCase& Case : Cases) {
-        TDBitmap Bitmap = MakeBitmap(3, 1, RGBColor(Case.D, Case.D, Case.D));
+        TDBitmap Bitmap = MakeBitmap(Width, 1, RGBColor(Case.D, Case.D, Case.D));
         SetFourthBytes(Bitmap, 0x33);
         Bitmap.Bar(RGBColor(Case.C, Case.C, Case.C), Case.Effect);
-        for (int X = 0; X < 3; ++X) {
+        for (int X = 0; X < Width; ++X) {
             EXPECT_EQ(Bitmap.Pixel(X, 0), RGBColor(Case.Result, Case.Result, Case.Result))
                 << EffectName(Case.Effect).toStdString() << ' ' << Case.D << ' ' << Case.C;
             EXPECT_EQ(FourthByteAt(Bitmap, X, 0), 0x33);
