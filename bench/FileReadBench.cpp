@@ -4,6 +4,7 @@
 // of the five, the first (cold) run, the best processor time, and the
 // ratios to std::getline.
 
+#include "files/uCharset.h"
 #include "files/uFile.h"
 #include "files/uFiles.h"
 
@@ -109,6 +110,7 @@ bool Compare(const char* Title, const QString& Name, int LineCount)
 
 int main()
 {
+    InitCharset(); // the decoders the program reads text with
     constexpr int LineCount = 1000000;
     QTemporaryDir Folder;
     TempFolder = Folder.path() + u'/';

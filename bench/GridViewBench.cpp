@@ -8,6 +8,7 @@
 #include "config/uDIniFile.h"
 #include "controls/uDView.h"
 #include "controls/uTextFilter.h"
+#include "files/uCharset.h"
 
 #include <QApplication>
 #include <QCollator>
@@ -145,6 +146,7 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication Application(argc, argv);
+    InitCharset(); // the decoders the program reads text with
     // Collation by a real language, not the C locale's code-point order.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 

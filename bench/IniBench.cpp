@@ -8,6 +8,7 @@
 
 #include "BenchSupport.h"
 #include "config/uDIniFile.h"
+#include "files/uCharset.h"
 #include "files/uFiles.h"
 
 #include <QCoreApplication>
@@ -142,6 +143,7 @@ void CompareRead(int SectionCount, int KeysPerSection)
 int main(int argc, char** argv)
 {
     QCoreApplication Application(argc, argv); // the engine's save timer needs an event loop's thread
+    InitCharset(); // the decoders the program reads text with
     InitFolders(); // the protected rewrite keeps its copies in TempFolder
     std::printf("Best of %d runs (+ the spread of the worst run over the best)\n", Runs);
     CompareRound();

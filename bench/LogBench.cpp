@@ -7,6 +7,7 @@
 // a busy spell then slows both alike. Beside the totals come the best block
 // of each and the processor time, both less disturbed by a busy machine.
 
+#include "files/uCharset.h"
 #include "files/uFile.h"
 #include "files/uLog.h"
 #include "messages/uMsg.h"
@@ -90,6 +91,7 @@ void WriteBlock(TLog& Log, QFile& Reader, int Plain, int First, TTimes& Times)
 
 int main()
 {
+    InitCharset(); // the decoders the program reads text with
     InitMessages();
     InitFileModeNames();
     QTemporaryDir Folder;

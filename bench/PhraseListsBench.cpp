@@ -6,6 +6,7 @@
 // to std::getline.
 
 #include "core/uWords.h"
+#include "files/uCharset.h"
 #include "files/uFiles.h"
 
 #include <QStringDecoder>
@@ -60,6 +61,7 @@ struct TTimes {
 
 int main()
 {
+    InitCharset(); // the decoders the program reads text with
     constexpr int LinesPerFile = 250000;
     QTemporaryDir Folder;
     DataFolder = Folder.path() + u'/';

@@ -198,10 +198,7 @@ void ShowFindWindow(TTextFilter* Filter, QWidget* Owner)
 
 TfFindDialog* FindWindow() { return fFindDialog; }
 
-void InitFindWindow() { SetFindPresenter(ShowFindWindow); }
-
 void FreeFindWindow()
 {
-    SetFindPresenter({});
     delete fFindDialog;
 }

@@ -54,6 +54,4 @@ private:
 void ShowFindWindow(TTextFilter* Filter, QWidget* Owner);
 // The unit's find window, or nullptr.
 TfFindDialog* FindWindow();
-// Lets Ctrl+F of the grid views open the window.
-void InitFindWindow();
 void FreeFindWindow();

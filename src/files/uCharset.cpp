@@ -526,9 +526,7 @@ TRunDecoding SetRunDecoding(TRunDecoding Decoding)
     return Decoding;
 }
 
-namespace {
-const bool RunDecodingChosen = (SetRunDecoding(rdWideRuns), true);
-}
+void InitCharset() { SetRunDecoding(rdWideRuns); }
 
 void GrowTextRoom(QString& Text, qsizetype At, qsizetype Units)
 {

@@ -53,9 +53,11 @@ const char* DecodeLine(const char* Begin, const char* End, char16_t*& Out, bool 
 enum TRunDecoding : uint8_t { rdAsciiRuns, rdTwoByteRuns, rdWideRuns };
 constexpr int RunDecodingCount = rdWideRuns + 1;
 // Decodes with Decoding, or the nearest way before it that the processor
-// has, and returns the way taken: tests check each way. The decoders start
-// with the last way the processor has.
+// has, and returns the way taken: tests check each way.
 TRunDecoding SetRunDecoding(TRunDecoding Decoding);
+// Starts the decoders with the last way the processor has; until then they
+// decode plain ASCII runs.
+void InitCharset();
 
 // The code units that fit behind the first At of Text without moving it.
 inline qsizetype FreeTextRoom(const QString& Text, qsizetype At)

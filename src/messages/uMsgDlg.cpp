@@ -151,8 +151,6 @@ int MsgDlgEx(const QString& Text, const QStringList& Params, bool Retry, TMessag
     return ShowMessage(Text, Params, Retry, MsgType, Buttons, TimeLeft);
 }
 
-void InitMessageWindow() { SetMsgPresenter(MsgDlgEx); }
-
 void ShowMessages()
 {
     if (Queue.empty()) {

@@ -40,9 +40,6 @@ struct TIgnore {
 int MsgDlgEx(const QString& Text, const QStringList& Params, bool Retry, TMessageLevel MsgType,
              const QStringList& Buttons, uint16_t TimeLeft);
 
-// Installs the window as the message API's presenter; at start.
-void InitMessageWindow();
-
 // Opens the window on the queue of this run.
 void ShowMessages();
 

@@ -5,9 +5,11 @@
 #include "controls/uDForm.h"
 #include "controls/uDImage.h"
 #include "controls/uDIniControls.h"
+#include "controls/uDView.h"
 #include "controls/uGColor.h"
 #include "controls/uMenuDraw.h"
 #include "controls/uTranslateControls.h"
+#include "files/uCharset.h"
 #include "files/uFile.h"
 #include "files/uFiles.h"
 #include "files/uLog.h"
@@ -24,7 +26,9 @@
 #include "shell/uProjectInfo.h"
 #include "shell/uSplash.h"
 #include "shell/uStart.h"
+#include "sound/fSounds.h"
 #include "sound/uSounds.h"
+#include "sound/uWave.h"
 #include "sysinfo/ufSysInfo.h"
 #include "values/uOutputFormat.h"
 
@@ -43,9 +47,14 @@ void InstallWindowHooks()
     });
 }
 
-// The picture view's zoom menu opens two windows of the layer above it.
-void InstallPictureViewPresenters()
+// Lower units show their windows through these: a message, the find window
+// on Ctrl+F of a grid view, the sounds window following its settings, and the
+// two windows of the picture view's zoom menu.
+void InstallPresenters()
 {
+    SetMsgPresenter(MsgDlgEx);
+    SetFindPresenter(ShowFindWindow);
+    SetSoundsWindowHooks({ReloadSoundsForm, CloseSoundsForm});
     SetZoomToPresenter([](TZoomToRequest& Request) {
         return GetNumber(Request.Caption, Request.Value, Request.Min, Request.Default, Request.Max, Request.Apply);
     });
@@ -57,23 +66,24 @@ void InstallPictureViewPresenters()
 
 void InitializeUnits()
 {
+    InitCharset();
     InstallApplicationStyle();
     InstallWindowHooks();
-    InstallPictureViewPresenters();
+    InstallPresenters();
     InitStart();
     InitMessages();
-    InitMessageWindow();
     InitFolders();
     InitFileModeNames();
     ReadNumberFormatSettings();
     InitCommon();
     InitDButton();
     InitSysInfo();
-    InitFindWindow();
+    InitWave();
 }
 
 void FinalizeUnits()
 {
+    SetFindPresenter({});
     FreeFindWindow();
     FreeSysInfo();
     FreeSplash();

@@ -101,12 +101,10 @@ TfSounds::TfSounds(QWidget* Owner) : TDForm(Owner)
         MainIni->RegisterRW(TRWOptions(this, &TfSounds::RWSounds));
         FRegistered = true;
     }
-    SetSoundsWindowHooks({[this] { Init(); }, [this] { delete this; }});
 }
 
 TfSounds::~TfSounds()
 {
-    SetSoundsWindowHooks({});
     // Stores the place and the list's layout.
     if (FRegistered && MainIni)
         MainIni->UnregisterRW(TRWOptions(this, &TfSounds::RWSounds));
@@ -300,3 +298,11 @@ void FormSounds()
 }
 
 TfSounds* SoundsForm() { return fSounds; }
+
+void ReloadSoundsForm()
+{
+    if (fSounds)
+        fSounds->Init();
+}
+
+void CloseSoundsForm() { delete fSounds.data(); }

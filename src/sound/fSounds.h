@@ -81,3 +81,7 @@ private:
 void FormSounds();
 // The window FormSounds shows, or nullptr.
 TfSounds* SoundsForm();
+// The sounds service's hooks: the open window shows the settings read again,
+// or goes with the events.
+void ReloadSoundsForm();
+void CloseSoundsForm();

@@ -117,6 +117,8 @@ void ReportSoundOutput(const QString& Failure)
 }
 } // namespace
 
+void InitWave() { SetAsyncSoundReport(ReportSoundOutput); }
+
 const std::array<int16_t, 256> ALawTable = ExpansionTable<ALawCode>();
 const std::array<int16_t, 256> MuLawTable = ExpansionTable<MuLawCode>();
 
@@ -426,8 +428,6 @@ bool TWave::WriteToFile(const QString& FileName) const
 
 void TWave::Play() const
 {
-    static const bool ReportInstalled = (SetAsyncSoundReport(ReportSoundOutput), true);
-    (void)ReportInstalled;
     if (FImage.isEmpty() || FDataBytes == 0 || !Playable()) {
         StopAsync();
         return;

@@ -51,6 +51,9 @@ constexpr uint16_t WAVE_FORMAT_MULAW = 7;
 extern const std::array<int16_t, 256> ALawTable;
 extern const std::array<int16_t, 256> MuLawTable;
 
+// Sends the player thread's reports on every sound to the log.
+void InitWave();
+
 class TWave {
 public:
     TWave();

@@ -401,7 +401,7 @@ TEST(DViewTest, SelectedRowPaintsInTheHighlightWithTheFocus)
 
 // Ctrl+F of the views opens the real find window while it lives.
 struct TFindWindowInstalled {
-    TFindWindowInstalled() { InitFindWindow(); }
+    TFindWindowInstalled() { SetFindPresenter(ShowFindWindow); }
     ~TFindWindowInstalled() { FreeFindWindow(); }
 };
 
