@@ -96,13 +96,31 @@ public:
 
     void ListUnsorted(const QString& Folder, const QString& Path)
     {
-        for (const TFolderEntry& Entry : Entries(Folder)) {
+        // The folders gone into, the deepest last, instead of recursion: a
+        // tree is as deep as a path can name.
+        struct TOpenFolder {
+            std::vector<TFolderEntry> Entries;
+            size_t Next;
+            QString Folder, Path;
+        };
+        std::vector<TOpenFolder> Open;
+        Open.push_back({Entries(Folder), 0, Folder, Path});
+        while (!Open.empty()) {
+            TOpenFolder& Current = Open.back();
+            if (Current.Next == Current.Entries.size()) {
+                Open.pop_back();
+                continue;
+            }
+            const TFolderEntry& Entry = Current.Entries[Current.Next++];
             const QString Name = Entry.Folder && (FSubFolders || FListFolders) ? Entry.Name + u'/' : Entry.Name;
             const bool Listed = Entry.Folder ? FListFolders : FListFiles;
             if (Listed && ExtensionPasses(Entry.Name, FExtensions))
-                Add(FSubFolders ? Path + Name : Name);
-            if (FSubFolders && Entry.Folder)
-                ListUnsorted(Folder + Entry.Name + u'/', Path + Entry.Name + u'/');
+                Add(FSubFolders ? Current.Path + Name : Name);
+            if (FSubFolders && Entry.Folder) {
+                QString Inner = Current.Folder + Entry.Name + u'/';
+                QString InnerPath = Current.Path + Entry.Name + u'/';
+                Open.push_back({Entries(Inner), 0, std::move(Inner), std::move(InnerPath)});
+            }
         }
     }
 

@@ -6,8 +6,11 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <sys/stat.h>
+
+#include <memory>
 
 namespace {
 using namespace Qt::StringLiterals;
@@ -125,6 +128,27 @@ TEST_F(FilesTest, ReadDirSortedInLocaleOrder)
     ReadDir(Names, Count, Folder.Path() + QStringLiteral("sub"), true, false, true, true);
     EXPECT_EQ(Names.mid(0, Count), (QStringList{"first", "deep/", "x.csv"}));
     EXPECT_EQ(Names.size(), 8) << "grown by the framework's rule";
+}
+
+// Folders within folders as deep as a path can name are listed without a
+// stack that grows with them.
+TEST_F(FilesTest, ReadDirListsAVeryDeepTreeOnASmallStack)
+{
+    constexpr int Depth = 1500;
+    QString Deepest;
+    for (int i = 0; i < Depth; ++i)
+        Deepest += QStringLiteral("d/");
+    ASSERT_TRUE(QDir().mkpath(Folder.File(QStringLiteral("tree/") + Deepest)));
+    Folder.Write(QStringLiteral("tree/") + Deepest + QStringLiteral("end.txt"), "x");
+    QStringList Listed;
+    std::unique_ptr<QThread> Thread(
+        QThread::create([&] { Listed = List(Folder.File(QStringLiteral("tree")), false, true, true, true); }));
+    Thread->setStackSize(128 * 1024);
+    Thread->start();
+    ASSERT_TRUE(Thread->wait(60000));
+    ASSERT_EQ(Listed.size(), Depth + 1);
+    EXPECT_EQ(Listed.first(), QStringLiteral("d/"));
+    EXPECT_EQ(Listed.last(), Deepest + QStringLiteral("end.txt"));
 }
 
 TEST_F(FilesTest, ReadDirOfAMissingFolderReports)
