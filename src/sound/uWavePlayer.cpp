@@ -160,9 +160,7 @@ void TWaveOut::FillBuffer(uint8_t* Buffer)
             const uint8_t* Data = Entry.Wave->Data();
             const uint16_t InChannels = Format.Channels;
             const uint32_t Count = std::min(Frames, Entry.FramesLeft);
-            const bool Playable = Data && Format.FormatTag == WAVE_FORMAT_PCM &&
-                                  (Format.BitsPerSample == 8 || Format.BitsPerSample == 16) &&
-                                  (InChannels == 1 || InChannels == 2);
+            const bool Playable = Data && Entry.Wave->Playable();
             // Gains in parts of 65536: volume × scale / 16.
             const int64_t LeftGain = int64_t(Entry.Left) * Entry.VolumeScale / 16;
             const int64_t RightGain = int64_t(Entry.Right) * Entry.VolumeScale / 16;
