@@ -5,6 +5,7 @@
 #include "controls/uDButton.h"
 #include "controls/uDEdit.h"
 #include "controls/uDIniControls.h"
+#include "controls/uDLabel.h"
 #include "controls/uGColor.h"
 #include "controls/uTranslateControls.h"
 #include "files/uFiles.h"
@@ -112,7 +113,7 @@ TfOptions::TfOptions(QWidget* Parent) : TDForm(Parent)
     SetBackground(baGradient);
     FToolTipPrefix = TranslateText(QStringLiteral("Default:")) + u' ';
 
-    LabelTemplate = new QLabel(QStringLiteral("&Template"), this);
+    LabelTemplate = new TDLabel(QStringLiteral("&Template"), this);
     LabelTemplate->setObjectName(QStringLiteral("LabelTemplate"));
     ComboBoxTemplate = new QComboBox(this);
     ComboBoxTemplate->setObjectName(QStringLiteral("ComboBoxTemplate"));
@@ -242,7 +243,7 @@ void TfOptions::CreateRow(int i, int Left, int Top)
     const QString Spaced = TranslateText(SpaceOutWords(Option.Name));
     int ControlLeft = Left;
     if (Option.Typ != vsButton) {
-        Row.Label = new QLabel(Spaced, this);
+        Row.Label = new TDLabel(Spaced, this);
         Row.Label->setObjectName(QStringLiteral("Label") + ComponentName(Option.Name));
         Row.Label->adjustSize();
         Row.Label->move(Left, Top + (RowHeight - Row.Label->height()) / 2);

@@ -119,7 +119,9 @@ QString ButtonCaption(const QString& Caption, const QString& Name)
     QString Result = Caption;
     if (Result.startsWith(u'/'))
         Result.replace(0, 1, CaptionFromName(Name));
-    if (!Result.isEmpty() && !Result.startsWith(u'&'))
+    // A caption of signs alone ("<<", "...") is no word to press.
+    const bool HasWord = std::ranges::any_of(Result, [](QChar C) { return C.isLetterOrNumber(); });
+    if (HasWord && !HasAccelerator(Result))
         Result.prepend(u'&');
     return Result;
 }
@@ -206,8 +208,9 @@ bool TDButton::event(QEvent* Event)
 
 bool TDButton::IsDefaultButton() const
 {
+    // The one Enter presses now: the focused button, else the window's default.
     const auto* Form = qobject_cast<const TDForm*>(window());
-    return isDefault() || (Form && Form->DefaultButton() == this);
+    return Form ? Form->RingedButton() == this : isDefault();
 }
 
 bool TDButton::Small() const { return width() <= SmallSize && height() <= SmallSize; }

@@ -23,7 +23,8 @@ enum TButtonLayout : uint8_t { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBot
 // follows a small letter. "ButtonSystemInfo" gives "System Info".
 QString CaptionFromName(const QString& Name, bool Spaces = true);
 // The caption a button shows: "/" at the start stands for the caption made
-// from Name, and every caption but an empty one starts with an accelerator.
+// from Name, and a caption with a letter or digit but no accelerator gets
+// one in front.
 QString ButtonCaption(const QString& Caption, const QString& Name);
 
 // The ring colours of default and cancel buttons, one set for the program.

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QPaintEvent>
+#include <QPushButton>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScreen>
@@ -72,6 +73,13 @@ TDForm::TDForm(QWidget* Parent) : QWidget(Parent, Qt::Window)
     FLastColor = FColor;
     // The name comes from the window's own constructor, after this one.
     connect(this, &QObject::objectNameChanged, this, &TDForm::LoadIcon);
+    // The default ring follows the focus: the default button shows it again
+    // when the focus leaves the buttons.
+    if (auto* Application = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        FFocusWatch = connect(Application, &QApplication::focusChanged, this, [this](QWidget* Old, QWidget* Now) {
+            if (FDefaultButton && ((Old && Old->window() == this) || (Now && Now->window() == this)))
+                FDefaultButton->update();
+        });
 }
 
 void TDForm::SetCaption(const QString& Value)
@@ -167,6 +175,8 @@ void TDForm::showEvent(QShowEvent* Event)
 
 TDForm::~TDForm()
 {
+    // The focus moves while the controls go, after this window's own fields.
+    disconnect(FFocusWatch);
     // A window freed while its modal loop runs ends the loop.
     if (FModalLoop)
         FModalLoop->quit();
@@ -224,6 +234,18 @@ void TDForm::EndModal(bool Ok)
     hide();
 }
 
+QAbstractButton* TDForm::FocusedPushButton() const
+{
+    auto* Focused = qobject_cast<QPushButton*>(focusWidget());
+    return Focused && Focused->isVisible() ? Focused : nullptr;
+}
+
+QAbstractButton* TDForm::RingedButton() const
+{
+    QAbstractButton* Focused = FocusedPushButton();
+    return Focused ? Focused : FDefaultButton.data();
+}
+
 void TDForm::keyPressEvent(QKeyEvent* Event)
 {
     const auto ClickIfEnabled = [](QAbstractButton* Button) {
@@ -236,7 +258,9 @@ void TDForm::keyPressEvent(QKeyEvent* Event)
     switch (Event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (ClickIfEnabled(FDefaultButton))
+        // As in every dialog: the focused button takes Enter, the default
+        // button stands in for the controls that do not take it themselves.
+        if (ClickIfEnabled(RingedButton()))
             return;
         break;
     case Qt::Key_Escape:

@@ -74,11 +74,17 @@ public:
     // rebuilds it even when both are unchanged.
     void RebuildBackground(bool Force);
 
-    // Dialog behaviour: Enter clicks the default button, Escape and the close
-    // box click the cancel button (when it is enabled). Either may be null.
+    // Dialog behaviour: Enter clicks the focused push button, else the
+    // default button; Escape and the close box click the cancel button (when
+    // it is enabled). Either may be null.
     void SetDialogButtons(QAbstractButton* Default, QAbstractButton* Cancel);
     QAbstractButton* DefaultButton() const;
     QAbstractButton* CancelButton() const;
+    // The visible push button that has the window's focus, else null.
+    QAbstractButton* FocusedPushButton() const;
+    // The button that Enter presses now and that shows the default ring: the
+    // focused push button, else the default button.
+    QAbstractButton* RingedButton() const;
     // Shows the window application-modal and waits in a loop of its own until
     // it is hidden; true when it was ended by EndModal(true). A second call
     // while the loop runs only brings the window forward. False as well when
@@ -111,6 +117,7 @@ private:
     QPointer<QAbstractButton> FCancelButton;
     QEventLoop* FModalLoop = nullptr;
     bool FModalResult = false;
+    QMetaObject::Connection FFocusWatch;
 };
 
 // The framework's standard font: the message font, 11 pixels high.

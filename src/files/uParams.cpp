@@ -87,6 +87,8 @@ QString LevelNames()
         Names += MessageLevelName(TMessageLevel(Level));
     return Names.join(u'|');
 }
+
+QString LogSyntax() { return QStringLiteral("Log[") + LevelNames() + u']'; }
 } // namespace
 
 void RegisterParam(const QString& Name, const QString& Description, TParamProcedure Handler)
@@ -108,8 +110,7 @@ void RegisterHelpParam()
 
 void RegisterLogParam(TParamProcedure SetLogLevel)
 {
-    RegisterParam(QStringLiteral("Log"), QStringLiteral("Logging level: Log[") + LevelNames() + u']',
-                  std::move(SetLogLevel));
+    RegisterParam(QStringLiteral("Log"), QStringLiteral("Logging level: ") + LogSyntax(), std::move(SetLogLevel));
 }
 
 void ReadCommandLine(const QString& Text)
@@ -160,7 +161,26 @@ QString ParamsHelpText()
     return Text + u'.';
 }
 
-void ShowParamsHelp(const QString&) { Information(ParamsHelpText()); }
+void ShowParamsHelp(const QString&)
+{
+    // The names, and a syntax such as "Log[Debug|...]", are what the command
+    // line takes: they go in as parameters, which are never translated; the
+    // descriptions around them are.
+    QString Text = QStringLiteral("Parameter\tDescription\n") + QString(78, u'-') + u'\n';
+    QStringList Params;
+    const auto Placeholder = [&Params](const QString& Value) {
+        Params += Value;
+        return u'%' + QString::number(Params.size());
+    };
+    for (qsizetype i = 0; i < ParamNames.size(); ++i) {
+        const QString Name = Placeholder(ParamNames[i]);
+        QString Description = ParamDescriptions[i];
+        if (const qsizetype At = Description.indexOf(ParamNames[i] + u'['); At >= 0)
+            Description = Description.left(At) + Placeholder(Description.mid(At));
+        Text += Name + QStringLiteral("\t\t") + Description + u'\n';
+    }
+    Information(Text + u'.', Params);
+}
 
 QString ProgramCommandLine()
 {

@@ -275,3 +275,14 @@ QString RemoveAccelerators(const QString& Line)
             Result += Line[++i];
     return Result;
 }
+
+qsizetype AcceleratorPosition(const QString& Line)
+{
+    for (qsizetype i = 0; i + 1 < Line.size(); ++i)
+        if (Line[i] == u'&') {
+            if (Line[i + 1] != u'&')
+                return i + 1;
+            ++i;
+        }
+    return -1;
+}

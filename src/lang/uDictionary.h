@@ -109,3 +109,7 @@ extern TDictionary* Dictionary;
 
 // The text without accelerator marks: every "&" goes, "&&" leaves one "&".
 QString RemoveAccelerators(const QString& Line);
+// The position of the character that the first accelerator mark names, or -1
+// ("&&" is a plain "&", not a mark).
+qsizetype AcceleratorPosition(const QString& Line);
+inline bool HasAccelerator(const QString& Line) { return AcceleratorPosition(Line) >= 0; }

@@ -445,8 +445,7 @@ void TfMsgDlg::AnswerClick(int Tag)
 
 void TfMsgDlg::PressReturn()
 {
-    auto* Focused = qobject_cast<TDButton*>(focusWidget());
-    if (Focused && std::find(FButtons.begin(), FButtons.end(), Focused) != FButtons.end())
+    if (QAbstractButton* Focused = FocusedPushButton(); Focused && Focused->isEnabled())
         Focused->click();
     else if (!FButtons.empty() && !FButtons.front()->isHidden() && FButtons.front()->isEnabled())
         FButtons.front()->click();
@@ -471,6 +470,12 @@ void TfMsgDlg::FormClick()
     // Interest in the message: it no longer closes by itself.
     Queue[size_t(FActItem)].TimeLeft = 0;
     UpdateTimeLeft();
+}
+
+void TfMsgDlg::KeyInterest()
+{
+    if (Queue[size_t(FActItem)].TimeLeft != 0)
+        FormClick();
 }
 
 void TfMsgDlg::FormKeyDown(int Key)
@@ -559,6 +564,10 @@ bool TfMsgDlg::eventFilter(QObject* Watched, QEvent* Event)
     case QEvent::KeyPress:
         FormKeyDown(static_cast<QKeyEvent*>(Event)->key());
         break;
+    case QEvent::ShortcutOverride:
+        // Every key, an accelerator too, comes here first wherever the focus is.
+        KeyInterest();
+        break;
     case QEvent::KeyRelease:
         FormKeyUp(static_cast<QKeyEvent*>(Event)->key());
         break;
@@ -591,6 +600,7 @@ void TfMsgDlg::hideEvent(QHideEvent* Event)
 
 void TfMsgDlg::keyPressEvent(QKeyEvent* Event)
 {
+    KeyInterest();
     if (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) {
         PressReturn();
         return;

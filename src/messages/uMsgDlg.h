@@ -82,6 +82,8 @@ public:
     void FormShow();
     void FormHide();
     void FormClick();
+    // A key pressed anywhere in the window is interest as a click is.
+    void KeyInterest();
     void FormKeyDown(int Key);
     void FormKeyUp(int Key);
     void FormMouseMove();

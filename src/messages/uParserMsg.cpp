@@ -6,7 +6,7 @@
 namespace {
 QString MessageLine(const TParserMessage& Message)
 {
-    return u'[' + MsgTypeNames[Message.MsgType] + QStringLiteral("] (")
+    return u'[' + TranslateText(MsgTypeNames[Message.MsgType]) + QStringLiteral("] (")
            + NumberToText(int64_t(Message.Line) + 1, 0, ofDisplay) + QStringLiteral(", ")
            + NumberToText(int64_t(Message.X0) + 1, 0, ofDisplay) + QStringLiteral("..")
            + NumberToText(int64_t(Message.X1) + 1, 0, ofDisplay) + QStringLiteral("): ") + Message.Text;

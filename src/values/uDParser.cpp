@@ -100,16 +100,17 @@ QString FloatText(long double X)
 
 // "%1" and "%2" replaced in one pass, so a parameter that itself holds "%2"
 // stays as typed.
-QString FillParams(const char* Text, const QStringList& Params)
+QString FillParams(const QString& Text, const QStringList& Params)
 {
     QString Result;
-    for (const char* p = Text; *p; ++p) {
-        const int Index = p[0] == '%' && (p[1] == '1' || p[1] == '2') ? p[1] - '1' : -1;
+    for (qsizetype p = 0; p < Text.size(); ++p) {
+        const bool Placeholder = Text[p] == u'%' && p + 1 < Text.size() && (Text[p + 1] == u'1' || Text[p + 1] == u'2');
+        const qsizetype Index = Placeholder ? Text[p + 1].unicode() - u'1' : -1;
         if (Index >= 0 && Index < Params.size()) {
             Result += Params[Index];
             ++p;
         } else
-            Result += QLatin1Char(*p);
+            Result += Text[p];
     }
     return Result;
 }
@@ -213,7 +214,8 @@ void TDParser::AddMes(int32_t MesId, const QStringList& Params)
 {
     if (!Messages || FGaveUp || MesId < 0 || MesId >= ParserMessageCount)
         return;
-    QString Text = FillParams(ParserMessageTexts[size_t(MesId)], Params);
+    // Translated before filling: the filled pieces are the user's own text.
+    QString Text = FillParams(TranslateText(QLatin1String(ParserMessageTexts[size_t(MesId)])), Params);
     if (MesId == meIllegalCharacter && !Id.isEmpty())
         Text += QStringLiteral(" ($") + QString::number(Id[0].unicode(), 16).toUpper() + u')';
     const int32_t Column = BufRI - LineStart;
@@ -222,7 +224,7 @@ void TDParser::AddMes(int32_t MesId, const QStringList& Params)
     Messages->Add(0, uint32_t(LinesL), X0, X1, Text, mlError);
     if (Messages->Count() >= TooManyMessages && !FTerminated) {
         FTerminated = true;
-        Messages->Add(0, uint32_t(LinesL), X0, X1, QLatin1String(ParserMessageTexts[meTooManyErrors]),
+        Messages->Add(0, uint32_t(LinesL), X0, X1, TranslateText(QLatin1String(ParserMessageTexts[meTooManyErrors])),
                       mlFatalError);
     }
 }
@@ -587,13 +589,13 @@ void TDParser::ApplyExponent(long double& Value, const std::string& Plain, long 
 {
     if (std::fabs(Exponent) > MaxExponent) {
         Exponent = std::copysign(static_cast<long double>(MaxExponent), Exponent);
-        AddMes(meNumber, {QStringLiteral("Exponent out of range.")});
+        AddMes(meNumber, {TranslateText(QStringLiteral("Exponent out of range."))});
     }
     const long double Factor = std::pow(10.0L, Exponent);
     if (Value == 0)
         return;
     if (Factor > 1 && std::fabs(Value) > MaxExtended / Factor) {
-        AddMes(meNumber, {QStringLiteral("Value out of range.")});
+        AddMes(meNumber, {TranslateText(QStringLiteral("Value out of range."))});
         return;
     }
     // A whole exponent joins the decimal text for one correctly rounded reading.
@@ -754,7 +756,7 @@ double TDParser::GetDate()
 PNode TDParser::NewNode(QStringView Name, int32_t ArgCount)
 {
     if (++FNodeCount > MaxNodes && !FGaveUp)
-        GiveUp(QStringLiteral("Expression too long."));
+        GiveUp(TranslateText(QStringLiteral("Expression too long.")));
     TNode& Node = FNodes.emplace_back();
     const qsizetype Length = std::min<qsizetype>(Name.size(), TFunctionName::MaxLength);
     Node.Operation.Length = uint8_t(Length);
@@ -866,7 +868,7 @@ PNode TDParser::NodeFactor()
 PNode TDParser::NodePrimary()
 {
     if (FNesting >= MaxNesting) {
-        GiveUp(QStringLiteral("Expression nested too deeply."));
+        GiveUp(TranslateText(QStringLiteral("Expression nested too deeply.")));
         return nullptr;
     }
     const TNestingGuard Guard(FNesting);
@@ -966,8 +968,8 @@ PNode TDParser::NodeBracket()
 long double TDParser::InRange(long double Value, long double MinVal, long double MaxVal)
 {
     if (Value < MinVal || !(Value <= MaxVal)) {
-        AddMes(meRange, {QStringLiteral("Value ") + FloatText(Value) + QStringLiteral(" out of range ")
-                         + FloatText(MinVal) + QStringLiteral("..") + FloatText(MaxVal)});
+        AddMes(meRange, {TranslateText(QStringLiteral("Value %1 out of range %2..%3"))
+                             .arg(FloatText(Value), FloatText(MinVal), FloatText(MaxVal))});
         return Value < MinVal ? MinVal : MaxVal;
     }
     return Value;

@@ -297,7 +297,7 @@ double TextToDate(const QString& Line, TInputFormat InputFormat, TLogger* Logger
         return DateToDateTime(Date);
     const QString Message = QStringLiteral("Invalid date %1.");
     if (Logger)
-        Logger->Add(ReplaceParam(Message, {Line}), mlWarning);
+        Logger->Add(ReplaceParam(TranslateText(Message), {Line}), mlWarning);
     else
         ErrorMsg(Message, {Line});
     return 0;

@@ -11,6 +11,7 @@
 #include "support/TestSupport.h"
 #include "values/uOutputFormatTestSettings.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -263,5 +264,18 @@ TEST(OptionsComponentName, KeepsLettersDigitsAndUnderscore)
         {"Check For-Update", "CheckForUpdate"}, {"2nd_try", "N2nd_try"}, {"--", "N"}, {"Größe", "Gre"}};
     for (const auto& [Name, Expected] : Cases)
         EXPECT_EQ(ComponentName(QString::fromUtf8(Name)), Expected) << Name;
+}
+TEST_F(OptionsWindow, ClickingALabelFocusesItsControl)
+{
+    Open(NineOptions());
+    Window->show();
+    Window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    for (const int i : {4, 6, 8}) {
+        QTest::mouseClick(Window->Rows()[size_t(i)].Label, Qt::LeftButton);
+        EXPECT_EQ(QApplication::focusWidget(), Window->Rows()[size_t(i)].Control) << i;
+    }
+    QTest::mouseClick(Window->LabelTemplate, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), Window->ComboBoxTemplate);
 }
 } // namespace

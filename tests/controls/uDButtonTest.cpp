@@ -50,7 +50,7 @@ struct TButtonFixture {
     TDButton* Button;
 };
 
-TEST(DButtonCaption, EveryCaptionGetsAnAcceleratorAndSlashTakesTheName)
+TEST(DButtonCaption, ACaptionWithoutAcceleratorGetsOneAndSlashTakesTheName)
 {
     struct TCase {
         const char* Caption;
@@ -66,6 +66,11 @@ TEST(DButtonCaption, EveryCaptionGetsAnAcceleratorAndSlashTakesTheName)
         {"/...", "EditFileName", "&File Name..."},
         {"/", "Panel_12", "&Panel"},     // no prefix: the number goes
         {"/", "PanelX12", "&Panel X"},   // digits without "_" go too
+        {"C&ur", "ButtonCur", "C&ur"},   // a mark of its own stays the only one
+        {"M&ax", "ButtonMax", "M&ax"},
+        {"Fish && Chips", "ButtonFood", "&Fish && Chips"}, // "&&" is no mark
+        {"<<", "Default0", "<<"},        // signs alone are no word to press
+        {"...", "Edit0", "..."},
     };
     for (const TCase& Case : Cases)
         EXPECT_EQ(ButtonCaption(Case.Caption, Case.Name), Case.Expected) << Case.Caption << " " << Case.Name;

@@ -1,18 +1,24 @@
 #include "controls/uDForm.h"
 
+#include "controls/uDButton.h"
+
 #include "values/uRandom.h"
 #include "files/uFiles.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 
 namespace {
@@ -322,3 +328,78 @@ TEST_F(DFormCommon, ActiveFormIsTheActiveWindowElseTheMainWindow)
     EXPECT_EQ(ActiveForm(), Active.get());
 }
 } // namespace
+
+namespace {
+// A window with an edit, a check box and three drawn buttons, the first the
+// default and the last the cancel button; each click is counted by name.
+struct TDialogWindow {
+    TDForm Form;
+    QLineEdit* Edit = new QLineEdit(&Form);
+    QCheckBox* Check = new QCheckBox(QStringLiteral("&Check"), &Form);
+    std::array<TDButton*, 3> Buttons{};
+    QStringList Clicks;
+
+    TDialogWindow()
+    {
+        auto* Layout = new QVBoxLayout(&Form);
+        Layout->addWidget(Edit);
+        Layout->addWidget(Check);
+        const char* Names[] = {"ButtonOk", "ButtonInvert", "ButtonCancel"};
+        for (size_t i = 0; i < Buttons.size(); ++i) {
+            Buttons[i] = new TDButton(&Form);
+            Buttons[i]->setObjectName(QLatin1String(Names[i]));
+            Buttons[i]->setText(QLatin1String(Names[i]).mid(6));
+            Layout->addWidget(Buttons[i]);
+            QObject::connect(Buttons[i], &QPushButton::clicked, &Form,
+                             [this, i] { Clicks += Buttons[i]->objectName(); });
+        }
+        Form.SetDialogButtons(Buttons[0], Buttons[2]);
+        Form.show();
+        Form.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&Form));
+    }
+};
+} // namespace
+
+TEST(DFormKeys, EnterPressesTheFocusedButtonElseTheDefaultOne)
+{
+    struct TCase {
+        const char* Focus; // object name, or "edit", "check"
+        Qt::Key Key;
+        const char* Clicked;
+    };
+    const TCase Cases[] = {
+        {"ButtonInvert", Qt::Key_Return, "ButtonInvert"},
+        {"ButtonCancel", Qt::Key_Enter, "ButtonCancel"},
+        {"edit", Qt::Key_Return, "ButtonOk"},
+        {"check", Qt::Key_Enter, "ButtonOk"},
+        {"ButtonInvert", Qt::Key_Escape, "ButtonCancel"},
+    };
+    for (const TCase& Case : Cases) {
+        TDialogWindow Window;
+        QWidget* Focus = Case.Focus == QLatin1String("edit")    ? static_cast<QWidget*>(Window.Edit)
+                         : Case.Focus == QLatin1String("check") ? static_cast<QWidget*>(Window.Check)
+                                                                 : Window.Form.findChild<QWidget*>(Case.Focus);
+        Focus->setFocus();
+        QTest::keyClick(Focus, Case.Key);
+        EXPECT_EQ(Window.Clicks, QStringList{QLatin1String(Case.Clicked)}) << Case.Focus << " " << Case.Key;
+    }
+}
+
+TEST(DFormKeys, TheDefaultRingFollowsTheFocus)
+{
+    TDialogWindow Window;
+    Window.Edit->setFocus();
+    EXPECT_EQ(Window.Form.RingedButton(), Window.Buttons[0]);
+    Window.Buttons[1]->setFocus();
+    EXPECT_EQ(Window.Form.RingedButton(), Window.Buttons[1]);
+    Window.Check->setFocus();
+    EXPECT_EQ(Window.Form.RingedButton(), Window.Buttons[0]);
+    // Drawn: the ring's colour shows 2 pixels inside the focused button only.
+    Window.Buttons[1]->setFocus();
+    const auto RingPixel = [](TDButton* Button) {
+        return Button->grab().toImage().pixelColor(Button->width() / 2, 2);
+    };
+    EXPECT_EQ(RingPixel(Window.Buttons[1]), ToQColor(ButtonRings.Default));
+    EXPECT_NE(RingPixel(Window.Buttons[0]), ToQColor(ButtonRings.Default));
+}

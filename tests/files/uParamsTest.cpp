@@ -1,6 +1,9 @@
 #include "controls/uDForm.h"
 #include "files/uFiles.h"
 #include "files/uParams.h"
+#include "lang/LangTestSupport.h"
+#include "lang/uDictionary.h"
+#include "messages/uMsg.h"
 #include "shell/uCommon.h"
 #include "support/TestSupport.h"
 
@@ -145,8 +148,39 @@ TEST_F(ParamsTest, HelpListsTheParametersInRegistrationOrder)
 
     ReadCommandLine(QStringLiteral("p -help"));
     ASSERT_EQ(Answers.Shown().size(), 1u);
-    EXPECT_EQ(Answers.Shown()[0].Text, Expected);
+    // Shown with the names as (quoted) parameters.
+    QString Quoted = Expected;
+    for (const char* Name : {"Log[Confirmation|Debug|Information|Warning|Error|Fatal Error|None]", "Log\t",
+                             "Help\t", "Minimized\t", "Exit\t"}) {
+        const QString Piece = QLatin1String(Name);
+        const QString Plain = Piece.endsWith(u'\t') ? Piece.chopped(1) : Piece;
+        Quoted.replace(Quoted.indexOf(Piece), Plain.size(), u'\'' + Plain + u'\'');
+    }
+    EXPECT_EQ(ReplaceParam(Answers.Shown()[0].Text, Answers.Shown()[0].Params), Quoted);
     EXPECT_EQ(Answers.Shown()[0].Level, mlInformation);
+}
+
+TEST_F(ParamsTest, NamesStayEnglishInEveryLanguageAndDescriptionsAreTranslated)
+{
+    const TShippedLanguages Languages;
+    TDictionary Dict;
+    Dictionary = &Dict;
+    RegisterLogParam([this](const QString& Value) { Calls += QStringLiteral("Log:") + Value; });
+    RegisterStandardParams();
+    for (const char* Language : {"Czech", "German"}) {
+        Dict.ChooseLanguage(QLatin1String(Language));
+        const TMessageAnswers Help;
+        ShowParamsHelp();
+        ASSERT_EQ(Help.Shown().size(), 1u);
+        const QString Shown = ReplaceParam(TranslateText(Help.Shown()[0].Text), Help.Shown()[0].Params);
+        for (const char* Name : {"'Exit'", "'Minimized'", "'Help'", "'Log'", "'Log[Confirmation|Debug|"})
+            EXPECT_TRUE(Shown.contains(QLatin1String(Name))) << Language << ": " << Name << "\n" << qPrintable(Shown);
+        EXPECT_FALSE(Shown.contains(QStringLiteral("Displays this help dialog"))) << Language;
+    }
+    // What the help shows is what the command line takes, whatever the language.
+    ReadCommandLine(QStringLiteral("p -Beenden -log=Debug"));
+    EXPECT_EQ(Calls, QStringList{QStringLiteral("Log:Debug")});
+    Dictionary = nullptr;
 }
 
 TEST_F(ParamsTest, MinimizedActsOnTheMainWindow)

@@ -8,6 +8,8 @@
 #include "LangTestSupport.h"
 
 #include "messages/uMsg.h"
+#include "messages/uParserMsg.h"
+#include "values/uInputFormat.h"
 
 #include <QDirIterator>
 #include <QMenu>
@@ -227,6 +229,22 @@ TEST_P(ShippedDictionaryTest, CoversEveryTextTheProgramShows)
         EXPECT_TRUE(Known.contains(Plain.trimmed(), Qt::CaseInsensitive) || Dict.Translate(Text) != Plain)
             << Text.toStdString();
     }
+}
+
+TEST_P(ShippedDictionaryTest, NumberFieldsExplainInTheLanguage)
+{
+    Dict.ChooseLanguage(GetParam());
+    Dictionary = &Dict;
+    // Out of range, unknown, unfinished, a number too large for any field.
+    for (const char* Typed : {"400", "abc", "(1+", "1e99999"}) {
+        TParserMessages Messages;
+        TextToInteger(QLatin1String(Typed), ifDisplay, 0, 14, 365, 1, &Messages);
+        const QString Shown = Messages.ToString();
+        EXPECT_FALSE(Shown.isEmpty()) << Typed;
+        for (const char* English : {"Error", "out of range", "expected", "Undeclared", "Value"})
+            EXPECT_FALSE(Shown.contains(QLatin1String(English))) << Typed << ": " << qPrintable(Shown);
+    }
+    Dictionary = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ShippedDictionaryTest, testing::Values("Czech", "German"),

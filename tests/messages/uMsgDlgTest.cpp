@@ -228,6 +228,51 @@ TEST_F(MsgDlgTest, ClickOnTheBackgroundKeepsTheWindowOpen)
     EXPECT_TRUE(Driver.Finished());
 }
 
+TEST_F(MsgDlgTest, AKeyPressStopsTheCountdownAsAClickDoes)
+{
+    struct TCase {
+        const char* Name;
+        std::function<QWidget*(TfMsgDlg&)> Target;
+        Qt::Key Key;
+    };
+    const TCase Cases[] = {
+        {"Tab on the first answer", [](TfMsgDlg& W) { return static_cast<QWidget*>(W.AnswerButtons()[0]); }, Qt::Key_Tab},
+        {"a digit in the index", [](TfMsgDlg& W) { return static_cast<QWidget*>(W.EditIndex); }, Qt::Key_1},
+        {"an arrow in the text", [](TfMsgDlg& W) { return static_cast<QWidget*>(W.MemoMsg); }, Qt::Key_Down},
+    };
+    for (const TCase& Case : Cases) {
+        ResetMessageQueue();
+        TWindowDriver Driver;
+        Driver.Then([&](TfMsgDlg& Window) {
+            QWidget* Target = Case.Target(Window);
+            Target->setFocus();
+            QTest::keyClick(Target, Case.Key);
+            EXPECT_TRUE(Window.PanelTimeLeft->text().isEmpty()) << Case.Name;
+            Wait(60'000);
+            EXPECT_TRUE(Window.isVisible()) << Case.Name;
+            Click(Window.AnswerButtons()[0]);
+        });
+        EXPECT_EQ(Ask(QStringLiteral("Typing")), 0) << Case.Name;
+        EXPECT_TRUE(Driver.Finished()) << Case.Name;
+    }
+}
+
+TEST_F(MsgDlgTest, EnterPressesTheFocusedButton)
+{
+    TWindowDriver Driver;
+    Driver.Then([](TfMsgDlg& Window) {
+        // The toggle takes Enter itself and the message stays.
+        Window.ButtonAll->setFocus();
+        QTest::keyClick(Window.ButtonAll, Qt::Key_Return);
+        EXPECT_TRUE(Window.ButtonAll->Down());
+        EXPECT_TRUE(Window.isVisible());
+        Window.AnswerButtons()[2]->setFocus();
+        QTest::keyClick(Window.AnswerButtons()[2], Qt::Key_Enter);
+    });
+    EXPECT_EQ(Ask(QStringLiteral("Which?"), {}, mlConfirmation, YesNoCancel), 2);
+    EXPECT_TRUE(Driver.Finished());
+}
+
 TEST_F(MsgDlgTest, UseAnswerForAllAnswersLaterEqualMessagesWithoutWindow)
 {
     {
