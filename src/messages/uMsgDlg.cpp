@@ -456,8 +456,12 @@ void TfMsgDlg::PressReturn()
 
 void TfMsgDlg::FormShow()
 {
-    if (!FButtons.empty() && FButtons.front()->isVisible())
+    // On an answered message the text has the focus, so that Enter closes
+    // rather than pressing whichever button would get it.
+    if (!FButtons.empty() && FButtons.front()->isVisible() && FButtons.front()->isEnabled())
         FButtons.front()->setFocus();
+    else
+        MemoMsg->setFocus();
 }
 
 void TfMsgDlg::FormHide()
