@@ -178,8 +178,11 @@ TEST_F(ParamsTest, NamesStayEnglishInEveryLanguageAndDescriptionsAreTranslated)
         EXPECT_FALSE(Shown.contains(QStringLiteral("Displays this help dialog"))) << Language;
     }
     // What the help shows is what the command line takes, whatever the language.
+    const TMessageAnswers Illegal;
     ReadCommandLine(QStringLiteral("p -Beenden -log=Debug"));
     EXPECT_EQ(Calls, QStringList{QStringLiteral("Log:Debug")});
+    ASSERT_EQ(Illegal.Shown().size(), 1u);
+    EXPECT_EQ(Illegal.Shown()[0].Params, QStringList{QStringLiteral("Beenden")});
     Dictionary = nullptr;
 }
 
