@@ -1,5 +1,6 @@
 #include "controls/uDForm.h"
 
+#include "controls/uAccelerators.h"
 #include "files/uFiles.h"
 #include "platform/uWindowSystem.h"
 
@@ -8,6 +9,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QFileInfo>
 #include <QIcon>
 #include <QPaintEvent>
@@ -166,6 +168,9 @@ void TDForm::resizeEvent(QResizeEvent* Event)
 
 void TDForm::showEvent(QShowEvent* Event)
 {
+    // Shown, every control has its caption (drawn buttons take theirs when
+    // polished, just before).
+    AssignAccelerators(this);
     if (isWindow())
         KeepInWorkArea(this);
     if (!size().isEmpty())
@@ -267,6 +272,17 @@ void TDForm::keyPressEvent(QKeyEvent* Event)
         if (ClickIfEnabled(FCancelButton))
             return;
         break;
+    case Qt::Key_F10:
+        // As on every desktop: F10 opens the menu bar's first menu, the
+        // arrows walk on from there.
+        if (Event->modifiers() == Qt::NoModifier)
+            if (QMenuBar* Bar = findChild<QMenuBar*>(); Bar && Bar->isVisible())
+                for (QAction* Item : Bar->actions())
+                    if (Item->isVisible() && Item->isEnabled()) {
+                        Bar->setActiveAction(Item);
+                        return;
+                    }
+        break;
     }
     QWidget::keyPressEvent(Event);
 }
@@ -285,6 +301,10 @@ void TDForm::closeEvent(QCloseEvent* Event)
 
 void TDForm::changeEvent(QEvent* Event)
 {
+    if (Event->type() == QEvent::LanguageChange && isWindow()) {
+        LanguageChanged();
+        AssignAccelerators(this);
+    }
     if (Event->type() == QEvent::PaletteChange && FBackground != baUser) {
         RebuildBackground(true);
         update();

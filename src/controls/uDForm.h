@@ -95,6 +95,11 @@ public:
     bool InModalLoop() const { return FModalLoop != nullptr; }
 
 protected:
+    // After the dictionary gave the window's controls their texts in a new
+    // language: texts the window makes itself follow here. The accelerators
+    // are made unique again afterwards.
+    virtual void LanguageChanged() {}
+
     void paintEvent(QPaintEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
     void showEvent(QShowEvent* Event) override;

@@ -1,6 +1,7 @@
 #include "controls/uGColor.h"
 
 #include "config/uDIniFile.h"
+#include "controls/uAccelerators.h"
 #include "controls/uDBitmap.h"
 #include "controls/uDButton.h"
 #include "controls/uDEdit.h"
@@ -459,7 +460,8 @@ void TfGColor::CreateParts()
     LabelNF->setGeometry(240, RGBTop, 82, 22);
     ComboBoxNF = new QComboBox(this);
     ComboBoxNF->setObjectName(QStringLiteral("ComboBoxNF"));
-    ComboBoxNF->addItems({TranslateText(QStringLiteral("Decadic")), TranslateText(QStringLiteral("Hexadecimal"))});
+    // English: the window's translation gives them the language and follows it.
+    ComboBoxNF->addItems({QStringLiteral("Decadic"), QStringLiteral("Hexadecimal")});
     ComboBoxNF->setGeometry(330, RGBTop, ClientWidth - 8 - 330, 22);
     LabelNF->setBuddy(ComboBoxNF);
     connect(ComboBoxNF, &QComboBox::currentIndexChanged, this, [this] { WriteEdits(nullptr); });
@@ -474,6 +476,7 @@ void TfGColor::CreateColorButtons()
         Label->setGeometry(SideLabelLeft, BasicTop + Row * SideStep, SideLeft - SideLabelLeft - 6, 22);
         auto* Button = new TDButton(this);
         Button->setObjectName(QLatin1String(Name));
+        SetShowsValue(Button);
         Button->setGeometry(SideLeft, BasicTop + Row * SideStep, ClientWidth - 8 - SideLeft, 22);
         Label->setBuddy(Button);
         return std::pair(Label, Button);
@@ -488,7 +491,7 @@ void TfGColor::CreateColorButtons()
     ComboBoxBitDepth = new QComboBox(this);
     ComboBoxBitDepth->setObjectName(QStringLiteral("ComboBoxBitDepth"));
     for (int Depth : BitDepths)
-        ComboBoxBitDepth->addItem(NumberToText(Depth) + u' ' + TranslateText(QStringLiteral("bit")));
+        ComboBoxBitDepth->addItem(NumberToText(Depth) + QStringLiteral(" bit"));
     ComboBoxBitDepth->setCurrentIndex(int(BitDepths.size()) - 1);
     ComboBoxBitDepth->setGeometry(SideLeft, Reduced->y(), 66, 22);
     LabelBitDepth->setBuddy(ComboBoxBitDepth);

@@ -68,8 +68,12 @@ void RetranslateWindows(TDictionary& Dict)
     if (!Dict.TranslatedOnce())
         return;
     for (QWidget* Window : QApplication::topLevelWidgets())
-        if (Window->property(TranslatedWindow).toBool())
+        if (Window->property(TranslatedWindow).toBool()) {
             TranslateForm(Dict, Window);
+            // The window and its controls follow with what they make themselves.
+            QEvent Changed(QEvent::LanguageChange);
+            QCoreApplication::sendEvent(Window, &Changed);
+        }
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "controls/uDButton.h"
 #include "controls/uDEdit.h"
 #include "controls/uDTimer.h"
+#include "controls/uTranslateControls.h"
 #include "lang/uDictionary.h"
 #include "messages/uMsg.h"
 #include "sound/uSounds.h"
@@ -251,6 +252,10 @@ TfMsgDlg::TfMsgDlg(QWidget* Parent) : TDForm(Parent)
     for (QWidget* Control : findChildren<QWidget*>())
         WatchInput(Control);
     UpdateShiftCaptions();
+    // Its texts come from the dictionary as each message is shown; this lets
+    // an open window follow a change of language.
+    if (Dictionary)
+        TranslateForm(*Dictionary, this);
 }
 
 void TfMsgDlg::WatchInput(QWidget* Control)
@@ -402,6 +407,12 @@ void TfMsgDlg::UpdateLayout()
         Right -= (*Button)->width() + ButtonGap;
     }
     setFixedSize(Width, RowTop + ButtonHeight + Margin);
+}
+
+void TfMsgDlg::LanguageChanged()
+{
+    if (FActItem >= 0 && size_t(FActItem) < Queue.size())
+        DisplayItem();
 }
 
 void TfMsgDlg::UpdateTimeLeft()

@@ -94,6 +94,7 @@ public:
     void ButtonExitClick();
 
 protected:
+    void LanguageChanged() override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
     void hideEvent(QHideEvent* Event) override;

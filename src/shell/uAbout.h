@@ -87,6 +87,8 @@ public:
     int ViewInfo() const { return FViewInfo; }
 
 protected:
+    // The table's headers and rows are the window's own texts.
+    void LanguageChanged() override { FormResize(); }
     void showEvent(QShowEvent* Event) override;
     void hideEvent(QHideEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;

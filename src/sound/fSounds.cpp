@@ -51,11 +51,11 @@ TfSounds::TfSounds(QWidget* Owner) : TDForm(Owner)
     DViewSounds->setObjectName(QStringLiteral("DViewSounds"));
     DViewSounds->setAccessibleName(QStringLiteral("Sounds"));
     DViewSounds->setGeometry(Margin, Margin, DesignSize.width() - 2 * Margin, 240);
-    DViewSounds->AddColumn(TranslateText(QStringLiteral("Event")), EventWidth);
-    DViewSounds->AddColumn(TranslateText(QStringLiteral("Enabled")), EnabledWidth);
-    DViewSounds->AddColumn(TranslateText(QStringLiteral("File Name")),
-                           DViewSounds->width() - EventWidth - EnabledWidth - LengthWidth);
-    DViewSounds->AddColumn(TranslateText(QStringLiteral("Length")), LengthWidth, taRightJustify);
+    DViewSounds->AddColumn(QString(), EventWidth);
+    DViewSounds->AddColumn(QString(), EnabledWidth);
+    DViewSounds->AddColumn(QString(), DViewSounds->width() - EventWidth - EnabledWidth - LengthWidth);
+    DViewSounds->AddColumn(QString(), LengthWidth, taRightJustify);
+    LanguageChanged();
     DViewSounds->OnGetRowCount = [this](TDView*) { return int(FEdits.size()); };
     DViewSounds->OnGetData = [this](TDView*, QString& Data, int Column, int Row, const QRect&) {
         Data = CellText(Column, Row);
@@ -101,6 +101,17 @@ TfSounds::TfSounds(QWidget* Owner) : TDForm(Owner)
         MainIni->RegisterRW(TRWOptions(this, &TfSounds::RWSounds));
         FRegistered = true;
     }
+}
+
+void TfSounds::LanguageChanged()
+{
+    const char* const Headers[] = {"Event", "Enabled", "File Name", "Length"};
+    for (int i = 0; i < int(std::size(Headers)); ++i) {
+        const TColumn& Column = DViewSounds->Columns()[size_t(i)];
+        DViewSounds->SetColumn(i, TranslateText(QLatin1String(Headers[i])), Column.Width, Column.Alignment,
+                               Column.Click, Column.OwnDraw);
+    }
+    DViewSounds->DataChanged();
 }
 
 TfSounds::~TfSounds()

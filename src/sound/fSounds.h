@@ -55,6 +55,8 @@ public:
     void Apply();
 
 protected:
+    // The list's headers and its "Yes" and "No".
+    void LanguageChanged() override;
     void showEvent(QShowEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
 

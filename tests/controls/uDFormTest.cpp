@@ -398,7 +398,9 @@ TEST(DFormKeys, TheDefaultRingFollowsTheFocus)
     // Drawn: the ring's colour shows 2 pixels inside the focused button only.
     Window.Buttons[1]->setFocus();
     const auto RingPixel = [](TDButton* Button) {
-        return Button->grab().toImage().pixelColor(Button->width() / 2, 2);
+        const QImage Image = Button->grab().toImage();
+        const qreal Ratio = Image.devicePixelRatio();
+        return Image.pixelColor(int(Button->width() / 2 * Ratio), int(2 * Ratio));
     };
     EXPECT_EQ(RingPixel(Window.Buttons[1]), ToQColor(ButtonRings.Default));
     EXPECT_NE(RingPixel(Window.Buttons[0]), ToQColor(ButtonRings.Default));

@@ -104,13 +104,18 @@ public:
         Combo->setCurrentIndex(1);
         this->Group = Group;
     }
+    // Without the accelerator marks, which the window chooses anew for each
+    // language.
     QStringList Texts() const
     {
-        return {Caption(),          windowTitle(),          Menu->actions()[0]->text(),
+        QStringList Result{Caption(),          windowTitle(),          Menu->actions()[0]->text(),
                 Menu->actions()[0]->menu()->actions()[0]->text(), Label->text(), Label->toolTip(),
                 Group->title(),     Button->text(),         Check->text(),
                 Edit->placeholderText(), Edit->text(),      Combo->itemText(0),
                 Combo->itemText(1), Combo->itemText(2),     QString::number(Combo->currentIndex())};
+        for (QString& Text : Result)
+            Text = RemoveAccelerators(Text);
+        return Result;
     }
     QMenuBar* Menu;
     QLabel* Label;
@@ -141,12 +146,12 @@ TEST_F(TranslateControls, TranslatesEveryTextOfAWindowAndFollowsTheLanguage)
     // A text the program sets anew is its new English.
     Form.Button->setText("Options");
     Dict.ChooseLanguage("Czech");
-    EXPECT_EQ(Form.Button->text(), "Možnosti");
+    EXPECT_EQ(RemoveAccelerators(Form.Button->text()), "Možnosti");
     // One that only gained an accelerator (a drawn button's) is still the
     // translation.
     Form.Button->setText("&Možnosti");
     Dict.ChooseLanguage("German");
-    EXPECT_EQ(Form.Button->text(), "Optionen");
+    EXPECT_EQ(RemoveAccelerators(Form.Button->text()), "Optionen");
 
     Form.Button->setText("Cancel");
     Dict.ChooseLanguage("English");

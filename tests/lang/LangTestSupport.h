@@ -6,7 +6,12 @@
 #include "lang/uDictionary.h"
 #include "support/TestSupport.h"
 
+#include "lang/uCSVFile.h"
+
 #include <QDir>
+
+#include <algorithm>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -76,4 +81,45 @@ protected:
 
     TTestLanguages Languages;
     TDictionary Dict;
+};
+
+// The English texts made about 40 % longer, every letter one with a mark, in
+// brackets: a language that shows where a window cuts or overlaps a text, and
+// where a text passes by the dictionary. Made from the English keys of a
+// shipped dictionary, for the tests alone.
+inline QString PseudoText(const QString& English)
+{
+    static const QString Small = QStringLiteral("åƀçďéƒǵĥíĵķļɱñőƥʠŕšţűṽŵẋýž");
+    static const QString Capital = QStringLiteral("ÅƁÇĎÉƑǴĤÍĴĶĻṀÑŐƤɊŔŠŢŰṼŴẊÝŽ");
+    QString Result = QStringLiteral("[");
+    for (qsizetype i = 0; i < English.size(); ++i) {
+        const char16_t C = English[i].unicode();
+        // Placeholders stay what they are.
+        if (C == u'%' && i + 1 < English.size() && English[i + 1].isDigit()) {
+            Result += English.mid(i, 2);
+            ++i;
+        } else if (C >= u'a' && C <= u'z')
+            Result += Small[C - u'a'];
+        else if (C >= u'A' && C <= u'Z')
+            Result += Capital[C - u'A'];
+        else
+            Result += English[i];
+    }
+    const qsizetype Padding = std::max<qsizetype>(1, qsizetype(std::lround(English.size() * 0.4)) - 3);
+    return Result + u' ' + QString(Padding, u'~') + u']';
+}
+
+// The shipped dictionaries and "Pseudo" beside them.
+struct TShippedAndPseudoLanguages : TShippedLanguages {
+    TShippedAndPseudoLanguages()
+    {
+        TCSVFile Shipped(2);
+        QByteArray Csv = "\xEF\xBB\xBF";
+        const auto Quoted = [](QString Field) { return u'"' + Field.replace(u'"', QStringLiteral("\"\"")) + u'"'; };
+        if (Shipped.Open(Folder.File(QStringLiteral("Languages/German.csv"))))
+            while (!Shipped.Eof())
+                if (const QString En = Shipped.ReadLine()[0]; !En.isEmpty())
+                    Csv += (Quoted(En) + u'\t' + Quoted(PseudoText(En)) + u'\n').toUtf8();
+        AddLanguage(QStringLiteral("Pseudo"), Csv);
+    }
 };

@@ -283,30 +283,44 @@ protected:
 
 TEST_F(MainWindowLanguageTest, SpeaksCzechAndKeepsItsOwnCaption)
 {
+    Window->show();
     EXPECT_EQ(Window->windowTitle(), "Question -> Answer");
-    EXPECT_EQ(MenuTitles(), QStringList({"Soubor", "Možnosti", "Nápověda"}));
-    EXPECT_EQ(Window->ButtonGenerate->text(), "Generovat");
+    EXPECT_EQ(MenuTitles(), QStringList({"&Soubor", "&Možnosti", "&Nápověda"}));
+    EXPECT_EQ(Window->ButtonGenerate->text(), "&Generovat");
     ASSERT_NE(LanguageMenuItem(Dict), nullptr);
     EXPECT_EQ(Window->Options1->actions().value(0), LanguageMenuItem(Dict)->menuAction());
-    EXPECT_EQ(LanguageMenuItem(Dict)->title(), "Jazyk");
+    EXPECT_EQ(LanguageMenuItem(Dict)->title(), "&Jazyk");
     EXPECT_TRUE(LanguageItem(1)->isChecked());
 
     Generate();
     EXPECT_EQ(Window->windowTitle(), "Otázka 1/1 -> Odpověď 1/1");
 }
 
-TEST_F(MainWindowLanguageTest, ChoosingALanguageRetranslatesAtOnce)
+TEST_F(MainWindowLanguageTest, ChoosingALanguageRetranslatesAtOnceWithWorkingAccelerators)
 {
-    ASSERT_EQ(LanguageItem(2)->text(), "German");
+    Window->show();
+    Window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    ASSERT_EQ(RemoveAccelerators(LanguageItem(2)->text()), "German");
     LanguageItem(2)->trigger();
-    EXPECT_EQ(MenuTitles(), QStringList({"Datei", "Optionen", "Hilfe"}));
-    EXPECT_EQ(Window->ButtonGenerate->text(), "Erzeugen");
-    EXPECT_EQ(LanguageMenuItem(Dict)->title(), "Sprache");
-    Generate();
-    EXPECT_EQ(Window->windowTitle(), "Frage 1/1 -> Antwort 1/1");
+    EXPECT_EQ(MenuTitles(), QStringList({"&Datei", "&Optionen", "&Hilfe"}));
+    EXPECT_EQ(Window->ButtonGenerate->text(), "&Erzeugen");
+    EXPECT_EQ(LanguageMenuItem(Dict)->title(), "&Sprache");
+    // A mnemonic clicks as an animated press does, a moment later.
+    QTest::keyClick(Window.get(), Qt::Key_E, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Window->windowTitle() == "Frage 1/1 -> Antwort 1/1"; }));
+    QTest::keyClick(Window.get(), Qt::Key_D, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Window->File1->isVisible(); }));
+    // The arrows walk on to the next menu.
+    QTest::keyClick(Window->File1, Qt::Key_Right);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Window->Options1->isVisible(); }));
+    Window->Options1->close();
+    QTest::keyClick(Window.get(), Qt::Key_F10);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Window->File1->isVisible(); }));
+    Window->File1->close();
 
     LanguageItem(0)->trigger();
-    EXPECT_EQ(MenuTitles(), QStringList({"File", "Options", "Help"}));
+    EXPECT_EQ(MenuTitles(), QStringList({"&File", "&Options", "&Help"}));
     EXPECT_EQ(Window->ButtonGenerate->text(), "&Generate");
     Generate();
     EXPECT_EQ(Window->windowTitle(), "Question 1/1 -> Answer 1/1");

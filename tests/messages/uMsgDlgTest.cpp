@@ -121,7 +121,8 @@ TEST_P(MsgDlgClickTest, ClickReturnsThatButtonsPosition)
         EXPECT_FALSE(Window.Image->pixmap().isNull());
         EXPECT_EQ(Window.MemoMsg->toPlainText(), "Delete 'a.txt' from 'Box'?");
         ASSERT_EQ(Window.AnswerButtons().size(), 3u);
-        EXPECT_EQ(Window.AnswerButtons()[2]->text(), "&Cancel"); // every button gets an accelerator
+        // Every button gets an accelerator of its own; "C" is "&Close Program"'s.
+        EXPECT_EQ(Window.AnswerButtons()[2]->text(), "C&ancel");
         Click(Window.AnswerButtons()[size_t(Chosen)]);
     });
     EXPECT_EQ(Ask(QStringLiteral("Delete %1 from %2?"), {"a.txt", "Box"}, mlConfirmation, YesNoCancel), Chosen);
