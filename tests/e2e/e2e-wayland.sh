@@ -50,6 +50,9 @@ LOG="$XDG_CONFIG_HOME/Velkor/Tarvin/Log/Tarvin.log"
 mkdir -p "$(dirname "$INI")"
 printf '[Global Options]\nAutomaticallyCheckForUpdate=0\nShowSplashScreenWhenApplicationStarts=1\n' >"$INI"
 printf '[fAbout]\nLeft=-5000\nTop=-5000\n' >>"$INI"
+# Under AddressSanitizer: the leak suppressions of the Wayland platform's
+# libraries need whole stacks (see tests/data/lsan.supp).
+[ -z "${LSAN_OPTIONS:-}" ] || export LSAN_OPTIONS="$LSAN_OPTIONS:fast_unwind_on_malloc=0"
 unset DISPLAY QT_QPA_PLATFORM
 export QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=tarvin-e2e QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
