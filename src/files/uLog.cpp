@@ -314,6 +314,7 @@ void TLog::PrepareFile(bool Rotate)
         if (FFile.MovedAway(FFileName)) {
             if (FFile.Reopen(FFileName) != 0)
                 break;
+            FTorn = false; // the torn line stays in the file moved aside
             continue;
         }
         int64_t Size = 0, WriteTime = 0;
