@@ -5,6 +5,8 @@
 #include "platform/uWindowSystem.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -19,6 +21,7 @@
 #include <QScreen>
 
 #include <cmath>
+#include <mutex>
 
 namespace {
 TFormCommonHook CommonHook;
@@ -58,6 +61,16 @@ QScreen* NearestScreen(const QRect& Bounds, const QWidget* Form)
     }
     return Nearest;
 }
+// A screen reader meets a window as a window (the main one) or a dialog
+// (the windows it owns), as Qt's own main windows and dialogs, not as a
+// plain area.
+QAccessibleInterface* FormAccessible(const QString& ClassName, QObject* Object)
+{
+    auto* Form = ClassName == QLatin1StringView("TDForm") ? qobject_cast<TDForm*>(Object) : nullptr;
+    if (!Form || !Form->isWindow())
+        return nullptr;
+    return new QAccessibleWidget(Form, Form->parentWidget() ? QAccessible::Dialog : QAccessible::Window);
+}
 } // namespace
 
 void SetFormCommonHook(TFormCommonHook Hook) { CommonHook = std::move(Hook); }
@@ -66,6 +79,8 @@ TFormCommon FormCommon() { return CommonHook ? CommonHook() : TFormCommon(); }
 
 TDForm::TDForm(QWidget* Parent) : QWidget(Parent, Qt::Window)
 {
+    static std::once_flag Installed;
+    std::call_once(Installed, [] { QAccessible::installFactory(FormAccessible); });
     setFont(StandardFont());
     // Every pixel comes from the background bitmap: no system background
     // is drawn first, so the window never flickers to the plain colour.

@@ -87,6 +87,9 @@ TEST_P(WindowAccessibility, EveryFocusableControlHasANameAndEveryLabelItsControl
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
     QAccessibleInterface* Root = QAccessible::queryAccessibleInterface(Window.get());
     ASSERT_NE(Root, nullptr);
+    // A window, not a plain area: screen readers announce it by its title.
+    EXPECT_EQ(Root->role(), QAccessible::Window);
+    EXPECT_EQ(Root->text(QAccessible::Name), Window->windowTitle());
 
     std::vector<QAccessibleInterface*> Focusable;
     CollectFocusable(Root, Focusable);

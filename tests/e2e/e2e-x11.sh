@@ -8,7 +8,7 @@ set -euo pipefail
 
 PROGRAM="$1"
 WORK="$(mktemp -d)"
-trap 'kill "${XVFB_PID:-}" "${TARVIN_PID:-}" "${WM_PID:-}" 2>/dev/null || true; rm -rf "$WORK"' EXIT
+trap 'kill "${XVFB_PID:-}" "${TARVIN_PID:-}" "${WM_PID:-}" "${ATSPI_PID:-}" "${DBUS_PID:-}" 2>/dev/null || true; rm -rf "$WORK"' EXIT
 
 fail() {
     echo "FAIL: $*" >&2
@@ -203,7 +203,16 @@ background() {
 }
 # The Czech run left its language stored; the captions below are English.
 sed -i 's/^Language=.*/Language=English/' "$INI"
-"$PROGRAM" >"$WORK/options.out" 2>&1 &
+# What a screen reader reads: a private session bus with the accessibility
+# bus and its registry, which the options run's program joins.
+dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$WORK/dbus.address" 4>"$WORK/dbus.pid" \
+    || fail "no private session bus"
+DBUS_PID="$(cat "$WORK/dbus.pid")"
+DBUS_SESSION_BUS_ADDRESS="$(cat "$WORK/dbus.address")"
+export DBUS_SESSION_BUS_ADDRESS
+/usr/libexec/at-spi-bus-launcher --launch-immediately >"$WORK/atspi.out" 2>&1 &
+ATSPI_PID=$!
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$PROGRAM" >"$WORK/options.out" 2>&1 &
 TARVIN_PID=$!
 wait_for 30 xdotool search --onlyvisible --name '^Question -> Answer$' || fail "no window for the options run"
 window="$(xdotool search --onlyvisible --name '^Question -> Answer$' | head -1)"
@@ -217,6 +226,16 @@ wait_for 10 xdotool search --onlyvisible --name '^About$' || fail "\"About...\" 
 keys Escape
 wait_for 10 bash -c "! xdotool search --onlyvisible --name '^About\$'" || fail "Escape left the about window open"
 open_global_options "$window"
+# The options window as a screen reader reads it: each check box named by its
+# option, none blank.
+wait_for 10 "$(dirname "$0")/atspi-names.py" Tarvin "Global Options" \
+    || fail "the options window is not on the accessibility bus"
+"$(dirname "$0")/atspi-names.py" Tarvin "Global Options" >"$WORK/atspi-names.txt" 2>&1
+for option in "Start Menu Icon" "Desktop Icon" "Quick Launch Icon" "Window Background Texture"; do
+    grep -qxF "check box	$option" "$WORK/atspi-names.txt" \
+        || { cat "$WORK/atspi-names.txt" >&2; fail "no check box \"$option\" for a screen reader"; }
+done
+! grep -qE '^check box	\s*$' "$WORK/atspi-names.txt" || fail "a check box without a name for a screen reader"
 # Start Menu Icon, its "<<", Desktop Icon.
 keys Tab Tab space Return
 wait_for 10 test -f "$LAUNCHER" || fail "checking \"Desktop Icon\" made no desktop launcher"
@@ -237,6 +256,9 @@ wait_for 10 test ! -e "$LAUNCHER" || fail "unchecking \"Desktop Icon\" left the 
 wait_for 30 bash -c "! kill -0 $TARVIN_PID" || fail "the options run did not end after -Exit"
 wait "$TARVIN_PID" || fail "the options run ended with an error"
 TARVIN_PID=
+kill "$ATSPI_PID" "$DBUS_PID" 2>/dev/null || true
+ATSPI_PID= DBUS_PID=
+unset DBUS_SESSION_BUS_ADDRESS
 grep -q '^DesktopIcon=0' "$INI" || fail "the configuration does not hold DesktopIcon=0"
 grep -q '^WindowBackgroundColor=255' "$INI" || fail "the configuration does not hold the typed colour"
 grep -q '^\[fAbout\]' "$INI" || fail "the configuration does not hold the about window's place"
