@@ -67,22 +67,22 @@ int TAppendFile::Status(int64_t& Size, int64_t& WriteTime) const
 
 int TAppendFile::Append(const void* Data, size_t Count, bool& Torn)
 {
-    // Appends share the lock, so that a part is cut off only while no other
-    // process appends.
-    const bool Shared = !FLockedExclusive && Flock(LOCK_SH) == 0;
     size_t Done;
     const int Error = WriteAll(Count, Done, [&](size_t From) {
         return int64_t(write(FHandle, static_cast<const char*>(Data) + From, Count - From));
     });
     Torn = false;
     if (Error != 0 && Done > 0) {
+        // Under the lock that a starting process holds while it looks at
+        // the size. Appends take no lock (it would cost more than the
+        // write): one landing between the look at the size and the cut
+        // would need the full disk to have room again in that moment.
         const int64_t End = lseek(FHandle, 0, SEEK_CUR);
-        if (Shared)
-            Flock(LOCK_EX);
+        const bool Locked = !FLockedExclusive && Flock(LOCK_EX) == 0;
         Torn = StaysTorn(End, Done);
+        if (Locked)
+            Flock(LOCK_UN);
     }
-    if (Shared)
-        Flock(LOCK_UN);
     return Error;
 }
 
