@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 # Reads a window of a running program through AT-SPI, as a screen reader
-# does, and prints the role and name of every control in it, one a line
-# ("check box<TAB>Desktop Icon"). Usage: atspi-names.py PROGRAM WINDOW-TITLE.
-# Exits with 1 when the program or the window is not on the accessibility bus.
+# does, and prints the role, the name and the states a button or box has of
+# every control in it, one a line ("check box<TAB>Desktop Icon<TAB>checkable
+# checked"). Usage: atspi-names.py PROGRAM WINDOW-TITLE. Exits with 1 when the
+# program or the window is not on the accessibility bus.
 
 import sys
 
@@ -24,12 +25,21 @@ def find(node, role, name):
     return None
 
 
+STATES = [("checkable", Atspi.StateType.CHECKABLE), ("checked", Atspi.StateType.CHECKED),
+          ("pressed", Atspi.StateType.PRESSED), ("default", Atspi.StateType.IS_DEFAULT)]
+
+
+def states(node):
+    held = node.get_state_set()
+    return " ".join(name for name, state in STATES if held.contains(state))
+
+
 def walk(node, depth=0):
     for i in range(node.get_child_count()):
         child = node.get_child_at_index(i)
         if child is None:
             continue
-        print(f"{child.get_role_name()}\t{child.get_name()}")
+        print(f"{child.get_role_name()}\t{child.get_name()}\t{states(child)}")
         if depth < 8:
             walk(child, depth + 1)
 

@@ -223,6 +223,13 @@ sleep 1
 open_menu "$window" 120
 keys Up Return
 wait_for 10 xdotool search --onlyvisible --name '^About$' || fail "\"About...\" opened no window \"About\""
+# Its table is named by what it shows, and the button of that view is pressed.
+wait_for 10 "$(dirname "$0")/atspi-names.py" Tarvin About || fail "the about window is not on the accessibility bus"
+"$(dirname "$0")/atspi-names.py" Tarvin About >"$WORK/atspi-about.txt" 2>&1
+grep -qE '^table	Version Info	' "$WORK/atspi-about.txt" \
+    || { cat "$WORK/atspi-about.txt" >&2; fail "the about table has no name for a screen reader"; }
+grep -qE '^push button	Version Info	.*pressed' "$WORK/atspi-about.txt" \
+    || { cat "$WORK/atspi-about.txt" >&2; fail "\"Version Info\" is not pressed for a screen reader"; }
 keys Escape
 wait_for 10 bash -c "! xdotool search --onlyvisible --name '^About\$'" || fail "Escape left the about window open"
 open_global_options "$window"
@@ -232,10 +239,11 @@ wait_for 10 "$(dirname "$0")/atspi-names.py" Tarvin "Global Options" \
     || fail "the options window is not on the accessibility bus"
 "$(dirname "$0")/atspi-names.py" Tarvin "Global Options" >"$WORK/atspi-names.txt" 2>&1
 for option in "Start Menu Icon" "Desktop Icon" "Quick Launch Icon" "Window Background Texture"; do
-    grep -qxF "check box	$option" "$WORK/atspi-names.txt" \
+    grep -qF "check box	$option	" "$WORK/atspi-names.txt" \
         || { cat "$WORK/atspi-names.txt" >&2; fail "no check box \"$option\" for a screen reader"; }
 done
-! grep -qE '^check box	\s*$' "$WORK/atspi-names.txt" || fail "a check box without a name for a screen reader"
+! grep -qE '^check box	\s*	' "$WORK/atspi-names.txt" || fail "a check box without a name for a screen reader"
+grep -qE '^push button	OK	.*default' "$WORK/atspi-names.txt" || fail "OK is not the default button for a screen reader"
 # Start Menu Icon, its "<<", Desktop Icon.
 keys Tab Tab space Return
 wait_for 10 test -f "$LAUNCHER" || fail "checking \"Desktop Icon\" made no desktop launcher"
