@@ -167,5 +167,6 @@ int main(int argc, char* argv[])
     TBench Bench(Ratio);
     Bench.Effects();
     Bench.Background();
+    RunAgainAtRatio2(argv);
     return 0;
 }
