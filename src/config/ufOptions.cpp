@@ -34,16 +34,18 @@
 namespace {
 
 constexpr int RowHeight = 32;
-constexpr int ColumnWidth = 318;
+constexpr int DesignedColumnWidth = 318;
 constexpr int ColumnLeft = 8;
-constexpr int ControlEnd = 274;     // from the column's left
 constexpr int SmallButton = 20;     // "..." and "<<"
 constexpr int SmallButtonTop = 6;   // below the row's top
-constexpr int RowEnd = ControlEnd + 8 + SmallButton + 8;
+// From the end of the value control (or its "...") to the column's end:
+// 8, "<<", 8 and the gap to the next column.
+constexpr int RowTail = 8 + SmallButton + 8 + 8;
+// The narrowest an edit may become beside a long label.
+constexpr int MinEditWidth = 64;
 constexpr int OptionTop = 40;       // below Bevel1
 constexpr int ButtonWidth = 76;
 constexpr int ButtonHeight = 24;
-constexpr int ButtonStep = 84;
 constexpr int ButtonsAbove = 32;
 constexpr int TemplateWidth = 160;
 // The most values the "Default" template computes.
@@ -178,7 +180,13 @@ void TfOptions::Build(const QRect& WorkArea)
     const int FrameHeight = FrameWidth + style()->pixelMetric(QStyle::PM_TitleBarHeight);
     const int Count = int(Options.size());
     const int FreeHeight = WorkArea.height() - FrameHeight - ButtonHeight - OptionTop - 24;
-    const int ColumnLimit = std::max(1, (WorkArea.width() - FrameWidth - 8) / ColumnWidth);
+    FRows.assign(Options.size(), TRow());
+    FColumnWidth = DesignedColumnWidth;
+    for (int i = 0; i < Count; ++i) {
+        CreateRow(i);
+        FColumnWidth = std::max(FColumnWidth, NeededColumnWidth(i));
+    }
+    const int ColumnLimit = std::max(1, (WorkArea.width() - FrameWidth - 8) / FColumnWidth);
     const int RowLimit = FreeHeight / RowHeight;
     FColumns = Count / 16 + 1;
     FRowsPerColumn = (Count + FColumns - 1) / FColumns;
@@ -188,27 +196,23 @@ void TfOptions::Build(const QRect& WorkArea)
     }
     FRowsPerColumn = std::max(FRowsPerColumn, 1);
 
-    FRows.assign(Options.size(), TRow());
     int RightEnd = 0;
     for (int i = 0; i < Count; ++i) {
-        const int Left = ColumnLeft + (i / FRowsPerColumn) * ColumnWidth;
-        CreateRow(i, Left, OptionTop + (i % FRowsPerColumn) * RowHeight);
-        RightEnd = std::max(RightEnd, Left + RowEnd);
+        const int Left = ColumnLeft + (i / FRowsPerColumn) * FColumnWidth;
+        PlaceRow(i, Left, OptionTop + (i % FRowsPerColumn) * RowHeight);
+        RightEnd = std::max(RightEnd, Left + FColumnWidth - 8);
     }
 
-    const int Width = std::max(RightEnd, 3 * ButtonWidth + 32);
+    // The buttons and the template row as wide as their texts need.
+    for (TDButton* Button : {ButtonOk, ButtonCancel, ButtonApply})
+        Button->resize(std::max(ButtonWidth, Button->sizeHint().width()), ButtonHeight);
+    LabelTemplate->adjustSize();
+    const int ButtonsWidth = ButtonOk->width() + ButtonCancel->width() + ButtonApply->width() + 2 * 8 + 32;
+    const int TemplateRowWidth = LabelTemplate->width() + 8 + TemplateWidth + 16;
+    const int Width = std::max({RightEnd, ButtonsWidth, TemplateRowWidth});
     const int Height = FRowsPerColumn * RowHeight + ButtonHeight + OptionTop + 24;
     setFixedSize(Width, Height);
-    ComboBoxTemplate->setGeometry(Width - 8 - TemplateWidth, 8, TemplateWidth, 22);
-    LabelTemplate->adjustSize();
-    LabelTemplate->move(ComboBoxTemplate->x() - 8 - LabelTemplate->width(),
-                        8 + (22 - LabelTemplate->height()) / 2);
-    Bevel1->setGeometry(8, OptionTop - 6, Width - 16, 2);
-    const int ButtonsTop = Height - ButtonsAbove;
-    Bevel2->setGeometry(8, ButtonsTop - 8, Width - 16, 2);
-    ButtonApply->move(Width - 8 - ButtonWidth, ButtonsTop);
-    ButtonCancel->move(ButtonApply->x() - ButtonStep, ButtonsTop);
-    ButtonOk->move(ButtonCancel->x() - ButtonStep, ButtonsTop);
+    PlaceButtons(Width, Height);
 
     // Down the rows, then the buttons, then the template box.
     QWidget* Previous = nullptr;
@@ -236,24 +240,61 @@ void TfOptions::Build(const QRect& WorkArea)
     }
 }
 
-void TfOptions::CreateRow(int i, int Left, int Top)
+void TfOptions::PlaceButtons(int Width, int Height)
+{
+    ComboBoxTemplate->setGeometry(Width - 8 - TemplateWidth, 8, TemplateWidth, 22);
+    LabelTemplate->move(ComboBoxTemplate->x() - 8 - LabelTemplate->width(), 8 + (22 - LabelTemplate->height()) / 2);
+    Bevel1->setGeometry(8, OptionTop - 6, Width - 16, 2);
+    const int ButtonsTop = Height - ButtonsAbove;
+    Bevel2->setGeometry(8, ButtonsTop - 8, Width - 16, 2);
+    ButtonApply->move(Width - 8 - ButtonApply->width(), ButtonsTop);
+    ButtonCancel->move(ButtonApply->x() - 8 - ButtonCancel->width(), ButtonsTop);
+    ButtonOk->move(ButtonCancel->x() - 8 - ButtonOk->width(), ButtonsTop);
+}
+
+int TfOptions::NeededColumnWidth(int i) const
+{
+    const TRow& Row = FRows[size_t(i)];
+    const TVisualStyle Typ = Options[size_t(i)].Typ;
+    const int LabelPart = Row.Label ? Row.Label->width() + 8 : 0;
+    const bool Sized = Typ == vsCheck || Typ == vsCombo || Typ == vsButton;
+    const int ControlPart = Sized ? Row.Control->sizeHint().width() : MinEditWidth;
+    return LabelPart + ControlPart + (HasEditor(Typ) ? SmallButton : 0) + RowTail;
+}
+
+void TfOptions::PlaceRow(int i, int Left, int Top)
+{
+    const TOption& Option = Options[size_t(i)];
+    TRow& Row = FRows[size_t(i)];
+    int ControlLeft = Left;
+    if (Row.Label) {
+        Row.Label->move(Left, Top + (RowHeight - Row.Label->height()) / 2);
+        ControlLeft = Left + Row.Label->width() + 8;
+    }
+    const int ControlEnd = FColumnWidth - RowTail;
+    const int ControlRight = Left + (HasEditor(Option.Typ) ? ControlEnd - SmallButton : ControlEnd);
+    const int ControlHeight = Option.Typ == vsStrings ? RowHeight : 22;
+    Row.Control->setGeometry(ControlLeft, Top + (RowHeight - ControlHeight) / 2, ControlRight - ControlLeft,
+                             ControlHeight);
+    int ButtonLeft = ControlRight;
+    if (Row.Editor) {
+        Row.Editor->setGeometry(ButtonLeft, Top + SmallButtonTop, SmallButton, SmallButton);
+        ButtonLeft += SmallButton;
+    }
+    if (Row.Default)
+        Row.Default->setGeometry(ButtonLeft + 8, Top + SmallButtonTop, SmallButton, SmallButton);
+}
+
+void TfOptions::CreateRow(int i)
 {
     const TOption& Option = Options[size_t(i)];
     TRow& Row = FRows[size_t(i)];
     const QString Spaced = TranslateText(SpaceOutWords(Option.Name));
-    int ControlLeft = Left;
     if (Option.Typ != vsButton) {
         Row.Label = new TDLabel(Spaced, this);
         Row.Label->setObjectName(QStringLiteral("Label") + ComponentName(Option.Name));
         Row.Label->adjustSize();
-        Row.Label->move(Left, Top + (RowHeight - Row.Label->height()) / 2);
-        ControlLeft = Left + Row.Label->width() + 8;
     }
-    const int ControlRight = Left + (HasEditor(Option.Typ) ? ControlEnd - SmallButton : ControlEnd);
-    // A long label leaves its control narrow rather than push the buttons
-    // out of the column.
-    const int ControlWidth = std::max(ControlRight - ControlLeft, 16);
-    int ControlHeight = 22;
     switch (Option.Typ) {
     case vsCheck: {
         auto* Check = new QCheckBox(QStringLiteral(" "), this);
@@ -286,7 +327,6 @@ void TfOptions::CreateRow(int i, int Left, int Top)
         Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         connect(Memo, &QPlainTextEdit::textChanged, this, [this, i] { EntryChanged(i); });
         Row.Control = Memo;
-        ControlHeight = RowHeight;
         break;
     }
     default: {
@@ -298,24 +338,21 @@ void TfOptions::CreateRow(int i, int Left, int Top)
     }
     Row.Control->setObjectName(ComponentName(Option.Name));
     Row.Control->setProperty("Tag", i);
-    Row.Control->setGeometry(ControlLeft, Top + (RowHeight - ControlHeight) / 2, ControlWidth, ControlHeight);
     // A screen reader names the control by its row's label; a check box's own
     // caption is a blank.
     if (Row.Label) {
         Row.Label->setBuddy(Row.Control);
         Row.Control->setAccessibleName(RemoveAccelerators(Spaced));
     }
-    int ButtonLeft = ControlRight;
     if (HasEditor(Option.Typ)) {
         Row.Editor = new TDButton(this);
         Row.Editor->setObjectName(QStringLiteral("Edit") + QString::number(i));
         Row.Editor->setText(QStringLiteral("..."));
         Row.Editor->setAccessibleName(TranslateText(QStringLiteral("Choose…")) + u' ' + RemoveAccelerators(Spaced));
-        Row.Editor->setGeometry(ButtonLeft, Top + SmallButtonTop, SmallButton, SmallButton);
+        Row.Editor->resize(SmallButton, SmallButton);
         // Floats have no editor of their own.
         Row.Editor->setEnabled(Option.Typ != vsFloat);
         connect(Row.Editor, &QPushButton::clicked, this, [this, i] { EditOption(i); });
-        ButtonLeft += SmallButton;
     }
     if (Option.Typ != vsButton) {
         Row.Default = new TDButton(this);
@@ -323,7 +360,7 @@ void TfOptions::CreateRow(int i, int Left, int Top)
         Row.Default->setText(QStringLiteral("<<"));
         Row.Default->setAccessibleName(TranslateText(QStringLiteral("Restore default")));
         Row.Default->setAccessibleDescription(RemoveAccelerators(Spaced));
-        Row.Default->setGeometry(ButtonLeft + 8, Top + SmallButtonTop, SmallButton, SmallButton);
+        Row.Default->resize(SmallButton, SmallButton);
         connect(Row.Default, &QPushButton::clicked, this, [this, i] {
             TParam Value = Params[size_t(i)];
             SetDefault(Options[size_t(i)], Value);

@@ -60,6 +60,8 @@ public:
     const std::vector<TRow>& Rows() const { return FRows; }
     int ColumnCount() const { return FColumns; }
     int RowsPerColumn() const { return FRowsPerColumn; }
+    // 318 pixels, or what the widest label with its control needs.
+    int ColumnWidth() const { return FColumnWidth; }
 
     // Lays out the rows for a screen with this work area, fills them from
     // Params and registers the window's place with MainIni.
@@ -77,7 +79,12 @@ public:
     void RWOptions(bool Save);
 
 private:
-    void CreateRow(int i, int Left, int Top);
+    void CreateRow(int i);
+    // The column width row i needs: its label, the narrowest its control may
+    // be, its buttons.
+    int NeededColumnWidth(int i) const;
+    void PlaceRow(int i, int Left, int Top);
+    void PlaceButtons(int Width, int Height);
     void WriteControl(int i, const TParam& Param);
     // Reads option i's control into Param, marks an invalid entry and sets
     // the tooltip; true when the value differs from Params[i].
@@ -92,6 +99,7 @@ private:
     QString FToolTipPrefix;
     int FColumns = 0;
     int FRowsPerColumn = 0;
+    int FColumnWidth = 0;
     bool FRegistered = false;
 };
 

@@ -22,6 +22,9 @@ QPointer<TfFindDialog> fFindDialog;
 constexpr int ClientWidth = 244;
 constexpr int ClientHeight = 196;
 constexpr int Margin = 8;
+constexpr int DesignedLabelWidth = 80;
+constexpr int DesignedButtonWidth = 75;
+constexpr int MinPatternWidth = 145;
 // Patterns offered again, most recent first.
 constexpr int MaxPatterns = 16;
 
@@ -103,6 +106,7 @@ TfFindDialog::TfFindDialog(QWidget* Owner) : TDForm(Owner)
 
     if (Dictionary)
         TranslateForm(*Dictionary, this);
+    FitTexts();
     RWSettings(false);
 }
 
@@ -152,7 +156,33 @@ void TfFindDialog::showEvent(QShowEvent* Event)
 void TfFindDialog::resizeEvent(QResizeEvent* Event)
 {
     TDForm::resizeEvent(Event);
+    PlaceControls();
+}
+
+void TfFindDialog::FitTexts()
+{
+    LabelText->resize(std::max(DesignedLabelWidth, LabelText->sizeHint().width()), LabelText->height());
+    for (TDButton* Button : {ButtonOk, ButtonCancel})
+        Button->resize(std::max(DesignedButtonWidth, Button->sizeHint().width()), Button->height());
+    int Needed = std::max(ClientWidth, Margin + LabelText->width() + MinPatternWidth + Margin);
+    for (QCheckBox* Box : {cbIgnoreCaseSensitive, cbIgnoreDiacriticMarks, cbWholeWordsOnly, cbInteligentMode})
+        Needed = std::max(Needed, Margin + Box->sizeHint().width() + Margin);
+    Needed = std::max(Needed, Margin + ButtonOk->width() + Margin + ButtonCancel->width() + Margin);
+    setMinimumSize(Needed, ClientHeight);
+    if (width() < Needed)
+        resize(Needed, height());
+    PlaceControls();
+}
+
+void TfFindDialog::PlaceControls()
+{
+    cbPattern->move(LabelText->geometry().right() + 1, cbPattern->y());
     AlignControlRight(cbPattern);
+    for (QCheckBox* Box : {cbIgnoreCaseSensitive, cbIgnoreDiacriticMarks, cbWholeWordsOnly, cbInteligentMode})
+        Box->resize(width() - 2 * Margin, Box->height());
+    Bevel->resize(width() - 2 * Margin, Bevel->height());
+    ButtonCancel->move(width() - Margin - ButtonCancel->width(), ButtonCancel->y());
+    ButtonOk->move(ButtonCancel->x() - 8 - ButtonOk->width(), ButtonOk->y());
 }
 
 void TfFindDialog::cbPatternChange()

@@ -36,8 +36,13 @@ public:
 protected:
     void showEvent(QShowEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
+    void LanguageChanged() override { FitTexts(); }
 
 private:
+    // The label, the check boxes and the buttons as wide as their texts in
+    // the language; the window at least as wide as they need.
+    void FitTexts();
+    void PlaceControls();
     void RWSettings(bool Save);
     void RWPatternList(const QString& Section, bool Save);
     void cbPatternChange();

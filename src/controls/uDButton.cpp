@@ -325,14 +325,23 @@ QString TDButton::ShownCaption() const
     return Metrics.elidedText(text(), Qt::ElideRight, std::max(CaptionRect().width(), 0), Qt::TextShowMnemonic);
 }
 
-QSize TDButton::sizeHint() const
+QSize TDButton::SizeFor(const QString& Caption) const
 {
     const QFontMetrics Metrics(CaptionFont());
-    int Width = Metrics.size(Qt::TextShowMnemonic | Qt::TextSingleLine, text()).width() + 2 * (CaptionInset + 4);
+    int Width = Metrics.size(Qt::TextShowMnemonic | Qt::TextSingleLine, Caption).width() + 2 * (CaptionInset + 4);
     const QImage& Picture = Glyph();
     if (!Picture.isNull())
         Width += GlyphMargin + Picture.width() + GlyphSpacing - CaptionInset;
     return {std::max(Width, 75), std::max(25, Metrics.height() + 10)};
+}
+
+QSize TDButton::sizeHint() const { return SizeFor(text()); }
+
+void TDButton::FitCaption()
+{
+    const int Needed = SizeFor(text()).width();
+    if (Needed > width())
+        resize(Needed, height());
 }
 
 void TDButton::UpdateCutHint(bool Cut)

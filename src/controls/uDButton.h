@@ -78,6 +78,10 @@ public:
     QFont CaptionFont() const;
 
     QSize sizeHint() const override;
+    // The size that shows Caption whole (at least the framework's 75 x 25).
+    QSize SizeFor(const QString& Caption) const;
+    // Widens the button, when it must, to show its caption whole.
+    void FitCaption();
 
 protected:
     bool event(QEvent* Event) override;

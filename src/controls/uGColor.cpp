@@ -400,6 +400,62 @@ TfGColor::TfGColor(QWidget* Parent) : TfInputForm(Parent)
     // The window is created: the buttons take their captions' rule now, not
     // when the colour buttons already show colour names.
     ensurePolished();
+    PlaceControls();
+}
+
+void TfGColor::PlaceControls()
+{
+    const auto Widest = [](const auto& Controls, int Least) {
+        int Result = Least;
+        for (const QWidget* Control : Controls)
+            Result = std::max(Result, Control->sizeHint().width());
+        return Result;
+    };
+    // The left column of labels, then the edits, the sliders and "Invert".
+    std::vector<QWidget*> LeftLabels(Labels.begin(), Labels.end());
+    LeftLabels.push_back(LabelRGB);
+    const int LabelWidth = Widest(LeftLabels, EditLeft - 12);
+    const int EditX = 8 + LabelWidth + 4;
+    const int ImageX = EditX + ImageLeft - EditLeft;
+    int Width = ClientWidth;
+    for (int i = 0; i < ColorPartCount; ++i) {
+        const int Top = PartDesigns[size_t(i)].Top;
+        Labels[size_t(i)]->setGeometry(8, Top, LabelWidth, 22);
+        Edits[size_t(i)]->move(EditX, Top);
+        Images[size_t(i)]->move(ImageX, Top + 3);
+        Width = std::max(Width, Images[size_t(i)]->geometry().right() + 1 + 8);
+    }
+    const int InvertX = ImageX + 256 + 8;
+    const int InvertWidth = Widest(InvertButtons, ClientWidth - 8 - (ImageLeft + 256 + 8));
+    Width = std::max(Width, InvertX + InvertWidth + 8);
+    const int RGBTop = LabelRGB->y();
+    LabelRGB->setGeometry(8, RGBTop, LabelWidth, 22);
+    EditRGBA->move(EditX, RGBTop);
+    LabelNF->adjustSize();
+    const int FormatX = std::max(EditRGBA->geometry().right() + 1 + 8, 322 - LabelNF->width());
+    LabelNF->setGeometry(FormatX, RGBTop, LabelNF->width(), 22);
+    const int FormatBoxX = LabelNF->geometry().right() + 1 + 8;
+    Width = std::max(Width, FormatBoxX + ComboBoxNF->sizeHint().width() + 8);
+
+    // The colour buttons right of the basic colours, with their labels.
+    const int SideLabelWidth = Widest(SideLabels, SideLeft - SideLabelLeft - 6);
+    const int SideX = SideLabelLeft + SideLabelWidth + 6;
+    const int DepthWidth = std::max(66, ComboBoxBitDepth->sizeHint().width());
+    // A colour's number, the longest of the names it may show but the rare ones.
+    const int ValueWidth = PanelNowBitColor->SizeFor(QStringLiteral("$00FFFFFF")).width();
+    Width = std::max(Width, SideX + DepthWidth + 4 + ValueWidth + 8);
+
+    setFixedSize(Width, ClientHeight);
+    for (TDButton* Invert : InvertButtons)
+        Invert->setGeometry(InvertX, Invert->y(), Width - 8 - InvertX, 22);
+    ComboBoxNF->setGeometry(FormatBoxX, RGBTop, Width - 8 - FormatBoxX, 22);
+    for (size_t Row = 0; Row < SideLabels.size(); ++Row)
+        SideLabels[Row]->setGeometry(SideLabelLeft, BasicTop + int(Row) * SideStep, SideLabelWidth, 22);
+    for (TDButton* Button : {PanelDefaultColor, PanelPrevious, PanelCurrent})
+        Button->setGeometry(SideX, Button->y(), Width - 8 - SideX, 22);
+    ComboBoxBitDepth->setGeometry(SideX, PanelNowBitColor->y(), DepthWidth, 22);
+    PanelNowBitColor->setGeometry(SideX + DepthWidth + 4, PanelNowBitColor->y(), Width - 8 - SideX - DepthWidth - 4, 22);
+    PlaceBottomButtons({ButtonCancel, ButtonOk});
 }
 
 TfGColor::~TfGColor() = default;
@@ -454,7 +510,7 @@ void TfGColor::CreateParts()
     LabelRGB->setBuddy(EditRGBA);
     connect(EditRGBA, &QLineEdit::textChanged, this, [this] { EditChange(-1); });
 
-    auto* LabelNF = new QLabel(QStringLiteral("&Format"), this);
+    LabelNF = new QLabel(QStringLiteral("&Format"), this);
     LabelNF->setObjectName(QStringLiteral("LabelNF"));
     LabelNF->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LabelNF->setGeometry(240, RGBTop, 82, 22);
@@ -479,6 +535,7 @@ void TfGColor::CreateColorButtons()
         SetShowsValue(Button);
         Button->setGeometry(SideLeft, BasicTop + Row * SideStep, ClientWidth - 8 - SideLeft, 22);
         Label->setBuddy(Button);
+        SideLabels[size_t(Row)] = Label;
         return std::pair(Label, Button);
     };
     PanelDefaultColor = AddRow("PanelDefaultColor", "&Default", 0).second;

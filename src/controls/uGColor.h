@@ -51,6 +51,9 @@ public:
     std::array<QWidget*, ColorPartCount> Images{}; // ImageR ... ImageS
     std::array<TDButton*, 3> InvertButtons{};      // ButtonR, ButtonG, ButtonB
     QLabel* LabelRGB;
+    QLabel* LabelNF;
+    // "&Default", "&Previous", "C&urrent", "R&educed" beside the colour buttons.
+    std::array<QLabel*, 4> SideLabels{};
     TDEdit* EditRGBA;
     TDButton* PanelDefaultColor;
     TDButton* PanelPrevious;
@@ -86,6 +89,8 @@ public:
     void PopupSystemColors(const QPoint& GlobalPos);
 
 protected:
+    // The texts came in a new language: places and widths follow them.
+    void LanguageChanged() override { PlaceControls(); }
     void contextMenuEvent(QContextMenuEvent* Event) override;
     void hideEvent(QHideEvent* Event) override;
     void Cancelled() override;
@@ -95,6 +100,9 @@ private:
     void CreateColorButtons();
     void CreateBasicColors();
     void CreateSystemColorMenu();
+    // Every control where the translated texts' widths put it; the window
+    // grows rather than cut a text.
+    void PlaceControls();
     void RWOptions(bool Save);
     // Each true when the colour changed.
     bool SetByRGB(TColor RGB);

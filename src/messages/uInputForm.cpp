@@ -65,12 +65,14 @@ TDButton* TfInputForm::AddButton(const char* Name, const char* Caption, int Left
 
 void TfInputForm::PlaceBottomButtons(const std::vector<TDButton*>& Buttons)
 {
-    int Left = width() - 8 - BottomButtonWidth;
+    // 8 pixels apart, each as wide as its caption needs.
+    int Right = width() - 8;
     for (TDButton* Button : Buttons) {
         if (Button->isHidden())
             continue;
-        Button->setGeometry(Left, height() - BottomButtonsAbove, BottomButtonWidth, ButtonHeight);
-        Left -= BottomButtonStep;
+        const int Width = std::max(BottomButtonWidth, Button->sizeHint().width());
+        Button->setGeometry(Right - Width, height() - BottomButtonsAbove, Width, ButtonHeight);
+        Right -= Width + BottomButtonStep - BottomButtonWidth;
     }
 }
 

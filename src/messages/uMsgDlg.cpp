@@ -1,5 +1,6 @@
 #include "messages/uMsgDlg.h"
 
+#include "controls/uAccelerators.h"
 #include "controls/uDButton.h"
 #include "controls/uDEdit.h"
 #include "controls/uDTimer.h"
@@ -45,6 +46,8 @@ constexpr int ButtonExitWidth = 100;
 constexpr int ButtonAllWidth = 130;
 constexpr int MemoTop = 58;
 constexpr int PanelCreatedWidth = 107;
+constexpr int TimeLeftWidth = 100;
+constexpr int CreatedLeft = 324;
 constexpr int MemoExtraHeight = 6;
 constexpr int ScrollBarAllowance = 20;
 constexpr int WorkAreaReserve = 128;
@@ -108,8 +111,6 @@ QString MessageText(const TIgnore& Message)
     // System error texts come already in the user's language.
     return Message.Text.startsWith(QLatin1String("Error Code")) ? Message.Text : TranslateText(Message.Text);
 }
-
-QString PlainCaption(const QString& Caption) { return QString(Caption).remove(u'&'); }
 
 bool IsAnswered(const TIgnore& Message) { return Message.Res != -1; }
 
@@ -297,18 +298,31 @@ void TfMsgDlg::DisplayItem()
         EditIndex->setText(NumberToText(FActItem + 1));
     }
     PanelCreated->setText(DateTimeToText(Message.DateTime, 0, ofDisplay));
-    PanelCreated->resize(std::max(PanelCreatedWidth, PanelCreated->sizeHint().width()), PanelCreated->height());
     SetCaption(TranslateText(MessageLevelName(Message.MsgType)));
     const QIcon Icon = LevelIcon(Message.MsgType);
     Image->setPixmap(Icon.isNull() ? QPixmap() : Icon.pixmap(32, 32));
-    UpdateButtons(Message);
-    FillMemo(Message);
-    UpdateLayout();
-    ButtonAll->SetDown(Message.Ignore != iaNone);
     LabelMessage->setText(TranslateText(QStringLiteral("Message")));
     LabelTimeLeft->setText(TranslateText(QStringLiteral("Time to Close:")));
     LabelCreated->setText(TranslateText(QStringLiteral("Created:")));
+    PlaceHeader();
+    UpdateButtons(Message);
+    FillMemo(Message);
     UpdateShiftCaptions();
+    UpdateLayout();
+    ButtonAll->SetDown(Message.Ignore != iaNone);
+}
+
+void TfMsgDlg::PlaceHeader()
+{
+    // The countdown's and the creation's columns as wide as their texts.
+    const auto Column = [](QLabel* Label, QLabel* Panel, int Left, int Least) {
+        const int Width = std::max({Least, Label->sizeHint().width(), Panel->sizeHint().width()});
+        Label->setGeometry(Left, Label->y(), Width, Label->height());
+        Panel->setGeometry(Left, Panel->y(), Width, Panel->height());
+        return Left + Width;
+    };
+    const int TimeRight = Column(LabelTimeLeft, PanelTimeLeft, LabelTimeLeft->x(), TimeLeftWidth);
+    Column(LabelCreated, PanelCreated, std::max(TimeRight + Margin, CreatedLeft), PanelCreatedWidth);
 }
 
 void TfMsgDlg::UpdateButtons(const TIgnore& Message)
@@ -332,8 +346,7 @@ void TfMsgDlg::UpdateButtons(const TIgnore& Message)
         }
         const QString Caption = TranslateText(Message.Buttons[qsizetype(i)]);
         Button->setText(Caption);
-        const int TextWidth = Button->fontMetrics().horizontalAdvance(PlainCaption(Caption));
-        Button->resize(TextWidth > 70 ? TextWidth + 10 : ButtonMinWidth, ButtonHeight);
+        Button->resize(std::max(ButtonMinWidth, Button->SizeFor(Caption).width()), ButtonHeight);
         Button->SetDown(int(i) == Message.Res);
         Button->setEnabled(Open);
         Button->show();
@@ -374,7 +387,14 @@ void TfMsgDlg::UpdateLayout()
     const std::unique_ptr<QTextDocument> Unwrapped(MemoMsg->document()->clone());
     Unwrapped->setTextWidth(-1);
     const int Widest = int(std::ceil(Unwrapped->idealWidth()));
-    int RowWidth = Margin + ButtonExitWidth + ButtonGap + ButtonAllWidth + ButtonGap;
+    // Wide enough for either caption, so that Shift changes no place.
+    const auto CaptionsWidth = [](TDButton* Button, int Least, const char* Normal, const char* Shifted) {
+        return std::max({Least, Button->SizeFor(TranslateText(QLatin1String(Normal))).width(),
+                         Button->SizeFor(TranslateText(QLatin1String(Shifted))).width()});
+    };
+    const int ExitWidth = CaptionsWidth(ButtonExit, ButtonExitWidth, "&Close Program", "Terminate");
+    const int AllWidth = CaptionsWidth(ButtonAll, ButtonAllWidth, "&Use Answer for All", "Never Show");
+    int RowWidth = Margin + ExitWidth + ButtonGap + AllWidth + ButtonGap;
     for (TDButton* Button : FButtons)
         if (!Button->isHidden())
             RowWidth += Button->width() + ButtonGap;
@@ -397,8 +417,8 @@ void TfMsgDlg::UpdateLayout()
 
     MemoMsg->setGeometry(MemoLeft, MemoTop, Width - MemoLeft - Margin, BoxHeight);
     const int RowTop = MemoTop + BoxHeight + Margin;
-    ButtonExit->setGeometry(Margin, RowTop, ButtonExitWidth, ButtonHeight);
-    ButtonAll->setGeometry(Margin + ButtonExitWidth + ButtonGap, RowTop, ButtonAllWidth, ButtonHeight);
+    ButtonExit->setGeometry(Margin, RowTop, ExitWidth, ButtonHeight);
+    ButtonAll->setGeometry(Margin + ExitWidth + ButtonGap, RowTop, AllWidth, ButtonHeight);
     int Right = Width - Margin;
     for (auto Button = FButtons.rbegin(); Button != FButtons.rend(); ++Button) {
         if ((*Button)->isHidden())
@@ -431,6 +451,8 @@ void TfMsgDlg::UpdateShiftCaptions()
 {
     ButtonAll->setText(TranslateText(ShiftDown ? QStringLiteral("Never Show") : QStringLiteral("&Use Answer for All")));
     ButtonExit->setText(TranslateText(ShiftDown ? QStringLiteral("Terminate") : QStringLiteral("&Close Program")));
+    // The captions came new from the dictionary.
+    AssignAccelerators(this);
 }
 
 void TfMsgDlg::AnswerClick(int Tag)

@@ -108,6 +108,7 @@ private:
     void DisplayItem();
     void UpdateButtons(const TIgnore& Message);
     void FillMemo(const TIgnore& Message);
+    void PlaceHeader();
     void UpdateLayout();
     void UpdateTimeLeft();
     void UpdateShiftCaptions();

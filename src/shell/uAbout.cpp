@@ -32,6 +32,7 @@ namespace {
 QPointer<TfAbout> fAbout;
 
 constexpr int Margin = 8;
+constexpr QSize MinimumSize(344, 451);
 constexpr QSize ButtonSize(81, 25);
 constexpr QSize ViewButtonSize(73, 17);
 constexpr int FramesPerSecond = 25;
@@ -197,7 +198,7 @@ TfAbout::TfAbout(QWidget* Owner) : TDForm(Owner)
                    | Qt::WindowCloseButtonHint);
     SetCaption(QStringLiteral("About"));
     resize(344, 480);
-    setMinimumSize(344, 451);
+    setMinimumSize(MinimumSize);
 
     Timer1 = new TDTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -248,6 +249,7 @@ TfAbout::TfAbout(QWidget* Owner) : TDForm(Owner)
     SetBackground(baGradient);
     FInfo = ProgramProjectInfo();
     FUsedValues = UsedProjectInfoValues(FInfo);
+    FitButtons();
     TDForm::Center(this);
     FormResize();
     if (MainIni) {
@@ -319,6 +321,28 @@ void TfAbout::resizeEvent(QResizeEvent* Event)
 {
     TDForm::resizeEvent(Event);
     FormResize();
+}
+
+void TfAbout::LanguageChanged()
+{
+    FitButtons();
+    FormResize();
+}
+
+void TfAbout::FitButtons()
+{
+    for (TDButton* Button : {ButtonOk, ButtonSysInfo})
+        Button->resize(std::max(ButtonSize.width(), Button->sizeHint().width()), ButtonSize.height());
+    for (TDButton* Button : {ButtonVersionInfo, ButtonStatistics})
+        Button->resize(std::max(ViewButtonSize.width(), Button->sizeHint().width()), ViewButtonSize.height());
+    // The two switches 7 pixels apart, as designed.
+    ButtonStatistics->move(ButtonVersionInfo->geometry().right() + 8, ButtonStatistics->y());
+    const int Needed = std::max({MinimumSize.width(),
+                                 ButtonSysInfo->geometry().right() + 1 + Margin + ButtonOk->width() + Margin,
+                                 ButtonStatistics->geometry().right() + 1 + Margin});
+    setMinimumWidth(Needed);
+    if (width() < Needed)
+        resize(Needed, height());
 }
 
 void TfAbout::FormResize()

@@ -88,7 +88,7 @@ public:
 
 protected:
     // The table's headers and rows are the window's own texts.
-    void LanguageChanged() override { FormResize(); }
+    void LanguageChanged() override;
     void showEvent(QShowEvent* Event) override;
     void hideEvent(QHideEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
@@ -96,6 +96,8 @@ protected:
 private:
     TDButton* AddButton(const char* Name, const QString& Caption, QRect Bounds);
     void FormResize();
+    // The buttons as wide as their captions, the window wide enough for them.
+    void FitButtons();
     void RefreshTable();
     QString DViewAboutGetData(int Row, int Column) const;
     void ButtonXClick(int Tag);

@@ -55,7 +55,7 @@ TfSounds::TfSounds(QWidget* Owner) : TDForm(Owner)
     DViewSounds->AddColumn(QString(), EnabledWidth);
     DViewSounds->AddColumn(QString(), DViewSounds->width() - EventWidth - EnabledWidth - LengthWidth);
     DViewSounds->AddColumn(QString(), LengthWidth, taRightJustify);
-    LanguageChanged();
+    SetHeaders();
     DViewSounds->OnGetRowCount = [this](TDView*) { return int(FEdits.size()); };
     DViewSounds->OnGetData = [this](TDView*, QString& Data, int Column, int Row, const QRect&) {
         Data = CellText(Column, Row);
@@ -104,6 +104,12 @@ TfSounds::TfSounds(QWidget* Owner) : TDForm(Owner)
 }
 
 void TfSounds::LanguageChanged()
+{
+    SetHeaders();
+    PlaceControls();
+}
+
+void TfSounds::SetHeaders()
 {
     const char* const Headers[] = {"Event", "Enabled", "File Name", "Length"};
     for (int i = 0; i < int(std::size(Headers)); ++i) {
@@ -154,11 +160,18 @@ void TfSounds::showEvent(QShowEvent* Event)
 void TfSounds::resizeEvent(QResizeEvent* Event)
 {
     TDForm::resizeEvent(Event);
+    PlaceControls();
+}
+
+void TfSounds::PlaceControls()
+{
     const int ButtonsTop = height() - Margin - ButtonSize.height();
-    int Left = width() - Margin - ButtonSize.width();
+    int Right = width() - Margin;
     for (TDButton* Button : {ButtonApply, ButtonCancel, ButtonOK}) {
-        Button->move(Left, ButtonsTop);
-        Left -= ButtonSize.width() + Margin;
+        // As wide as the caption in the language needs.
+        Button->resize(std::max(ButtonSize.width(), Button->sizeHint().width()), ButtonSize.height());
+        Button->move(Right - Button->width(), ButtonsTop);
+        Right -= Button->width() + Margin;
     }
     DViewSounds->setGeometry(Margin, Margin, width() - 2 * Margin, std::max(ButtonsTop - 2 * Margin, 1));
 }

@@ -57,6 +57,10 @@ public:
 protected:
     // The list's headers and its "Yes" and "No".
     void LanguageChanged() override;
+    // The buttons in the bottom right corner, each as wide as its caption
+    // needs, and the list above them.
+    void PlaceControls();
+    void SetHeaders();
     void showEvent(QShowEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
 

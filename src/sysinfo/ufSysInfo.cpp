@@ -12,6 +12,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -62,9 +63,13 @@ TfSysInfo::TfSysInfo(int64_t Available, QWidget* Owner) : TDForm(Owner)
     connect(ComboBoxSize, &QComboBox::currentIndexChanged, this, [](int Index) { SetClockBufferIndex(Index); });
     EditCounter = AddRow("LabelCounter", "M-Board Counter", "EditCounter", Top);
     AddBevel(Top);
-    AddLabel("LabelUsed", "Used", EditLeft, Top, ColumnWidth)->setAlignment(Qt::AlignCenter);
-    AddLabel("LabelFree", "Free", EditLeft + ColumnStep, Top, ColumnWidth)->setAlignment(Qt::AlignCenter);
-    AddLabel("LabelTotal", "Total", EditLeft + 2 * ColumnStep, Top, ColumnWidth)->setAlignment(Qt::AlignCenter);
+    // The headings of the memory table, just above its rows.
+    for (const auto& [Name, Caption, Column] : {std::tuple{"LabelUsed", "Used", 0}, std::tuple{"LabelFree", "Free", 1},
+                                               std::tuple{"LabelTotal", "Total", 2}}) {
+        QLabel* Heading = AddLabel(Name, Caption, EditLeft + Column * ColumnStep, Top, ColumnWidth);
+        Heading->setAlignment(Qt::AlignCenter);
+        Heading->resize(ColumnWidth, 18);
+    }
     Top += 18;
     AddLabel("LabelPhysical", "Physical Memory", LabelLeft, Top, LabelWidth);
     edMU = AddEdit("edMU", EditLeft, Top, ColumnWidth);
@@ -106,8 +111,36 @@ TfSysInfo::TfSysInfo(int64_t Available, QWidget* Owner) : TDForm(Owner)
         Colours.setColor(QPalette::Base, Colours.color(QPalette::Button));
         Edit->setPalette(Colours);
     }
+    for (QWidget* Control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        FDesign.emplace_back(Control, Control->geometry());
     if (Dictionary)
         TranslateForm(*Dictionary, this);
+    PlaceControls();
+}
+
+void TfSysInfo::PlaceControls()
+{
+    int Widest = LabelWidth;
+    for (const auto& [Control, Place] : FDesign)
+        if (Place.x() == LabelLeft && Place.width() == LabelWidth)
+            Widest = std::max(Widest, Control->sizeHint().width());
+    const int Shift = Widest - LabelWidth;
+    const int Grow = std::max(0, ComboBoxSize->sizeHint().width() - ComboWidth);
+    const int Width = ClientWidth + Shift + Grow;
+    for (const auto& [Control, Place] : FDesign) {
+        QRect Now = Place;
+        if (Place.x() >= EditLeft)
+            Now.translate(Shift, 0);
+        else if (Place.x() == LabelLeft && Place.width() == LabelWidth)
+            Now.setWidth(Widest);
+        // What ends at the right edge keeps ending there (the buffer sizes
+        // widen so).
+        if (Place.right() + 1 == ClientWidth - LabelLeft)
+            Now.setRight(Width - LabelLeft - 1);
+        Control->setGeometry(Now);
+    }
+    ButtonOK->move((Width - ButtonOK->width()) / 2, ButtonOK->y());
+    setFixedSize(Width, ClientHeight);
 }
 
 TfSysInfo::~TfSysInfo()

@@ -5,6 +5,9 @@
 #include "controls/uDForm.h"
 #include "sysinfo/uSysInfo.h"
 
+#include <utility>
+#include <vector>
+
 class QComboBox;
 class QLabel;
 class TDButton;
@@ -35,7 +38,15 @@ public:
     // Writes every field of Info into the window.
     void FillComp(const TSysInfo& Info);
 
+protected:
+    void LanguageChanged() override { PlaceControls(); }
+
 private:
+    // The designed places, widened where a translated label or the buffer
+    // sizes need more room: the column of figures moves right, the window
+    // grows.
+    void PlaceControls();
+    std::vector<std::pair<QWidget*, QRect>> FDesign;
     TDEdit* AddEdit(const char* Name, int Left, int Top, int Width);
     QLabel* AddLabel(const char* Name, const char* Caption, int Left, int Top, int Width);
     // A caption and its field on the line at Top; Top moves to the next line.

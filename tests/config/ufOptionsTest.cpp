@@ -76,8 +76,12 @@ TEST_F(OptionsWindow, NineOptionsFitOneColumnOfRows)
     }
     // The colour and the number have an editor; their control ends where it starts.
     EXPECT_EQ(Rows[6].Editor->x(), Rows[6].Control->geometry().right() + 1);
-    EXPECT_EQ(Rows[6].Editor->x(), 8 + 254);
-    EXPECT_EQ(Rows[8].Default->x(), 8 + 274 + 8);
+    // 318 pixels a column, or what the longest label with its control needs;
+    // the control ends 44 pixels before the column's end (64 with "...").
+    const int Column = Window->ColumnWidth();
+    EXPECT_GE(Column, 318);
+    EXPECT_EQ(Rows[6].Editor->x(), 8 + Column - 64);
+    EXPECT_EQ(Rows[8].Default->x(), 8 + Column - 44 + 8);
     EXPECT_EQ(Rows[0].Editor, nullptr);
     EXPECT_EQ(Rows[0].Label->text(), "Start Menu Icon");
     EXPECT_EQ(Rows[8].Control->objectName(), "CheckForUpdateDaysPeriod");

@@ -307,8 +307,9 @@ TEST_F(MsgDlgTest, ShiftTurnsUseAnswerForAllIntoNeverShow)
         EXPECT_EQ(Window.ButtonAll->text(), "&Use Answer for All");
         EXPECT_EQ(Window.ButtonExit->text(), "&Close Program");
         QTest::keyPress(Window.AnswerButtons()[0], Qt::Key_Shift, Qt::ShiftModifier);
-        EXPECT_EQ(Window.ButtonAll->text(), "Never Show");
-        EXPECT_EQ(Window.ButtonExit->text(), "Terminate");
+        // With accelerators of their own ("N" is "&No"'s).
+        EXPECT_EQ(Window.ButtonAll->text(), "Never &Show");
+        EXPECT_EQ(Window.ButtonExit->text(), "&Terminate");
         Click(Window.ButtonAll);
         Click(Window.AnswerButtons()[0]);
     });

@@ -25,7 +25,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
@@ -251,6 +259,88 @@ TEST_P(EveryWindow, FollowsALiveChangeOfLanguageAsIfOpenedInIt)
         Followed = WindowTexts(Window);
     });
     EXPECT_EQ(Followed, Fresh);
+}
+
+// The controls a window lays out: what shows a text or takes input. Parts of
+// a control (a box's edit, a list's scroll bars) go with it, and a frame drawn
+// over others on purpose (the colour window's ring) lets the mouse through.
+std::vector<QWidget*> LaidOutControls(QWidget* Window)
+{
+    const auto IsControl = [](const QWidget* W) {
+        return qobject_cast<const QLabel*>(W) || qobject_cast<const QAbstractButton*>(W)
+               || qobject_cast<const QComboBox*>(W) || qobject_cast<const QLineEdit*>(W)
+               || qobject_cast<const QAbstractScrollArea*>(W) || qobject_cast<const QAbstractSlider*>(W)
+               || qobject_cast<const TDView*>(W);
+    };
+    std::vector<QWidget*> Result;
+    for (QWidget* Control : Window->findChildren<QWidget*>()) {
+        if (!Control->isVisibleTo(Window) || Control->isWindow() || !IsControl(Control)
+            || Control->testAttribute(Qt::WA_TransparentForMouseEvents))
+            continue;
+        bool Part = false;
+        for (QWidget* Up = Control->parentWidget(); Up && Up != Window && !Part; Up = Up->parentWidget())
+            Part = IsControl(Up) || qobject_cast<QMenu*>(Up) || Up->isWindow();
+        if (!Part)
+            Result.push_back(Control);
+    }
+    return Result;
+}
+
+QString Described(const QWidget* Control)
+{
+    QString Text;
+    if (const auto* Label = qobject_cast<const QLabel*>(Control))
+        Text = Label->text();
+    else if (const auto* Button = qobject_cast<const QAbstractButton*>(Control))
+        Text = Button->text();
+    return Control->objectName() + QStringLiteral(" \"") + Text + u'"';
+}
+
+// Room the text of a control needs, 0 where it has none of ours.
+int NeededWidth(QWidget* Control)
+{
+    if (auto* Label = qobject_cast<QLabel*>(Control)) {
+        if (Label->wordWrap() || Label->text().isEmpty())
+            return 0;
+        const int Flags = Qt::TextSingleLine | (Label->buddy() ? Qt::TextShowMnemonic : 0);
+        return Label->fontMetrics().size(Flags, Label->text()).width() + 2 * Label->margin()
+               + Label->width() - Label->contentsRect().width();
+    }
+    if (qobject_cast<QCheckBox*>(Control) || qobject_cast<QRadioButton*>(Control))
+        return Control->sizeHint().width();
+    if (auto* Combo = qobject_cast<QComboBox*>(Control)) {
+        int Widest = 0;
+        for (int i = 0; i < Combo->count(); ++i)
+            Widest = std::max(Widest, Combo->fontMetrics().horizontalAdvance(Combo->itemText(i)));
+        QStyleOptionComboBox Option;
+        Option.initFrom(Combo);
+        return Combo->style()->sizeFromContents(QStyle::CT_ComboBox, &Option, QSize(Widest, Combo->height()), Combo)
+            .width();
+    }
+    return 0;
+}
+
+TEST_P(EveryWindow, EveryTextFitsAndNoControlsOverlap)
+{
+    Open([](QWidget* Window) {
+        ASSERT_NE(Window, nullptr);
+        const std::vector<QWidget*> Controls = LaidOutControls(Window);
+        std::vector<QRect> Places;
+        for (QWidget* Control : Controls)
+            Places.push_back(QRect(Control->mapTo(Window, QPoint(0, 0)), Control->size()));
+        for (size_t i = 0; i < Controls.size(); ++i) {
+            QWidget* Control = Controls[i];
+            EXPECT_TRUE(Window->rect().contains(Places[i])) << qPrintable(Described(Control)) << " lies outside";
+            if (auto* Button = qobject_cast<TDButton*>(Control)) {
+                EXPECT_EQ(Button->ShownCaption(), Button->text()) << qPrintable(Described(Control)) << " is cut";
+            }
+            EXPECT_LE(NeededWidth(Control), Control->width()) << qPrintable(Described(Control)) << " is cut";
+            for (size_t j = i + 1; j < Controls.size(); ++j) {
+                EXPECT_FALSE(Places[i].intersects(Places[j]))
+                    << qPrintable(Described(Control)) << " and " << qPrintable(Described(Controls[j])) << " overlap";
+            }
+        }
+    });
 }
 
 std::string CaseName(const testing::TestParamInfo<EveryWindow::ParamType>& Info)

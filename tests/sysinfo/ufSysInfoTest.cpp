@@ -57,7 +57,9 @@ TEST_F(SysInfoWindowTest, ShowsAFixedReading)
     TfSysInfo Window(1024 * MiB);
     Window.FillComp(FixedReading());
     EXPECT_EQ(Window.windowTitle(), "System Info");
-    EXPECT_EQ(Window.size(), QSize(304, 297));
+    // 304 pixels wide, or wider where the buffer sizes need it.
+    EXPECT_GE(Window.width(), 304);
+    EXPECT_EQ(Window.height(), 297);
     EXPECT_EQ(Window.EditOS->text(), "Debian GNU/Linux 12 (bookworm) (Build 6.1.0-18-amd64)");
     EXPECT_EQ(Window.EditCPU->text(), "Intel Dual Core;Family: 6;Model: 15;Stepping: 11;Cores: 2");
     EXPECT_EQ(Window.EditCPUUsage->text(), "12.34%");
