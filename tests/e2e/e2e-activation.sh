@@ -12,26 +12,7 @@ WORK="$(mktemp -d)"
 SWAY_HOME="$(mktemp -d)"
 trap 'kill "${SWAY_PID:-}" "${OTHER_PID:-}" "${TARVIN_PID:-}" 2>/dev/null || true; rm -rf "$WORK" "$SWAY_HOME"' EXIT
 
-fail() {
-    echo "FAIL: $*" >&2
-    for output in "$WORK"/*.out "$SWAY_HOME"/sway.log; do
-        [ -s "$output" ] && { echo "--- $(basename "$output"):" >&2; tail -n 20 "$output" >&2; }
-    done
-    exit 1
-}
-
-now_ms() {
-    local now="${EPOCHREALTIME//[.,]/}"
-    echo $((now / 1000))
-}
-
-wait_for() {
-    local deadline=$(($(now_ms) + $1 * 1000)); shift
-    until "$@" >/dev/null 2>&1; do
-        [ "$(now_ms)" -lt $deadline ] || return 1
-        sleep 0.1
-    done
-}
+source "$(dirname "$0")/e2e-common.sh"
 
 as_sway_user=()
 if [ "$(id -u)" -eq 0 ]; then
@@ -42,7 +23,7 @@ chmod 700 "$SWAY_HOME"
 printf 'xwayland disable\nfocus_on_window_activation focus\n' >"$SWAY_HOME/config"
 env -i PATH=/usr/bin:/bin HOME="$SWAY_HOME" XDG_RUNTIME_DIR="$SWAY_HOME" WLR_BACKENDS=headless \
     WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman "${as_sway_user[@]}" sway -c "$SWAY_HOME/config" \
-    >"$SWAY_HOME/sway.log" 2>&1 &
+    >"$WORK/sway.out" 2>&1 &
 SWAY_PID=$!
 wait_for 20 bash -c "ls '$SWAY_HOME'/wayland-* '$SWAY_HOME'/sway-ipc.*.sock" || fail "sway did not start"
 SWAY_SOCKET="$(ls "$SWAY_HOME"/sway-ipc.*.sock)"

@@ -17,27 +17,7 @@ fi
 WORK="$(mktemp -d)"
 trap 'kill "${WESTON_PID:-}" "${TARVIN_PID:-}" 2>/dev/null || true; rm -rf "$WORK"' EXIT
 
-fail() {
-    echo "FAIL: $*" >&2
-    for output in "$WORK"/*.out; do
-        [ -s "$output" ] && { echo "--- $(basename "$output"):" >&2; cat "$output" >&2; }
-    done
-    exit 1
-}
-
-now_ms() {
-    local now="${EPOCHREALTIME//[.,]/}"
-    echo $((now / 1000))
-}
-
-# wait_for SECONDS COMMAND...: retries the command until it succeeds.
-wait_for() {
-    local deadline=$(($(now_ms) + $1 * 1000)); shift
-    until "$@" >/dev/null 2>&1; do
-        [ "$(now_ms)" -lt $deadline ] || return 1
-        sleep 0.1
-    done
-}
+source "$(dirname "$0")/e2e-common.sh"
 
 export XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/runtime" TMPDIR="$WORK/tmp"
 export HOME="$WORK/home" XDG_DATA_HOME="$WORK/home/data"
