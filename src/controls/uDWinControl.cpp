@@ -38,6 +38,9 @@ void TDWinControl::FillBitmap()
 
 void TDWinControl::paintEvent(QPaintEvent*)
 {
+    // A window moved to a screen of another ratio draws anew at that one.
+    if (FBitmap.Ratio() != devicePixelRatio())
+        FNeedFill = true;
     FillIfNeeded();
     QPainter Painter(this);
     if (FBitmap.Empty())
