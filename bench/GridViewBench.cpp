@@ -1,10 +1,12 @@
-// Times the grid view over 1,000,000 rows of phrase-like texts in two
-// columns (a phrase and one of 26 group words): a sort by the phrase and a
-// sort by group and phrase beside std::stable_sort of the same strings with
-// QCollator::compare; a filter with an intelligent pattern beside a loop of
-// QString::contains over the same cells; one paint at 1,000,000 rows beside
-// one at 100 rows; and the view's own memory per row. Prints the ratios.
+// Times the grid view over 1,000, 10,000, 100,000 and 1,000,000 rows of
+// phrase-like texts in two columns (a phrase and one of 26 group words): a
+// sort by the phrase and a sort by group and phrase beside std::stable_sort
+// of the same strings with QCollator::compare; a filter with an intelligent
+// pattern beside a loop of QString::contains over the same cells. Then one
+// paint at 1,000,000 rows beside one at 100 rows, and the view's own memory
+// per row. Best of the runs with their spread, and the ratios.
 
+#include "BenchSupport.h"
 #include "config/uDIniFile.h"
 #include "controls/uDView.h"
 #include "controls/uTextFilter.h"
@@ -18,7 +20,6 @@
 #include <malloc.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -26,41 +27,13 @@
 #include <vector>
 
 namespace {
-using TClock = std::chrono::steady_clock;
-
-constexpr int RowCount = 1'000'000;
+constexpr int LargestRowCount = 1'000'000;
 constexpr int SmallRowCount = 100;
-constexpr int LongRuns = 5;
 constexpr int PaintRuns = 25;
 
-// An operation to time, and what prepares each run of it, untimed.
-struct TTimed {
-    const char* Name;
-    std::function<void()> Run;
-    std::function<void()> Before = {};
-};
-
-double Milliseconds(const TTimed& Timed)
-{
-    if (Timed.Before)
-        Timed.Before();
-    const auto Start = TClock::now();
-    Timed.Run();
-    return std::chrono::duration<double, std::milli>(TClock::now() - Start).count();
-}
-
-// The best of the runs of each, in turns, so that both meet the same load
-// of a shared machine; prints both and their ratio.
-void Compare(int Runs, const TTimed& Ours, const TTimed& Other)
-{
-    double BestOurs = 1e12, BestOther = 1e12;
-    for (int Run = 0; Run < Runs; ++Run) {
-        BestOurs = std::min(BestOurs, Milliseconds(Ours));
-        BestOther = std::min(BestOther, Milliseconds(Other));
-    }
-    std::printf("%-34s %10.1f ms   %-40s %10.1f ms   ratio %5.2f\n", Ours.Name, BestOurs, Other.Name, BestOther,
-                BestOurs / BestOther);
-}
+// Best of five where a run takes long; more where it is short and a busy
+// machine disturbs more of them.
+int RunsFor(int Rows) { return Rows >= 100'000 ? 5 : 25; }
 
 // Phrases of 3 to 9 words drawn by a fixed generator, so every run sorts the
 // same texts.
@@ -123,14 +96,17 @@ TTextFilter* FilterOf(TDView& View)
     return Filter;
 }
 
-// Sets the sort keys as a stored layout does.
-void SortKeys(TDView& View, const QString& Keys)
-{
-    QTemporaryDir Folder;
-    TDIniFile Ini(Folder.filePath(QStringLiteral("bench.ini")));
-    Ini.LoadFromText(QStringLiteral("[DView1]\n") + Keys);
-    View.Serialize(Ini, false);
-}
+// Sort keys as a stored layout holds them, read by the view as it reads its
+// layout; made once, so that a timed run reads them only.
+class TStoredKeys {
+public:
+    explicit TStoredKeys(const QString& Keys) { FIni.LoadFromText(QStringLiteral("[DView1]\n") + Keys); }
+    void ReadInto(TDView& View) { View.Serialize(FIni, false); }
+
+private:
+    QTemporaryDir FFolder;
+    TDIniFile FIni{FFolder.filePath(QStringLiteral("bench.ini"))};
+};
 
 // Large blocks come from mmap and count apart.
 size_t AllocatedBytes()
@@ -139,26 +115,18 @@ size_t AllocatedBytes()
     return Info.uordblks + Info.hblkhd;
 }
 
-} // namespace
 
-int main(int argc, char* argv[])
+// The sorts and the filter at one size.
+void CompareAt(int RowCount)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication Application(argc, argv);
-    InitCharset(); // the decoders the program reads text with
-    // Collation by a real language, not the C locale's code-point order.
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-
+    std::printf("%d rows\n", RowCount);
+    const int Runs = RunsFor(RowCount);
     const TData Data(RowCount);
-    const size_t Before = AllocatedBytes();
-    TBenchView Big(Data);
-    const size_t ViewBytes = AllocatedBytes() - Before;
-
+    TBenchView View(Data);
     const QCollator Collator{QLocale()};
     std::vector<QString> Copy;
-    Compare(LongRuns, {"sort by one text column", [&] { Big.View.SetSortBy(0); }},
-            {"std::stable_sort with QCollator::compare",
+    Compare(Runs, {"  sort by one text column", [&] { View.View.SetSortBy(0); }, [&] { View.View.SetSortBy(-1); }},
+            {"std::stable_sort, QCollator::compare",
              [&] {
                  std::stable_sort(Copy.begin(), Copy.end(),
                                   [&](const QString& A, const QString& B) { return Collator.compare(A, B) < 0; });
@@ -166,9 +134,10 @@ int main(int argc, char* argv[])
              [&] { Copy = Data.Phrases; }});
 
     std::vector<int32_t> Rows;
-    Compare(LongRuns,
-            {"sort by two keys", [&] { SortKeys(Big.View, QStringLiteral("SortByCount=2\nSortBy=1\nSortBy1=0\n")); },
-             [&] { Big.View.SetSortBy(-1); }},
+    TStoredKeys TwoKeys(QStringLiteral("SortByCount=2\nSortBy=1\nSortBy1=0\n"));
+    Compare(Runs,
+            {"  sort by two keys", [&] { TwoKeys.ReadInto(View.View); },
+             [&] { View.View.SetSortBy(-1); }},
             {"std::stable_sort, two QCollator::compare",
              [&] {
                  std::stable_sort(Rows.begin(), Rows.end(), [&](int32_t A, int32_t B) {
@@ -182,12 +151,12 @@ int main(int argc, char* argv[])
                  std::iota(Rows.begin(), Rows.end(), 0);
              }});
 
-    Big.View.SetSortBy(-1);
-    TTextFilter* Filter = FilterOf(Big.View);
+    View.View.SetSortBy(-1);
+    TTextFilter* Filter = FilterOf(View.View);
     const QString Pattern = QStringLiteral("t i m p");
     int Found = 0;
-    Compare(LongRuns,
-            {"filter \"t i m p\" (intelligent)", [&] { Filter->SetPattern(Pattern); },
+    Compare(Runs,
+            {"  filter \"t i m p\" (intelligent)", [&] { Filter->SetPattern(Pattern); },
              [&] { Filter->SetPattern({}); }},
             {"QString::contains over the same cells", [&] {
                  Found = 0;
@@ -196,9 +165,29 @@ int main(int argc, char* argv[])
                          || Data.Groups[Row].contains(Pattern, Qt::CaseInsensitive))
                          ++Found;
              }});
-    std::printf("  rows passing the filter: %d of %d (contains alone finds %d)\n", Big.View.FilteredRowCount(),
+    std::printf("  rows passing the filter: %d of %d (contains alone finds %d)\n", View.View.FilteredRowCount(),
                 RowCount, Found);
     Filter->SetPattern({});
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication Application(argc, argv);
+    InitCharset(); // the decoders the program reads text with
+    // Collation by a real language, not the C locale's code-point order.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+
+    for (const int RowCount : {1'000, 10'000, 100'000, LargestRowCount})
+        CompareAt(RowCount);
+
+    const TData Data(LargestRowCount);
+    const size_t Before = AllocatedBytes();
+    TBenchView Big(Data);
+    const size_t ViewBytes = AllocatedBytes() - Before;
 
     const TData SmallData(SmallRowCount);
     TBenchView Small(SmallData);
@@ -212,6 +201,6 @@ int main(int argc, char* argv[])
     Compare(PaintRuns, Paint("one paint, 1,000,000 rows", Big.View), Paint("one paint, 100 rows", Small.View));
 
     std::printf("the view's own memory: %.2f bytes per row (%zu bytes for %d rows)\n",
-                double(ViewBytes) / RowCount, ViewBytes, RowCount);
+                double(ViewBytes) / LargestRowCount, ViewBytes, LargestRowCount);
     return 0;
 }

@@ -38,6 +38,11 @@ constexpr int TextMargin = 3;
 constexpr int MaxWidthExtra = 6;
 constexpr int CellWidthExtra = 16;
 constexpr int ScrollIntoViewLeft = 24;
+// From this many rows for each sort key a sort makes each text's collation
+// key once and compares bytes; below, comparing the texts pair by pair is
+// cheaper (GridViewBench: with one key keys pay between 10,000 and 30,000
+// rows; a second key is compared only where the first ties).
+constexpr int KeyedSortRowsPerKey = 20'000;
 constexpr uint32_t OddRowShade = 63109;
 
 // "SortBy", "SortBy1", "SortBy2" ...: the first key has no number.
@@ -247,7 +252,10 @@ void TDView::FilterAndSort()
                     return true;
             return false;
         });
-    if (FRows.FilteredCount() > 1)
+    const int64_t KeyedSortRows = int64_t(KeyedSortRowsPerKey) * int64_t(FRows.SortByIndexes().size());
+    if (FRows.FilteredCount() > 1 && !OnColumnClick && FRows.FilteredCount() < KeyedSortRows)
+        SortByTextsAtOnce();
+    else if (FRows.FilteredCount() > 1)
         FRows.Sort([this](int Column) {
             if (!OnColumnClick) {
                 SortByTexts(Column);
@@ -276,6 +284,23 @@ void TDView::SortByTexts(int Column)
     for (int32_t& Position : Positions)
         Position = Order[size_t(Position)];
     std::copy(Positions.begin(), Positions.end(), Order.begin());
+}
+
+void TDView::SortByTextsAtOnce()
+{
+    const std::vector<int32_t>& Columns = FRows.SortByIndexes();
+    const std::span<const int32_t> Order = RowOrder();
+    // Each text fetched once, not at every comparison.
+    std::vector<std::vector<QString>> Texts(Columns.size());
+    for (size_t k = 0; k < Columns.size(); ++k) {
+        Texts[k].reserve(Order.size());
+        for (const int32_t Row : Order)
+            Texts[k].push_back(CellText(Columns[k], Row));
+    }
+    const TCollator Collator{QLocale()};
+    FRows.SortAtOnce([&](size_t Key, int32_t A, int32_t B) {
+        return Collator.Compare(Texts[Key][size_t(A)], Texts[Key][size_t(B)]);
+    });
 }
 
 void TDView::SetSortBy(int Column)

@@ -177,6 +177,7 @@ private:
     void LayoutColumns();
     void FilterAndSort();
     void SortByTexts(int Column);
+    void SortByTextsAtOnce();
     void ScanColumns();
     // Runs an owner's callback; one that fails is logged, and false.
     template <class TCall>

@@ -6,8 +6,10 @@
 #include <QString>
 #include <Qt>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <numeric>
 #include <span>
 #include <vector>
 
@@ -42,6 +44,13 @@ public:
     // Sorts the rows shown by every key; SortByColumn sorts Order() stably
     // and ascending by one column.
     void Sort(const std::function<void(int Column)>& SortByColumn);
+    // The same order in one sort, for rows shown in row order as the filter
+    // leaves them: CompareAt(Key, A, B) compares the rows at display
+    // positions A and B by the key numbered Key (0 first), below, at or
+    // above zero. Rows equal by every key keep their order, reversed where
+    // the last key is descending, as the sorts key by key leave them.
+    template <class TCompareAt>
+    void SortAtOnce(const TCompareAt& CompareAt);
 
     bool Selected(int Row) const { return FSelected[size_t(Row)] != 0; }
     // A row beyond the count is ignored.
@@ -75,3 +84,23 @@ private:
     // Where the current row was last found in the order.
     mutable int FActualPositionHint = -1;
 };
+
+template <class TCompareAt>
+void TViewRows::SortAtOnce(const TCompareAt& CompareAt)
+{
+    const size_t Keys = FSortByIndexes.size();
+    if (Keys == 0)
+        return;
+    const bool TiesReversed = FSortByOrders.back();
+    std::vector<int32_t> Positions(static_cast<size_t>(FFilteredCount));
+    std::iota(Positions.begin(), Positions.end(), 0);
+    std::stable_sort(Positions.begin(), Positions.end(), [&](int32_t A, int32_t B) {
+        for (size_t k = 0; k < Keys; ++k)
+            if (const int Compared = CompareAt(k, A, B))
+                return FSortByOrders[k] ? Compared > 0 : Compared < 0;
+        return TiesReversed ? A > B : A < B;
+    });
+    for (int32_t& Position : Positions)
+        Position = FOrder[size_t(Position)];
+    std::copy(Positions.begin(), Positions.end(), FOrder.begin());
+}

@@ -162,9 +162,17 @@ void TTextFilter::SetIntelligentMode(bool Value) { Change(FIntelligentMode, Valu
 
 QString TTextFilter::Normalize(const QString& T) const
 {
+    QString R;
+    NormalizeInto(T, R);
+    return R;
+}
+
+void TTextFilter::NormalizeInto(const QString& T, QString& R) const
+{
     const TFold* Diacritics = FIgnoreDiacriticMarks ? DiacriticMap().data() : nullptr;
     const char16_t* Upper = FIgnoreCaseSensitive ? UpperMap().data() : nullptr;
-    QString R(T.size(), Qt::Uninitialized);
+    // A string of its own keeps its room: most texts need no new one.
+    R.resize(T.size());
     char16_t* Out = reinterpret_cast<char16_t*>(R.data());
     bool Whole = false;
     for (const QChar Char : T) {
@@ -188,7 +196,7 @@ QString TTextFilter::Normalize(const QString& T) const
         *Out++ = C;
     }
     if (!Whole)
-        return R;
+        return;
     // Folded and upper-cased as a whole: lengths change, and a character may
     // need both of its halves.
     QString Plain;
@@ -201,13 +209,14 @@ QString TTextFilter::Normalize(const QString& T) const
     } else {
         Plain = T;
     }
-    return Upper ? QLocale().toUpper(Plain) : Plain;
+    R = Upper ? QLocale().toUpper(Plain) : Plain;
 }
 
 bool TTextFilter::Accept(const QString& Text) const
 {
     const QString& P = FNormalizedPattern;
-    const QString T = Normalize(Text);
+    const QString& T = FCompared;
+    NormalizeInto(Text, FCompared);
     if (!FIntelligentMode)
         return !P.isEmpty() && T.startsWith(P);
     if (P.size() == 1)

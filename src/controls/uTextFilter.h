@@ -42,6 +42,7 @@ public:
     TTextFilterEvent OnUpdate;
 
 private:
+    void NormalizeInto(const QString& T, QString& R) const;
     template <class T>
     void Change(T& Field, const T& Value);
     void Update();
@@ -53,4 +54,6 @@ private:
     bool FIntelligentMode = true;
     // The pattern as compared, made again at every change.
     QString FNormalizedPattern;
+    // The text Accept compares, kept so that its room serves the next one.
+    mutable QString FCompared;
 };

@@ -7,20 +7,40 @@
 namespace {
 constexpr size_t PrefixBytes = sizeof(uint64_t);
 constexpr size_t FirstKeyRoom = 256;
-} // namespace
 
-TCollationKeys::TCollationKeys(const QLocale& Locale)
+// None for the C locale, which orders by code units.
+UCollator* OpenCollator(const QLocale& Locale)
 {
     if (Locale.language() == QLocale::C)
-        return;
+        return nullptr;
     UErrorCode Error = U_ZERO_ERROR;
-    FCollator = ucol_open(Locale.name().toLatin1().constData(), &Error);
+    UCollator* Collator = ucol_open(Locale.name().toLatin1().constData(), &Error);
     if (U_FAILURE(Error)) {
         // The root collation still orders by letters rather than by codes.
         Error = U_ZERO_ERROR;
-        FCollator = ucol_open("", &Error);
+        Collator = ucol_open("", &Error);
     }
+    return Collator;
 }
+} // namespace
+
+TCollator::TCollator(const QLocale& Locale) : FCollator(OpenCollator(Locale)) {}
+
+TCollator::~TCollator()
+{
+    if (FCollator)
+        ucol_close(FCollator);
+}
+
+int TCollator::Compare(QStringView A, QStringView B) const
+{
+    if (!FCollator)
+        return A.compare(B);
+    return int(ucol_strcoll(FCollator, reinterpret_cast<const UChar*>(A.utf16()), int32_t(A.size()),
+                            reinterpret_cast<const UChar*>(B.utf16()), int32_t(B.size())));
+}
+
+TCollationKeys::TCollationKeys(const QLocale& Locale) : FCollator(OpenCollator(Locale)) {}
 
 TCollationKeys::~TCollationKeys()
 {

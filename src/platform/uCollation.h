@@ -1,7 +1,8 @@
 #pragma once
-// Sorting many texts by the collation of a locale: one key per text, made
-// once by the library Qt collates with (ICU), packed into one buffer and
-// compared as bytes, instead of one collation per comparison.
+// Sorting texts by the collation of a locale, through the library Qt
+// collates with (ICU): pair by pair, or for many texts one key per text,
+// made once, packed into one buffer and compared as bytes, instead of one
+// collation per comparison.
 
 #include <QLocale>
 #include <QStringView>
@@ -10,6 +11,23 @@
 #include <vector>
 
 struct UCollator;
+
+// Compares texts by the collation of a locale, one pair at a time, in the
+// order the keys below give: for few texts cheaper than making their keys.
+class TCollator {
+public:
+    // The C locale orders by code units.
+    explicit TCollator(const QLocale& Locale);
+    ~TCollator();
+    TCollator(const TCollator&) = delete;
+    TCollator& operator=(const TCollator&) = delete;
+
+    // Below, at or above zero as A comes before, with or after B.
+    int Compare(QStringView A, QStringView B) const;
+
+private:
+    UCollator* FCollator = nullptr;
+};
 
 class TCollationKeys {
 public:

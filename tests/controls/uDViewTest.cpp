@@ -190,6 +190,37 @@ TEST(DViewTest, EqualCellsOfAMillionCharactersSort)
     EXPECT_EQ(F.Shown(1), QStringList({"r2", "r0", "r1"}));
 }
 
+// Many rows sort by collation keys, few by comparing texts pair by pair: a
+// filter that leaves few of many rows shows them in the order the keys gave
+// them, for every direction of two keys.
+TEST(DViewTest, KeyedAndPairwiseSortsGiveTheSameOrder)
+{
+    TEnglishLocale Locale;
+    static const char* const Firsts[] = {"b", "a", "B", "á", "ab"};
+    TRows Rows;
+    for (int Row = 0; Row < 48'000; ++Row)
+        Rows.push_back({QString::fromUtf8(Firsts[Row % 5]), QString::number(Row % 7 % 3),
+                        (Row % 4 == 0 ? QStringLiteral("x") : QStringLiteral("y")) + QString::number(Row)});
+    TViewFixture F(std::move(Rows));
+    TTextFilter* Filter = nullptr;
+    SetFindPresenter([&Filter](TTextFilter* Shown, QWidget*) { Filter = Shown; });
+    F.Key(Qt::Key_F, Qt::ControlModifier);
+    SetFindPresenter({});
+    ASSERT_NE(Filter, nullptr);
+    TTestFolder Folder;
+    for (const char* Swaps : {"0\nSortBySwap1=0", "0\nSortBySwap1=1", "1\nSortBySwap1=0", "1\nSortBySwap1=1"}) {
+        TDIniFile Ini(Folder.File(QStringLiteral("a.ini")));
+        Ini.LoadFromText(QStringLiteral("[DView1]\nSortByCount=2\nSortBy=0\nSortBy1=1\nSortBySwap=") + Swaps);
+        F.View->Serialize(Ini, false);
+        QStringList Keyed = F.Shown(2);
+        Keyed.removeIf([](const QString& Text) { return !Text.startsWith(u'x'); });
+        Filter->SetPattern(QStringLiteral("x"));
+        ASSERT_EQ(F.View->FilteredRowCount(), 12'000);
+        EXPECT_EQ(F.Shown(2), Keyed) << Swaps;
+        Filter->SetPattern(QString());
+    }
+}
+
 TEST(DViewTest, AnOwnerWithAHandlerSortsByItself)
 {
     TViewFixture F({{"10"}, {"9"}, {"100"}});
