@@ -43,7 +43,7 @@ int ReadWithTFile(const QString& Name)
         File.Readln(Line);
         ++Lines;
     }
-    File.Close(true, false);
+    File.Close();
     return Lines;
 }
 

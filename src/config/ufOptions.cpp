@@ -33,14 +33,16 @@
 
 namespace {
 
+constexpr int Margin = 8;           // around the content, after a label, between buttons
 constexpr int RowHeight = 32;
 constexpr int DesignedColumnWidth = 318;
-constexpr int ColumnLeft = 8;
+constexpr int ColumnLeft = Margin;
 constexpr int SmallButton = 20;     // "..." and "<<"
 constexpr int SmallButtonTop = 6;   // below the row's top
-// From the end of the value control (or its "...") to the column's end:
-// 8, "<<", 8 and the gap to the next column.
-constexpr int RowTail = 8 + SmallButton + 8 + 8;
+constexpr int SmallButtonGap = 8;   // before "<<"
+constexpr int ColumnGap = 8;        // before the next column
+// From the end of the value control (or its "...") to the column's end.
+constexpr int RowTail = SmallButtonGap + SmallButton + Margin + ColumnGap;
 // The narrowest an edit may become beside a long label.
 constexpr int MinEditWidth = 64;
 constexpr int OptionTop = 40;       // below Bevel1
@@ -48,6 +50,15 @@ constexpr int ButtonWidth = 76;
 constexpr int ButtonHeight = 24;
 constexpr int ButtonsAbove = 32;
 constexpr int TemplateWidth = 160;
+constexpr int EditHeight = 22;      // a control's height, and the template box's
+constexpr int BottomMargin = 24;    // below the buttons
+constexpr int ButtonsRowExtra = 32; // beside the three buttons in the narrowest window
+constexpr int TemplateRowExtra = 16; // beside the template row in the narrowest window
+constexpr int OptionsPerColumn = 16; // before a window of more options takes another column
+constexpr int BevelHeight = 2;
+constexpr int BevelAboveOptions = 6;
+constexpr int BevelAboveButtons = 8;
+constexpr int VisibleChoices = 16;  // of a combo box's list
 // The most values the "Default" template computes.
 constexpr size_t MaxDefaults = 1024;
 
@@ -179,16 +190,16 @@ void TfOptions::Build(const QRect& WorkArea)
     const int FrameWidth = 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
     const int FrameHeight = FrameWidth + style()->pixelMetric(QStyle::PM_TitleBarHeight);
     const int Count = int(Options.size());
-    const int FreeHeight = WorkArea.height() - FrameHeight - ButtonHeight - OptionTop - 24;
+    const int FreeHeight = WorkArea.height() - FrameHeight - ButtonHeight - OptionTop - BottomMargin;
     FRows.assign(Options.size(), TRow());
     FColumnWidth = DesignedColumnWidth;
     for (int i = 0; i < Count; ++i) {
         CreateRow(i);
         FColumnWidth = std::max(FColumnWidth, NeededColumnWidth(i));
     }
-    const int ColumnLimit = std::max(1, (WorkArea.width() - FrameWidth - 8) / FColumnWidth);
+    const int ColumnLimit = std::max(1, (WorkArea.width() - FrameWidth - Margin) / FColumnWidth);
     const int RowLimit = FreeHeight / RowHeight;
-    FColumns = Count / 16 + 1;
+    FColumns = Count / OptionsPerColumn + 1;
     FRowsPerColumn = (Count + FColumns - 1) / FColumns;
     while (FRowsPerColumn >= RowLimit && FColumns < ColumnLimit) {
         ++FColumns;
@@ -200,17 +211,17 @@ void TfOptions::Build(const QRect& WorkArea)
     for (int i = 0; i < Count; ++i) {
         const int Left = ColumnLeft + (i / FRowsPerColumn) * FColumnWidth;
         PlaceRow(i, Left, OptionTop + (i % FRowsPerColumn) * RowHeight);
-        RightEnd = std::max(RightEnd, Left + FColumnWidth - 8);
+        RightEnd = std::max(RightEnd, Left + FColumnWidth - ColumnGap);
     }
 
     // The buttons and the template row as wide as their texts need.
     for (TDButton* Button : {ButtonOk, ButtonCancel, ButtonApply})
         Button->resize(std::max(ButtonWidth, Button->sizeHint().width()), ButtonHeight);
     LabelTemplate->adjustSize();
-    const int ButtonsWidth = ButtonOk->width() + ButtonCancel->width() + ButtonApply->width() + 2 * 8 + 32;
-    const int TemplateRowWidth = LabelTemplate->width() + 8 + TemplateWidth + 16;
+    const int ButtonsWidth = ButtonOk->width() + ButtonCancel->width() + ButtonApply->width() + 2 * Margin + ButtonsRowExtra;
+    const int TemplateRowWidth = LabelTemplate->width() + Margin + TemplateWidth + TemplateRowExtra;
     const int Width = std::max({RightEnd, ButtonsWidth, TemplateRowWidth});
-    const int Height = FRowsPerColumn * RowHeight + ButtonHeight + OptionTop + 24;
+    const int Height = FRowsPerColumn * RowHeight + ButtonHeight + OptionTop + BottomMargin;
     setFixedSize(Width, Height);
     PlaceButtons(Width, Height);
 
@@ -242,21 +253,22 @@ void TfOptions::Build(const QRect& WorkArea)
 
 void TfOptions::PlaceButtons(int Width, int Height)
 {
-    ComboBoxTemplate->setGeometry(Width - 8 - TemplateWidth, 8, TemplateWidth, 22);
-    LabelTemplate->move(ComboBoxTemplate->x() - 8 - LabelTemplate->width(), 8 + (22 - LabelTemplate->height()) / 2);
-    Bevel1->setGeometry(8, OptionTop - 6, Width - 16, 2);
+    ComboBoxTemplate->setGeometry(Width - Margin - TemplateWidth, Margin, TemplateWidth, EditHeight);
+    LabelTemplate->move(ComboBoxTemplate->x() - Margin - LabelTemplate->width(),
+                        Margin + (EditHeight - LabelTemplate->height()) / 2);
+    Bevel1->setGeometry(Margin, OptionTop - BevelAboveOptions, Width - 2 * Margin, BevelHeight);
     const int ButtonsTop = Height - ButtonsAbove;
-    Bevel2->setGeometry(8, ButtonsTop - 8, Width - 16, 2);
-    ButtonApply->move(Width - 8 - ButtonApply->width(), ButtonsTop);
-    ButtonCancel->move(ButtonApply->x() - 8 - ButtonCancel->width(), ButtonsTop);
-    ButtonOk->move(ButtonCancel->x() - 8 - ButtonOk->width(), ButtonsTop);
+    Bevel2->setGeometry(Margin, ButtonsTop - BevelAboveButtons, Width - 2 * Margin, BevelHeight);
+    ButtonApply->move(Width - Margin - ButtonApply->width(), ButtonsTop);
+    ButtonCancel->move(ButtonApply->x() - Margin - ButtonCancel->width(), ButtonsTop);
+    ButtonOk->move(ButtonCancel->x() - Margin - ButtonOk->width(), ButtonsTop);
 }
 
 int TfOptions::NeededColumnWidth(int i) const
 {
     const TRow& Row = FRows[size_t(i)];
     const TVisualStyle Typ = Options[size_t(i)].Typ;
-    const int LabelPart = Row.Label ? Row.Label->width() + 8 : 0;
+    const int LabelPart = Row.Label ? Row.Label->width() + Margin : 0;
     const bool Sized = Typ == vsCheck || Typ == vsCombo || Typ == vsButton;
     const int ControlPart = Sized ? Row.Control->sizeHint().width() : MinEditWidth;
     return LabelPart + ControlPart + (HasEditor(Typ) ? SmallButton : 0) + RowTail;
@@ -269,11 +281,11 @@ void TfOptions::PlaceRow(int i, int Left, int Top)
     int ControlLeft = Left;
     if (Row.Label) {
         Row.Label->move(Left, Top + (RowHeight - Row.Label->height()) / 2);
-        ControlLeft = Left + Row.Label->width() + 8;
+        ControlLeft = Left + Row.Label->width() + Margin;
     }
     const int ControlEnd = FColumnWidth - RowTail;
     const int ControlRight = Left + (HasEditor(Option.Typ) ? ControlEnd - SmallButton : ControlEnd);
-    const int ControlHeight = Option.Typ == vsStrings ? RowHeight : 22;
+    const int ControlHeight = Option.Typ == vsStrings ? RowHeight : EditHeight;
     Row.Control->setGeometry(ControlLeft, Top + (RowHeight - ControlHeight) / 2, ControlRight - ControlLeft,
                              ControlHeight);
     int ButtonLeft = ControlRight;
@@ -282,7 +294,7 @@ void TfOptions::PlaceRow(int i, int Left, int Top)
         ButtonLeft += SmallButton;
     }
     if (Row.Default)
-        Row.Default->setGeometry(ButtonLeft + 8, Top + SmallButtonTop, SmallButton, SmallButton);
+        Row.Default->setGeometry(ButtonLeft + SmallButtonGap, Top + SmallButtonTop, SmallButton, SmallButton);
 }
 
 void TfOptions::CreateRow(int i)
@@ -304,7 +316,7 @@ void TfOptions::CreateRow(int i)
     }
     case vsCombo: {
         auto* Combo = new QComboBox(this);
-        Combo->setMaxVisibleItems(16);
+        Combo->setMaxVisibleItems(VisibleChoices);
         for (const QString& Choice : ComboChoices(Option))
             Combo->addItem(TranslateText(Choice));
         connect(Combo, &QComboBox::currentIndexChanged, this, [this, i] { EntryChanged(i); });

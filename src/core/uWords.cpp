@@ -22,7 +22,7 @@ void ReadPhraseFile(const QString& FileName, TPhraseList& List)
     List.ReserveText(File.FileSize());
     while (!File.Eof())
         List.AppendLine(File);
-    File.Close(true, false);
+    File.Close();
 }
 } // namespace
 

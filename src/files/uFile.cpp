@@ -136,7 +136,7 @@ bool TFile::Open(const QString& FileName, TFileMode Mode, uint32_t Flags)
 {
     if (Opened()) {
         Warning(QStringLiteral("Forcing close file %1."), {FileName});
-        Close(true, false);
+        Close();
     }
     FFileName = FileName;
     FFilePos = 0;

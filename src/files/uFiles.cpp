@@ -372,7 +372,7 @@ bool ReadStringFromFile(const QString& FileName, QString& Text)
     Bytes.resize(qsizetype(File.FileSize()));
     const bool Read = File.BlockRead(Bytes.data(), uint32_t(Bytes.size()));
     const TFileCharset Charset = File.Charset;
-    const bool Closed = File.Close(true, false);
+    const bool Closed = File.Close();
     switch (Charset) {
     case fcAnsi: AnsiToString(Bytes, Text); break;
     case fcUTF8: DecodeUtf8(Bytes, Text); break;
@@ -438,7 +438,7 @@ bool WriteStringToFile(const QString& FileName, const QString& Text, bool Append
         File.Close(true, true);
         return false;
     }
-    return File.Close(true, false);
+    return File.Close();
 }
 
 bool SameFileContent(const QString& FileName, const QByteArray& Bytes)
@@ -456,7 +456,7 @@ bool SameFileContent(const QString& FileName, const QByteArray& Bytes)
         Same = File.BlockRead(Block.data(), uint32_t(Length)) &&
                std::equal(Block.begin(), Block.end(), Bytes.begin() + Offset);
     }
-    File.Close(true, false);
+    File.Close();
     return Same;
 }
 
@@ -469,7 +469,7 @@ bool ReadBufferFromFile(const QString& FileName, QByteArray& Buffer, int64_t& Co
     Buffer.resize(qsizetype(File.FileSize()));
     const bool Read = File.BlockRead(Buffer.data(), uint32_t(Buffer.size()));
     Count = File.FileSize();
-    return File.Close(true, false) && Read;
+    return File.Close() && Read;
 }
 
 bool WriteBufferToFile(const QString& FileName, const void* Buffer, int64_t Count)
@@ -482,7 +482,7 @@ bool WriteBufferToFile(const QString& FileName, const void* Buffer, int64_t Coun
         File.Close(true, true);
         return false;
     }
-    return File.Close(true, false);
+    return File.Close();
 }
 
 int WriteBufferQuietly(const QString& FileName, QByteArrayView Content)

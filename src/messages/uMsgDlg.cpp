@@ -73,12 +73,12 @@ QIcon LevelIcon(TMessageLevel Level)
 void PlayLevelSound(TMessageLevel Level)
 {
     switch (Level) {
-    case mlConfirmation: PlayWindowsSound(12); break;
+    case mlConfirmation: PlayWindowsSound(ssSystemQuestion); break;
     case mlDebug:
     case mlInformation:
-    case mlWarning: PlayWindowsSound(4); break;
+    case mlWarning: PlayWindowsSound(ssSystemExclamation); break;
     case mlError:
-    case mlFatalError: PlayWindowsSound(2); break;
+    case mlFatalError: PlayWindowsSound(ssSystemHand); break;
     case mlNone: break;
     }
 }

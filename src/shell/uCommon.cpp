@@ -26,17 +26,36 @@
 #include <QMenuBar>
 #include <QPointer>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
-// Named after TGlobalOption by InitCommon.
-const TOption DesignedCommonOptions[GlobalOptionCount] = {
-    {{}, vsCheck, 1, 0, 1, {}},         {{}, vsCheck, 1, 0, 1, {}}, {{}, vsCheck, 1, 0, 1, {}},
-    {{}, vsCheck, 0, 0, 1, {}},         {{}, vsCheck, 1, 0, 1, {}}, {{}, vsCheck, 1, 0, 1, {}},
-    {{}, vsColor, clBtnFace, 0, 0, {}}, {{}, vsCheck, 1, 0, 1, {}}, {{}, vsSpin, 14, 0, 365, {}},
+// Each option's row, named after its TGlobalOption by InitCommon.
+struct TCommonOptionRow {
+    TGlobalOption Option;
+    TVisualStyle Typ;
+    int32_t Default, Minimum, Maximum;
 };
+constexpr TCommonOptionRow CommonOptionRows[GlobalOptionCount] = {
+    {goStartMenuIcon, vsCheck, 1, 0, 1},
+    {goDesktopIcon, vsCheck, 1, 0, 1},
+    {goQuickLaunchIcon, vsCheck, 1, 0, 1},
+    {goRunAfterStartUp, vsCheck, 0, 0, 1},
+    {goShowSplashScreenWhenApplicationStarts, vsCheck, 1, 0, 1},
+    {goWindowBackgroundTexture, vsCheck, 1, 0, 1},
+    {goWindowBackgroundColor, vsColor, int32_t(clBtnFace), 0, 0},
+    {goAutomaticallyCheckForUpdate, vsCheck, 1, 0, 1},
+    {goCheckForUpdateDaysPeriod, vsSpin, 14, 0, 365},
+};
+
+constexpr bool RowsInOptionOrder()
+{
+    for (int i = 0; i < GlobalOptionCount; ++i)
+        if (CommonOptionRows[i].Option != i)
+            return false;
+    return true;
+}
+static_assert(RowsInOptionOrder(), "CommonOptionRows lists every option at its own ordinal");
 
 QPointer<TDForm> MainWindow;
 bool EndRequested = false;
@@ -102,7 +121,8 @@ TCommonMenu* CommonMenu = nullptr;
 
 void InitCommon()
 {
-    std::copy(std::begin(DesignedCommonOptions), std::end(DesignedCommonOptions), CommonOptions);
+    for (const TCommonOptionRow& Row : CommonOptionRows)
+        CommonOptions[Row.Option] = {{}, Row.Typ, Row.Default, Row.Minimum, Row.Maximum, {}};
     InitOptionNames(QMetaEnum::fromType<TGlobalOption>(), CommonOptions);
     SetDefaults(CommonOptions, CommonParams);
     CommonMenu = new TCommonMenu;

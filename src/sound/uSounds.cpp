@@ -133,11 +133,9 @@ void FreeSounds()
     PlayingWave.reset();
 }
 
-void PlayWindowsSound(int32_t Index)
+void PlayWindowsSound(TSystemSound Sound)
 {
-    if (Index < 0 || Index >= WindowsSoundCount)
-        return;
-    const QString Name = QLatin1String(WindowsSoundNames[size_t(Index)]);
+    const QString Name = QLatin1String(WindowsSoundNames[Sound]);
     MainLogAdd(QStringLiteral("Play windows sound ") + Name + u'.', mlDebug);
     PlaySystemSound(Name);
 }
@@ -155,7 +153,7 @@ void PlaySoundFile(const QString& FileName)
 void PreviewSound(const QString& FileName)
 {
     if (FileName.isEmpty())
-        PlayWindowsSound(DefaultBeepSound);
+        PlayWindowsSound(ssDefault);
     else
         PlaySoundFile(FileName);
 }

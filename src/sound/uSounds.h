@@ -34,10 +34,15 @@ extern bool MusicEnabled; // stored and toggled only
 // The per-event keys are written only once the events were changed.
 extern bool SoundListChanged;
 
-// The system sound events by index; 3 is the default beep.
-constexpr int WindowsSoundCount = 16;
+// The system sound events, named in WindowsSoundNames; ssDefault is the
+// default beep.
+enum TSystemSound : uint8_t {
+    ssSystemAsterisk, ssClose, ssSystemHand, ssDefault, ssSystemExclamation, ssSystemExit, ssMaximize,
+    ssMenuCommand, ssMenuPopup, ssMinimize, ssOpen, ssAppGPFault, ssSystemQuestion, ssRestoreDown, ssRestoreUp,
+    ssSystemStart
+};
+constexpr int WindowsSoundCount = ssSystemStart + 1;
 extern const std::array<const char*, WindowsSoundCount> WindowsSoundNames;
-constexpr int32_t DefaultBeepSound = 3;
 
 // One event per name, enabled unless Disabled is 1.
 void AddSounds(const QStringList& Names, uint8_t Disabled);
@@ -62,7 +67,7 @@ struct TSoundsWindowHooks {
 };
 void SetSoundsWindowHooks(TSoundsWindowHooks Hooks);
 
-void PlayWindowsSound(int32_t Index);
+void PlayWindowsSound(TSystemSound Sound);
 // Plays a wave file in the background; nothing for an empty name.
 void PlaySoundFile(const QString& FileName);
 // An event's file as the sounds window previews it: the default beep for an
