@@ -97,12 +97,16 @@ TEST_P(WindowAccessibility, EveryFocusableControlHasANameAndEveryLabelItsControl
     for (QAccessibleInterface* Control : Focusable)
         EXPECT_FALSE(Control->text(QAccessible::Name).trimmed().isEmpty()) << Described(Control);
 
-    // A label with an accelerator stands for a control: it leads there, and
-    // the control names it as its label.
+    // A label with an accelerator stands for a control and leads there; the
+    // control a label leads to names it as its label.
     for (QLabel* Label : Window->findChildren<QLabel*>()) {
-        if (!Label->isVisibleTo(Window.get()) || !Label->text().contains(u'&'))
+        if (!Label->isVisibleTo(Window.get()))
             continue;
-        ASSERT_NE(Label->buddy(), nullptr) << Label->objectName().toStdString();
+        if (Label->text().contains(u'&')) {
+            ASSERT_NE(Label->buddy(), nullptr) << Label->objectName().toStdString();
+        }
+        if (!Label->buddy())
+            continue;
         QAccessibleInterface* Control = QAccessible::queryAccessibleInterface(Label->buddy());
         QAccessibleInterface* Own = QAccessible::queryAccessibleInterface(Label);
         bool Linked = false;
@@ -126,7 +130,10 @@ TEST(OptionsAccessibility, ControlsAreNamedByTheirRows)
         if (!Row.Label)
             continue;
         const QString Label = Row.Label->text().remove(u'&');
-        EXPECT_EQ(QAccessible::queryAccessibleInterface(Row.Control)->text(QAccessible::Name), Label);
+        QAccessibleInterface* Control = QAccessible::queryAccessibleInterface(Row.Control);
+        EXPECT_EQ(Control->text(QAccessible::Name), Label);
+        const auto Labels = Control->relations(QAccessible::Label);
+        EXPECT_TRUE(Labels.size() == 1 && Labels[0].first->object() == Row.Label) << Label.toStdString();
         EXPECT_EQ(QAccessible::queryAccessibleInterface(Row.Default)->text(QAccessible::Name), "Restore default");
         if (Row.Editor) {
             EXPECT_EQ(QAccessible::queryAccessibleInterface(Row.Editor)->text(QAccessible::Name),
