@@ -48,6 +48,8 @@ constexpr int SideLeft = 346;
 constexpr int SideStep = 23;
 constexpr int BasicTop = 188;
 constexpr int CellSize = 16;
+// The basic colours stand in three rows of 12.
+constexpr int BasicColumns = 12;
 constexpr int Swatch = 16;
 
 struct TPartDesign {
@@ -108,6 +110,8 @@ class TColorSlider : public QWidget {
 public:
     std::function<void(TDBitmap& Bitmap)> OnFill;
     std::function<void(int X, int Width)> OnPick;
+    // A key moved the value: by Delta steps, or to an end (INT_MIN, INT_MAX).
+    std::function<void(int Delta)> OnStep;
     explicit TColorSlider(QWidget* Parent) : QWidget(Parent) { setFocusPolicy(Qt::StrongFocus); }
 
 protected:
@@ -136,6 +140,25 @@ protected:
         if (Event->buttons() & Qt::LeftButton)
             Pick(Event);
     }
+    // As a slider takes them: the arrows a step, the page keys 16, Home and
+    // End the ends.
+    void keyPressEvent(QKeyEvent* Event) override
+    {
+        int Delta = 0;
+        switch (Event->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Down: Delta = -1; break;
+        case Qt::Key_Right:
+        case Qt::Key_Up: Delta = 1; break;
+        case Qt::Key_PageDown: Delta = -16; break;
+        case Qt::Key_PageUp: Delta = 16; break;
+        case Qt::Key_Home: Delta = std::numeric_limits<int>::min(); break;
+        case Qt::Key_End: Delta = std::numeric_limits<int>::max(); break;
+        default: QWidget::keyPressEvent(Event); return;
+        }
+        if (OnStep)
+            OnStep(Delta);
+    }
 
 private:
     void Pick(QMouseEvent* Event)
@@ -158,6 +181,25 @@ public:
     }
 
 protected:
+    // The arrows walk the rows of 12 colours; Enter takes the colour as Space
+    // does (rather than closing the window).
+    void keyPressEvent(QKeyEvent* Event) override
+    {
+        const int Index = property("Index").toInt();
+        int Next = -1;
+        switch (Event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: click(); return;
+        case Qt::Key_Left: Next = Index % BasicColumns > 0 ? Index - 1 : -1; break;
+        case Qt::Key_Right: Next = Index % BasicColumns < BasicColumns - 1 ? Index + 1 : -1; break;
+        case Qt::Key_Up: Next = Index - BasicColumns; break;
+        case Qt::Key_Down: Next = Index + BasicColumns; break;
+        default: QAbstractButton::keyPressEvent(Event); return;
+        }
+        if (Next >= 0 && Next < BasicColorCount)
+            if (auto* Cell = parentWidget()->findChild<QWidget*>(QStringLiteral("PanelColor%1").arg(Next)))
+                Cell->setFocus(Qt::TabFocusReason);
+    }
     void paintEvent(QPaintEvent*) override
     {
         QPainter Painter(this);
@@ -484,6 +526,7 @@ void TfGColor::CreateParts()
         Image->setAccessibleName(RemoveAccelerators(QLatin1String(Design.Label)));
         Image->OnFill = [this, i](TDBitmap& Bitmap) { FillImage(TColorPart(i), Bitmap); };
         Image->OnPick = [this, i](int X, int Width) { PickInImage(TColorPart(i), X, Width); };
+        Image->OnStep = [this, i](int Delta) { StepInImage(TColorPart(i), Delta); };
         Labels[size_t(i)] = Label;
         Edits[size_t(i)] = Edit;
         Images[size_t(i)] = Image;
@@ -583,6 +626,7 @@ void TfGColor::CreateBasicColors()
             Refresh();
         });
         Cell->setObjectName(QStringLiteral("PanelColor%1").arg(i));
+        Cell->setProperty("Index", i);
         const QPoint Place = i < 24 ? QPoint((i % 12) * 20 + 8, (i / 12) * 20 + 8) : QPoint(i * 20 - 472, 56);
         Cell->setGeometry(QRect(Place, QSize(CellSize, CellSize)));
         PanelColor[size_t(i)] = Cell;
@@ -752,6 +796,30 @@ void TfGColor::PickInImage(TColorPart Part, int X, int Width)
         break;
     case cpLightness: Changed = SetByHLS({FNowHLS.H, V, FNowHLS.S}); break;
     default: Changed = SetByHLS({FNowHLS.H, FNowHLS.L, V}); break;
+    }
+    if (Changed)
+        Refresh();
+}
+
+void TfGColor::StepInImage(TColorPart Part, int Delta)
+{
+    const auto Stepped = [Delta](int Value, int Min, int Max) {
+        if (Delta == std::numeric_limits<int>::min())
+            return Min;
+        if (Delta == std::numeric_limits<int>::max())
+            return Max;
+        return std::clamp(Value + Delta, Min, Max);
+    };
+    bool Changed;
+    switch (Part) {
+    case cpRed:
+    case cpGreen:
+    case cpBlue: Changed = SetByRGB(WithChannel(FNowRGB, Part, Stepped(ChannelOf(FNowRGB, Part), 0, 255))); break;
+    case cpHue:
+        Changed = SetByHLS({Stepped(FNowHLS.H == GreyHue ? 0 : FNowHLS.H, 0, 1529), FNowHLS.L, FNowHLS.S});
+        break;
+    case cpLightness: Changed = SetByHLS({FNowHLS.H, Stepped(FNowHLS.L, 0, 255), FNowHLS.S}); break;
+    default: Changed = SetByHLS({FNowHLS.H, FNowHLS.L, Stepped(FNowHLS.S, 0, 255)}); break;
     }
     if (Changed)
         Refresh();

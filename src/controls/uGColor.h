@@ -114,6 +114,7 @@ private:
     void WriteEdits(const QWidget* Typing);
     void FillImage(TColorPart Part, class TDBitmap& Bitmap) const;
     void PickInImage(TColorPart Part, int X, int Width);
+    void StepInImage(TColorPart Part, int Delta);
     void EditChange(int Tag);
     int BitDepth() const;
     bool Hexadecimal() const;

@@ -19,6 +19,8 @@ namespace {
 QPointer<TfGetInt> fGetInt;
 
 constexpr int ClientWidth = 324;
+constexpr int NowLeft = 230;
+constexpr int NowWidth = 86;
 constexpr int ClientHeight = 240;
 constexpr int64_t SliderMin = std::numeric_limits<int32_t>::min();
 constexpr int64_t SliderMax = std::numeric_limits<int32_t>::max();
@@ -46,7 +48,7 @@ TfGetInt::TfGetInt(QWidget* Parent) : TfValueForm(Parent)
     UpDown = new TUpDown(this);
     UpDown->setObjectName(QStringLiteral("UpDown"));
     UpDown->setGeometry(204, 26, 18, 22);
-    LabelNow = AddLabel(this, "LabelNow", QRect(230, 26, 86, 22));
+    LabelNow = AddLabel(this, "LabelNow", QRect(NowLeft, 26, NowWidth, 22));
     LabelNow->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ButtonMin->setText(QStringLiteral("&Min"));
     ButtonCur->setText(QStringLiteral("C&ur"));
@@ -90,6 +92,22 @@ void TfGetInt::SetRanges()
     TrackBar->setPageStep(int(std::max<int64_t>(Step, 1)));
     LabelMin->setText(QString::number(TMinVal));
     LabelMax->setText(QString::number(TMaxVal));
+    PlaceControls();
+}
+
+void TfGetInt::PlaceControls()
+{
+    const QFontMetrics Metrics(LabelNow->font());
+    const int ValueWidth = std::max({NowWidth, Metrics.horizontalAdvance(QString::number(TMinVal)) + 4,
+                                     Metrics.horizontalAdvance(QString::number(TMaxVal)) + 4});
+    PlaceValueButtons(ButtonMin->y());
+    const int Width = std::max({ClientWidth, NowLeft + ValueWidth + 8, ButtonMax->geometry().right() + 1 + 8});
+    setFixedSize(Width, ClientHeight);
+    LabelNow->setGeometry(Width - 8 - ValueWidth, LabelNow->y(), ValueWidth, LabelNow->height());
+    for (QWidget* Wide : {static_cast<QWidget*>(EditError), static_cast<QWidget*>(TrackBar)})
+        Wide->resize(Width - 16, Wide->height());
+    LabelMax->move(Width - 8 - LabelMax->width(), LabelMax->y());
+    PlaceBottomButtons({ButtonApply, ButtonCancel, ButtonOk});
 }
 
 QString TfGetInt::ValueText(int64_t Value) const { return QString::number(Value); }

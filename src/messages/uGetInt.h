@@ -22,10 +22,16 @@ public:
 
 protected:
     void SetRanges() override;
+    void LanguageChanged() override { PlaceControls(); }
     QString ValueText(int64_t Value) const override;
     int64_t ReadText(const QString& Text) override;
     QString MessagesText() const override;
     void FillOthers() override;
+
+private:
+    // The current value as wide as the limits' longest number needs, the
+    // window wider where that and the buttons need it.
+    void PlaceControls();
 };
 
 // Asks for a whole number between Min and Max. Without OnApply the window is

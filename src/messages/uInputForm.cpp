@@ -180,9 +180,13 @@ bool TfValueForm::Execute(const QString& Caption, int32_t& Value, int32_t Min, i
 
 void TfValueForm::PlaceValueButtons(int Top)
 {
-    TDButton* const Buttons[] = {ButtonMin, ButtonCur, ButtonDef, ButtonMax};
-    for (int i = 0; i < int(std::size(Buttons)); ++i)
-        Buttons[i]->setGeometry(8 + i * ValueButtonStep, Top, ValueButtonWidth, ButtonHeight);
+    // 4 pixels apart, each as wide as its caption needs.
+    int Left = 8;
+    for (TDButton* Button : {ButtonMin, ButtonCur, ButtonDef, ButtonMax}) {
+        const int Width = std::max(ValueButtonWidth, Button->sizeHint().width());
+        Button->setGeometry(Left, Top, Width, ButtonHeight);
+        Left += Width + ValueButtonStep - ValueButtonWidth;
+    }
 }
 
 void TfValueForm::Change(int64_t Value)

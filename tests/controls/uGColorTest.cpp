@@ -271,3 +271,45 @@ TEST_F(ColorWindow, BitDepthAndNumberFormatAreKept)
 }
 
 } // namespace
+
+namespace {
+TEST_F(ColorWindow, TheBasicColoursAndTheStripsWorkFromTheKeyboard)
+{
+    TColor Color = clBlack;
+    WhenShown([&] {
+        TfGColor& Form = Window();
+        // The arrows walk the three rows of 12; Enter takes the colour and
+        // leaves the window open, as Space does.
+        Form.PanelColor[0]->setFocus();
+        QTest::keyClick(Form.PanelColor[0], Qt::Key_Right);
+        EXPECT_EQ(Form.focusWidget(), Form.PanelColor[1]);
+        QTest::keyClick(Form.PanelColor[1], Qt::Key_Down);
+        EXPECT_EQ(Form.focusWidget(), Form.PanelColor[13]);
+        QTest::keyClick(Form.PanelColor[13], Qt::Key_Left);
+        QTest::keyClick(Form.PanelColor[12], Qt::Key_Left); // the row's start stays
+        EXPECT_EQ(Form.focusWidget(), Form.PanelColor[12]);
+        QTest::keyClick(Form.PanelColor[12], Qt::Key_Return);
+        EXPECT_EQ(Form.NowColor(), BasicColor(12));
+        EXPECT_TRUE(Form.isVisible());
+        QTest::keyClick(Form.PanelColor[12], Qt::Key_Down);
+        QTest::keyClick(Form.PanelColor[24], Qt::Key_Space);
+        EXPECT_EQ(Form.NowColor(), BasicColor(24));
+
+        // Tab reaches the strips; the arrows step, Home and End go to the ends.
+        QWidget* Red = Form.Images[cpRed];
+        EXPECT_EQ(Red->focusPolicy(), Qt::StrongFocus);
+        Red->setFocus();
+        QTest::keyClick(Red, Qt::Key_Right);
+        EXPECT_EQ(Form.NowRGB(), RGBColor(1, 0, 0));
+        QTest::keyClick(Red, Qt::Key_End);
+        EXPECT_EQ(Form.NowRGB(), RGBColor(255, 0, 0));
+        const int Lightness = Form.NowHLS().L;
+        QTest::keyClick(Form.Images[cpLightness], Qt::Key_PageDown);
+        EXPECT_EQ(Form.NowHLS().L, Lightness - 16);
+        QTest::keyClick(Red, Qt::Key_Home);
+        EXPECT_EQ(RedOf(Form.NowRGB()), 0);
+        Form.ButtonOk->click();
+    });
+    ASSERT_TRUE(GetColor("Color", Color, clBlack));
+}
+} // namespace

@@ -138,7 +138,8 @@ const TWindowCase Windows[] = {
      }},
     {"Number",
      [](const TInspect& Inspect) {
-         int64_t Value = 14;
+         // The longest numbers there are.
+         int64_t Value = INT64_MIN;
          GetNumber(QStringLiteral("Check For Update Days Period"), Value, INT64_MIN, 14, INT64_MAX, [](int64_t) {});
          Inspect(GetIntForm());
          FreeGetInt();
