@@ -3,7 +3,7 @@
 
 #include "config/uDIniFile.h"
 
-#include "files/FailingFileCalls.h"
+#include "support/FailingFileCalls.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

@@ -4,8 +4,8 @@
 #include "config/uOptions.h"
 #include "controls/uColor.h"
 
+#include "support/OutputFormatSettings.h"
 #include "support/TestSupport.h"
-#include "values/uOutputFormatTestSettings.h"
 
 #include <gtest/gtest.h>
 

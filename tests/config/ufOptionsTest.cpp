@@ -7,9 +7,9 @@
 #include "controls/uDEdit.h"
 #include "controls/uGColor.h"
 
-#include "messages/InputWindowTestSupport.h"
+#include "support/InputWindowTestSupport.h"
+#include "support/OutputFormatSettings.h"
 #include "support/TestSupport.h"
-#include "values/uOutputFormatTestSettings.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -7,8 +7,8 @@
 #include "platform/uAsyncSound.h"
 #include "sound/uSounds.h"
 
-#include "sound/SoundTestSupport.h"
 #include "support/AlsaCapture.h"
+#include "support/SoundTestSupport.h"
 #include "support/TestSupport.h"
 
 #include <QAccessible>

@@ -7,9 +7,9 @@
 #include "controls/uDEdit.h"
 #include "values/uOutputFormat.h"
 
-#include "messages/InputWindowTestSupport.h"
+#include "support/InputWindowTestSupport.h"
+#include "support/OutputFormatSettings.h"
 #include "support/TestSupport.h"
-#include "values/uOutputFormatTestSettings.h"
 
 #include <QApplication>
 #include <QComboBox>

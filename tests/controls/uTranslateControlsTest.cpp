@@ -4,7 +4,7 @@
 #include "controls/uDForm.h"
 #include "lang/uDictionary.h"
 
-#include "lang/LangTestSupport.h"
+#include "support/LangTestSupport.h"
 
 #include <QActionGroup>
 #include <QCheckBox>

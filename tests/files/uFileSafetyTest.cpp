@@ -2,8 +2,8 @@
 // a copy that fails, symbolic links, a folder that takes no new file, and the
 // copies that dead processes left behind.
 
-#include "FailingFileCalls.h"
 #include "FileTestFixture.h"
+#include "support/FailingFileCalls.h"
 
 #include "files/uFile.h"
 

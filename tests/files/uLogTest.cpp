@@ -1,5 +1,5 @@
-#include "FailingFileCalls.h"
 #include "FileTestFixture.h"
+#include "support/FailingFileCalls.h"
 
 #include "files/uEscape.h"
 #include "files/uLog.h"

@@ -1,10 +1,10 @@
 #include "controls/uDForm.h"
 #include "files/uFiles.h"
 #include "files/uParams.h"
-#include "lang/LangTestSupport.h"
 #include "lang/uDictionary.h"
 #include "messages/uMsg.h"
 #include "shell/uCommon.h"
+#include "support/LangTestSupport.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "lang/uDictionary.h"
 
-#include "LangTestSupport.h"
+#include "support/LangTestSupport.h"
 
 #include <QLocale>
 

@@ -5,7 +5,7 @@
 #include "lang/uCSVFile.h"
 #include "lang/uDictionary.h"
 
-#include "LangTestSupport.h"
+#include "support/LangTestSupport.h"
 
 #include "messages/uMsg.h"
 #include "messages/uParserMsg.h"

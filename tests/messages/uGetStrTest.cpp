@@ -4,7 +4,7 @@
 #include "controls/uDEdit.h"
 #include "messages/uGetStr.h"
 
-#include "messages/InputWindowTestSupport.h"
+#include "support/InputWindowTestSupport.h"
 
 #include <QTest>
 

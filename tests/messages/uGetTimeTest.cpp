@@ -4,8 +4,8 @@
 #include "controls/uDEdit.h"
 #include "messages/uGetTime.h"
 
-#include "messages/InputWindowTestSupport.h"
-#include "values/uOutputFormatTestSettings.h"
+#include "support/InputWindowTestSupport.h"
+#include "support/OutputFormatSettings.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -1,8 +1,8 @@
 #include "messages/uParserMsg.h"
 
 #include "messages/uMsg.h"
+#include "support/OutputFormatSettings.h"
 #include "support/TestSupport.h"
-#include "values/uOutputFormatTestSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -14,10 +14,10 @@
 #include "shell/uCommon.h"
 #include "shell/uMenus.h"
 #include "shell/uStart.h"
-#include "sysinfo/ufSysInfo.h"
 #include "support/CaseNames.h"
+#include "support/OutputFormatSettings.h"
 #include "support/TestSupport.h"
-#include "values/uOutputFormatTestSettings.h"
+#include "sysinfo/ufSysInfo.h"
 
 #include <QMenu>
 #include <QMenuBar>

@@ -10,7 +10,6 @@
 #include "controls/uTextFilter.h"
 #include "controls/uTranslateControls.h"
 #include "core/uMain.h"
-#include "lang/LangTestSupport.h"
 #include "lang/uDictionary.h"
 #include "messages/uGetInt.h"
 #include "messages/uGetStr.h"
@@ -20,6 +19,7 @@
 #include "shell/uCommon.h"
 #include "shell/uMenus.h"
 #include "sound/fSounds.h"
+#include "support/LangTestSupport.h"
 #include "support/TestSupport.h"
 #include "sysinfo/ufSysInfo.h"
 

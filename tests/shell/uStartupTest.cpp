@@ -6,7 +6,7 @@
 #include "shell/uStartup.h"
 
 #include "DesktopHome.h"
-#include "files/FailingFileCalls.h"
+#include "support/FailingFileCalls.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,13 +1,13 @@
 // The version check against a local web server scripted per case.
 
 #include "files/uFiles.h"
-#include "lang/LangTestSupport.h"
 #include "lang/uDictionary.h"
 #include "messages/uMsgDlg.h"
 #include "messages/uNewThread.h"
 #include "platform/uPosixPath.h"
 #include "shell/uCommon.h"
 #include "shell/uWebUpdate.h"
+#include "support/LangTestSupport.h"
 #include "support/TestSupport.h"
 
 #include "ScriptedHttpServer.h"

@@ -11,7 +11,7 @@
 #include "sound/uSounds.h"
 
 #include "support/AlsaCapture.h"
-#include "SoundTestSupport.h"
+#include "support/SoundTestSupport.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractItemView>

@@ -10,7 +10,7 @@
 #include "platform/uAsyncSound.h"
 
 #include "support/AlsaCapture.h"
-#include "SoundTestSupport.h"
+#include "support/SoundTestSupport.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "sound/uWavePlayer.h"
 
 #include "support/AlsaCapture.h"
-#include "SoundTestSupport.h"
+#include "support/SoundTestSupport.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 
 #include "messages/uMsg.h"
 
-#include "SoundTestSupport.h"
+#include "support/SoundTestSupport.h"
 #include "support/TestSupport.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 #include "platform/uSystemStatus.h"
 #include "sysinfo/uSysInfo.h"
 
-#include "values/uOutputFormatTestSettings.h"
+#include "support/OutputFormatSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "lang/uDictionary.h"
 #include "sysinfo/ufSysInfo.h"
 
-#include "lang/LangTestSupport.h"
-#include "values/uOutputFormatTestSettings.h"
+#include "support/LangTestSupport.h"
+#include "support/OutputFormatSettings.h"
 
 #include <QApplication>
 #include <QComboBox>

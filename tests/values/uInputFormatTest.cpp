@@ -1,10 +1,10 @@
 #include "values/ParserTestSupport.h"
 
 #include "files/uLogger.h"
+#include "support/OutputFormatSettings.h"
 #include "support/TestSupport.h"
 #include "values/uInputFormat.h"
 #include "values/uOutputFormat.h"
-#include "values/uOutputFormatTestSettings.h"
 
 #include <QDate>
 #include <QLocale>

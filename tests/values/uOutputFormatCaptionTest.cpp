@@ -4,7 +4,7 @@
 #include "core/uWords.h"
 #include "controls/uDButton.h"
 
-#include "values/uOutputFormatTestSettings.h"
+#include "support/OutputFormatSettings.h"
 
 #include <QRegularExpression>
 #include <QTest>

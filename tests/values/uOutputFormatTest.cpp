@@ -1,6 +1,6 @@
 #include "values/uOutputFormat.h"
 
-#include "values/uOutputFormatTestSettings.h"
+#include "support/OutputFormatSettings.h"
 
 #include <QCoreApplication>
 #include <QDate>
