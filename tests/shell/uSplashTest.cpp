@@ -187,6 +187,9 @@ TEST_F(SplashWindowTest, ShowsTheLogoCentredAndTheBusyCursor)
     EXPECT_TRUE(Splash()->isVisible());
     EXPECT_EQ(Splash()->size(), QSize(300, 200));
     EXPECT_EQ(Splash()->BackBitmap().Width(), 300);
+    // Composed at the screen's device pixels, not enlarged afterwards.
+    EXPECT_EQ(Splash()->BackBitmap().Ratio(), Splash()->devicePixelRatio());
+    EXPECT_EQ(Splash()->BackBitmap().DeviceWidth(), qRound(300 * Splash()->devicePixelRatio()));
     EXPECT_EQ(Splash()->geometry().center(), Splash()->screen()->availableGeometry().center());
     EXPECT_EQ(Splash()->AlphaBlendValue(), 240);
     EXPECT_EQ(Splash()->State(), stWait);
