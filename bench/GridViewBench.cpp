@@ -80,6 +80,9 @@ struct TBenchView {
         View.OnGetData = [&Data](TDView*, QString& Text, int Column, int Row, const QRect&) {
             Text = Column == 0 ? Data.Phrases[size_t(Row)] : Data.Groups[size_t(Row)];
         };
+        View.OnGetText = [&Data](TDView*, int Column, int Row) -> QStringView {
+            return Column == 0 ? Data.Phrases[size_t(Row)] : Data.Groups[size_t(Row)];
+        };
         View.SetRowCount(int(Data.Phrases.size()));
     }
     TDView View;

@@ -4,6 +4,8 @@
 // strings; prints the best of five alternating runs of each, the spread of
 // the five, the first (cold) run, the best processor time, and the ratios
 // to std::getline.
+//
+// Usage: PhraseListsBench [lines], 1,000,000 by default, in four files.
 
 #include "core/uWords.h"
 #include "files/uCharset.h"
@@ -17,6 +19,7 @@
 #include <chrono>
 #include <ctime>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -59,10 +62,10 @@ struct TTimes {
 };
 } // namespace
 
-int main()
+int main(int argc, char* argv[])
 {
     InitCharset(); // the decoders the program reads text with
-    constexpr int LinesPerFile = 250000;
+    const int LinesPerFile = std::max(1, (argc > 1 ? std::atoi(argv[1]) : 1'000'000) / (PhraseFileCount * PhraseKindCount));
     QTemporaryDir Folder;
     DataFolder = Folder.path() + u'/';
     TempFolder = DataFolder;

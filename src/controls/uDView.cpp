@@ -231,6 +231,18 @@ QString TDView::CellText(int Column, int Row, const QRect& Rect)
     return Data;
 }
 
+QStringView TDView::CellTextView(int Column, int Row, QString& Buffer)
+{
+    if (!OnGetText) {
+        Buffer = CellText(Column, Row);
+        return Buffer;
+    }
+    QStringView Text;
+    if (!OwnerCall([&] { Text = OnGetText(this, Column, Row); }))
+        Text = {};
+    return Text;
+}
+
 QFont TDView::CellFont(int Column, int Row)
 {
     QFont Font = font();
@@ -246,9 +258,9 @@ void TDView::FilterAndSort()
     if (!FTextFilter || FTextFilter->IsEmpty())
         FRows.Filter({});
     else
-        FRows.Filter([this](int Row) {
+        FRows.Filter([this, Buffer = QString()](int Row) mutable {
             for (int Column = 0; Column < FColumnCount; ++Column)
-                if (FTextFilter->Accept(CellText(Column, Row)))
+                if (FTextFilter->Accept(CellTextView(Column, Row, Buffer)))
                     return true;
             return false;
         });
@@ -277,8 +289,9 @@ void TDView::SortByTexts(int Column)
     {
         TCollationKeys Keys{QLocale()};
         Keys.Reserve(Order.size());
+        QString Buffer;
         for (const int32_t Row : Order)
-            Keys.Add(CellText(Column, Row));
+            Keys.Add(CellTextView(Column, Row, Buffer));
         Positions = Keys.StableOrder();
     }
     for (int32_t& Position : Positions)
@@ -290,12 +303,17 @@ void TDView::SortByTextsAtOnce()
 {
     const std::vector<int32_t>& Columns = FRows.SortByIndexes();
     const std::span<const int32_t> Order = RowOrder();
-    // Each text fetched once, not at every comparison.
-    std::vector<std::vector<QString>> Texts(Columns.size());
+    // Each text fetched once, not at every comparison; a copy only where the
+    // owner gives none in place.
+    std::vector<std::vector<QString>> Copies(Columns.size());
+    std::vector<std::vector<QStringView>> Texts(Columns.size());
+    QString Unused;
     for (size_t k = 0; k < Columns.size(); ++k) {
         Texts[k].reserve(Order.size());
-        for (const int32_t Row : Order)
-            Texts[k].push_back(CellText(Columns[k], Row));
+        if (!OnGetText)
+            Copies[k].resize(Order.size());
+        for (size_t i = 0; i < Order.size(); ++i)
+            Texts[k].push_back(CellTextView(Columns[k], Order[i], OnGetText ? Unused : Copies[k][i]));
     }
     const TCollator Collator{QLocale()};
     FRows.SortAtOnce([&](size_t Key, int32_t A, int32_t B) {

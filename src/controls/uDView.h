@@ -50,6 +50,10 @@ using TGetRowCountEvent = std::function<int(TDView* Sender)>;
 // painted (an owner-drawn cell is drawn there), else empty.
 using TGetDataEvent =
     std::function<void(TDView* Sender, QString& Data, int ColIndex, int RowIndex, const QRect& Rect)>;
+// The cell's text where the owner keeps it, read in place while the view
+// filters and sorts, so that no cell is copied; it stays valid until the
+// owner changes it. Without it the view asks OnGetData.
+using TGetTextEvent = std::function<QStringView(TDView* Sender, int ColIndex, int RowIndex)>;
 // The owner sorts RowOrder itself by the column.
 using TColumnClickEvent = std::function<void(TDView* Sender, int Column)>;
 // The column position and the display position clicked; −1 for "all".
@@ -151,6 +155,7 @@ public:
 
     TGetRowCountEvent OnGetRowCount;
     TGetDataEvent OnGetData;
+    TGetTextEvent OnGetText;
     TGetCellFontEvent OnGetCellFont;
     TColumnClickEvent OnColumnClick;
     TCellClickEvent OnCellClick;
@@ -176,6 +181,9 @@ protected:
 private:
     void LayoutColumns();
     void FilterAndSort();
+    // The text of a cell for filtering and sorting: in place where the owner
+    // gives it so, else the copy held by Buffer.
+    QStringView CellTextView(int Column, int Row, QString& Buffer);
     void SortByTexts(int Column);
     void SortByTextsAtOnce();
     void ScanColumns();

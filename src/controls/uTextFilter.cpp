@@ -167,7 +167,7 @@ QString TTextFilter::Normalize(const QString& T) const
     return R;
 }
 
-void TTextFilter::NormalizeInto(const QString& T, QString& R) const
+void TTextFilter::NormalizeInto(QStringView T, QString& R) const
 {
     const TFold* Diacritics = FIgnoreDiacriticMarks ? DiacriticMap().data() : nullptr;
     const char16_t* Upper = FIgnoreCaseSensitive ? UpperMap().data() : nullptr;
@@ -207,12 +207,12 @@ void TTextFilter::NormalizeInto(const QString& T, QString& R) const
             Plain.append(reinterpret_cast<const QChar*>(Fold.Units), Fold.Size);
         }
     } else {
-        Plain = T;
+        Plain = T.toString();
     }
     R = Upper ? QLocale().toUpper(Plain) : Plain;
 }
 
-bool TTextFilter::Accept(const QString& Text) const
+bool TTextFilter::Accept(QStringView Text) const
 {
     const QString& P = FNormalizedPattern;
     const QString& T = FCompared;

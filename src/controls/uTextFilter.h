@@ -21,7 +21,7 @@ public:
     // Back to an empty pattern and the default switches; OnUpdate follows.
     void Clear();
     bool IsEmpty() const { return FPattern.isEmpty(); }
-    bool Accept(const QString& Text) const;
+    bool Accept(QStringView Text) const;
     // The text as Accept compares it: without diacritic marks and
     // upper-cased by the user's locale, as the switches say.
     virtual QString Normalize(const QString& T) const;
@@ -42,7 +42,7 @@ public:
     TTextFilterEvent OnUpdate;
 
 private:
-    void NormalizeInto(const QString& T, QString& R) const;
+    void NormalizeInto(QStringView T, QString& R) const;
     template <class T>
     void Change(T& Field, const T& Value);
     void Update();

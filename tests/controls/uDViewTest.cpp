@@ -190,6 +190,16 @@ TEST(DViewTest, EqualCellsOfAMillionCharactersSort)
     EXPECT_EQ(F.Shown(1), QStringList({"r2", "r0", "r1"}));
 }
 
+// The view's filter as Ctrl+F makes it, without the find window.
+TTextFilter* FilterOf(TViewFixture& F)
+{
+    TTextFilter* Filter = nullptr;
+    SetFindPresenter([&Filter](TTextFilter* Shown, QWidget*) { Filter = Shown; });
+    F.Key(Qt::Key_F, Qt::ControlModifier);
+    SetFindPresenter({});
+    return Filter;
+}
+
 // Many rows sort by collation keys, few by comparing texts pair by pair: a
 // filter that leaves few of many rows shows them in the order the keys gave
 // them, for every direction of two keys.
@@ -202,10 +212,7 @@ TEST(DViewTest, KeyedAndPairwiseSortsGiveTheSameOrder)
         Rows.push_back({QString::fromUtf8(Firsts[Row % 5]), QString::number(Row % 7 % 3),
                         (Row % 4 == 0 ? QStringLiteral("x") : QStringLiteral("y")) + QString::number(Row)});
     TViewFixture F(std::move(Rows));
-    TTextFilter* Filter = nullptr;
-    SetFindPresenter([&Filter](TTextFilter* Shown, QWidget*) { Filter = Shown; });
-    F.Key(Qt::Key_F, Qt::ControlModifier);
-    SetFindPresenter({});
+    TTextFilter* const Filter = FilterOf(F);
     ASSERT_NE(Filter, nullptr);
     TTestFolder Folder;
     for (const char* Swaps : {"0\nSortBySwap1=0", "0\nSortBySwap1=1", "1\nSortBySwap1=0", "1\nSortBySwap1=1"}) {
@@ -219,6 +226,22 @@ TEST(DViewTest, KeyedAndPairwiseSortsGiveTheSameOrder)
         EXPECT_EQ(F.Shown(2), Keyed) << Swaps;
         Filter->SetPattern(QString());
     }
+}
+
+// An owner that keeps its texts hands them over in place: the filter and
+// the sort read those, not the painted ones.
+TEST(DViewTest, FilterAndSortReadTheTextsTheOwnerKeeps)
+{
+    TEnglishLocale Locale;
+    TViewFixture F({{"pear"}, {"apple"}, {"fig"}, {"plum"}});
+    F.View->OnGetData = [](TDView*, QString& Data, int, int, const QRect&) { Data = QStringLiteral("painted"); };
+    F.View->OnGetText = [&F](TDView*, int Column, int Row) -> QStringView { return F.Rows[size_t(Row)][Column]; };
+    F.View->SetSortBy(0);
+    EXPECT_EQ(F.Shown(0), QStringList({"apple", "fig", "pear", "plum"}));
+    TTextFilter* const Filter = FilterOf(F);
+    ASSERT_NE(Filter, nullptr);
+    Filter->SetPattern(QStringLiteral("P"));
+    EXPECT_EQ(F.Shown(0), QStringList({"pear", "plum"}));
 }
 
 TEST(DViewTest, AnOwnerWithAHandlerSortsByItself)
