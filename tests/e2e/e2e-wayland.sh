@@ -63,6 +63,11 @@ wait_for 10 has_window 'Question [0-9]+/[0-9]+ -> Answer [0-9]+/[0-9]+' \
 # Past the splash window, which ends within 4 s.
 sleep 4
 shot generated
+# The main window alone, for the software centre's screenshot: the box of the
+# window's own grey.
+[ -z "$SHOTS" ] || convert "$SHOTS/generated.png" -crop "$(convert "$SHOTS/generated.png" -fill black \
+    +opaque '#EFEFEF' -fill white -opaque '#EFEFEF' -trim -format '%wx%h%O' info:)" +repage -strip \
+    "$SHOTS/main-window.png"
 drive press 'About...' || fail "no menu item About..."
 wait_for 10 has_window About || fail "\"About...\" opened no window \"About\": $(windows)"
 sleep 1
