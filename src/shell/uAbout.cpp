@@ -33,6 +33,8 @@ QPointer<TfAbout> fAbout;
 
 constexpr int Margin = 8;
 constexpr QSize MinimumSize(344, 451);
+// What a cell of the table takes beside its text.
+constexpr int CellPadding = 8;
 constexpr QSize ButtonSize(81, 25);
 constexpr QSize ViewButtonSize(73, 17);
 constexpr int FramesPerSecond = 25;
@@ -375,8 +377,15 @@ void TfAbout::RefreshTable()
     DViewAbout->DeselectAll();
     DViewAbout->SetRowCount(FViewInfo == 0 ? int(FUsedValues.size()) : StatisticsRowCount);
     const int Width = DViewAbout->width();
-    DViewAbout->SetColumn(0, TranslateText(QStringLiteral("Item Name")), Width / 3);
-    DViewAbout->SetColumn(1, TranslateText(QStringLiteral("Value")), Width * 2 / 3 - 24);
+    // The names whole, as far as half the table lets them.
+    const QString NameHeader = TranslateText(QStringLiteral("Item Name"));
+    const QFontMetrics Metrics(DViewAbout->font());
+    int NamesWidth = std::max(Width / 3, Metrics.horizontalAdvance(NameHeader) + CellPadding);
+    for (int Row = 0; Row < DViewAbout->RowCount(); ++Row)
+        NamesWidth = std::max(NamesWidth, Metrics.horizontalAdvance(DViewAboutGetData(Row, 0)) + CellPadding);
+    NamesWidth = std::min(NamesWidth, Width / 2);
+    DViewAbout->SetColumn(0, NameHeader, NamesWidth);
+    DViewAbout->SetColumn(1, TranslateText(QStringLiteral("Value")), Width - NamesWidth - 24);
     DViewAbout->DataChanged();
 }
 

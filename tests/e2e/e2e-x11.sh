@@ -3,7 +3,8 @@
 # pair with a mouse click, end it through a second start with "-Exit", and
 # check what the run left behind; then raise the logging level and end the
 # program through its menu, also while its sound device blocks; open the
-# about window from the menu.
+# about window from the menu; and the keyboard alone: Alt+F, the German
+# options window walked with Tab, Enter on a focused button.
 set -euo pipefail
 
 PROGRAM="$1"
@@ -288,4 +289,48 @@ end_run
 open_about
 wait_for 10 bash -c '[ "$(about_place)" = '"$moved"' ]' || fail "the about window closed before the end opened at $(about_place), not $moved"
 end_run
+# The keyboard alone. In English Alt+F opens "File" and Up, Enter choose its
+# last item, "Exit".
+start_focused() {
+    "$PROGRAM" >"$WORK/keys.out" 2>&1 &
+    TARVIN_PID=$!
+    wait_for 30 xdotool search --onlyvisible --name '^Question -> Answer$' || fail "no window for the keyboard run"
+    window="$(xdotool search --onlyvisible --name '^Question -> Answer$' | head -1)"
+    xdotool windowfocus --sync "$window"
+    sleep 0.5
+}
+start_focused
+keys alt+f Up Return
+wait_for 30 bash -c "! kill -0 $TARVIN_PID" || fail "Alt+F, Up, Enter did not choose \"Exit\""
+wait "$TARVIN_PID" || fail "the program ended with an error after Alt+F"
+TARVIN_PID=
+
+# In German the options window opens with Alt+O and "A" ("&Allgemeine
+# Optionen..."). Its last option, the days between update checks, lay
+# outside the window before the window grew for the German texts: Shift+Tab
+# from the first option goes back over the template box, "Abbrechen", "OK"
+# and the "..." to it; Enter there presses the default "OK".
+sed -i 's/^Language=.*/Language=German/' "$INI"
+grep -q '^Language=German' "$INI" || fail "the language was not set to German"
+start_focused
+open_options_by_keys() {
+    keys alt+o a
+    wait_for 10 xdotool search --onlyvisible --name '^Allgemeine Optionen$' || fail "Alt+O, A opened no \"Allgemeine Optionen\""
+    sleep 0.5
+}
+open_options_by_keys
+keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab ctrl+a
+xdotool type 30
+keys Return
+wait_for 10 bash -c "! xdotool search --onlyvisible --name '^Allgemeine Optionen\$'" || fail "Enter in the days field did not press \"OK\""
+# Enter on a focused button presses that button, not the default one: the
+# first option ("Start Menu Icon") checked, then Shift+Tab back over the
+# template box and "Übernehmen" (enabled by the change) to "Abbrechen", and
+# Enter closes the window without applying it.
+open_options_by_keys
+keys space shift+Tab shift+Tab shift+Tab Return
+wait_for 10 bash -c "! xdotool search --onlyvisible --name '^Allgemeine Optionen\$'" || fail "Enter on \"Abbrechen\" did not close the window"
+end_run
+grep -q '^CheckForUpdateDaysPeriod=30' "$INI" || fail "the days typed by keyboard were not applied"
+[ ! -e "$XDG_DATA_HOME/applications/Tarvin.desktop" ] || fail "Enter on \"Abbrechen\" applied the checked option"
 echo "PASS"
