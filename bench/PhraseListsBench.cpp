@@ -118,10 +118,11 @@ int main(int argc, char* argv[])
     std::printf("files: %zu, %.1f MB (best of 5, worst in brackets)\n", Files.size(), double(Size) / 1e6);
     bool AllLoaded = true;
     for (const TTimes& Loader : Loaders) {
-        std::printf("  %-26s %d lines, %.3f s (%.3f)  ratio to getline %.2f; first run %.3f s, ratio %.2f; "
-                    "processor %.3f s, ratio %.2f\n",
-                    Loader.Name, Loader.Lines, Loader.Best, Loader.Worst, Loader.Best / Loaders[1].Best, Loader.First,
-                    Loader.First / Loaders[1].First, Loader.BestCpu, Loader.BestCpu / Loaders[1].BestCpu);
+        std::printf("  %-26s %d lines, %.2f ms (%.2f)  ratio to getline %.2f; first run %.2f ms, ratio %.2f; "
+                    "processor %.2f ms, ratio %.2f\n",
+                    Loader.Name, Loader.Lines, Loader.Best * 1e3, Loader.Worst * 1e3, Loader.Best / Loaders[1].Best,
+                    Loader.First * 1e3, Loader.First / Loaders[1].First, Loader.BestCpu * 1e3,
+                    Loader.BestCpu / Loaders[1].BestCpu);
         AllLoaded = AllLoaded && Loader.Lines == Loaders[1].Lines;
     }
     FreePhraseLists();
