@@ -8,16 +8,7 @@ namespace {
 
 class PhraseListsTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        SavedDataFolder = DataFolder;
-        DataFolder = Folder.Path();
-    }
-    void TearDown() override
-    {
-        FreePhraseLists();
-        DataFolder = SavedDataFolder;
-    }
+    void TearDown() override { FreePhraseLists(); }
     static QStringList Entries(int Kind)
     {
         QStringList Result;
@@ -27,8 +18,8 @@ protected:
     }
 
     TTestFolder Folder;
+    TFolderAt Data{DataFolder, Folder.Path()};
     TMessageAnswers Answers{QStringLiteral("&Ignore")};
-    QString SavedDataFolder;
 };
 
 TEST_F(PhraseListsTest, AllFilesMissingGiveEmptyListsAfterIgnoring)

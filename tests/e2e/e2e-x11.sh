@@ -8,6 +8,7 @@
 set -euo pipefail
 
 PROGRAM="$1"
+VERSION="${2:?usage: e2e-x11.sh PROGRAM VERSION}" # the version the program was built with
 WORK="$(mktemp -d)"
 trap 'kill "${XVFB_PID:-}" "${TARVIN_PID:-}" "${WM_PID:-}" "${ATSPI_PID:-}" "${DBUS_PID:-}" 2>/dev/null || true; rm -rf "$WORK"' EXIT
 
@@ -70,7 +71,7 @@ run_and_generate Question Answer
 grep -q '^\[Statistics\]' "$INI" || fail "the configuration has no statistics"
 grep -q '^RunCount=1' "$INI" || fail "RunCount is not 1"
 head -c 3 "$LOG" | od -An -tx1 | grep -q 'ef bb bf' || fail "the log does not start with a byte order mark"
-grep -q 'Started Version 1.0.47.32' "$LOG" || fail "the log has no start line"
+grep -qF "Started Version $VERSION" "$LOG" || fail "the log has no start line for version $VERSION"
 tail -n 1 "$LOG" | grep -q $'\tI\tFinished' || fail "the log does not end with 'Finished'"
 # With no stored language a Czech user gets the Czech dictionary.
 sed -i '/^Language=/d' "$INI"

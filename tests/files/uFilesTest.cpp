@@ -17,17 +17,6 @@ using namespace Qt::StringLiterals;
 
 class FilesTest : public FileTestFixture {
 protected:
-    void SetUp() override
-    {
-        FileTestFixture::SetUp();
-        SavedWorkFolder = WorkFolder;
-        WorkFolder = Folder.Path();
-    }
-    void TearDown() override
-    {
-        WorkFolder = SavedWorkFolder;
-        FileTestFixture::TearDown();
-    }
     QStringList List(const QString& Path, bool Sorted, bool SubFolders, bool ListFolders, bool ListFiles,
                      const QStringList& Extensions = {})
     {
@@ -45,7 +34,7 @@ protected:
         }
         QDir().mkpath(Folder.File(QStringLiteral("tmp")));
     }
-    QString SavedWorkFolder;
+    TFolderAt Work{WorkFolder, Folder.Path()};
 };
 
 TEST_F(FilesTest, ExpandPathAndEnvVars)

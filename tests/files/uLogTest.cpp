@@ -109,8 +109,6 @@ protected:
     void SetUp() override
     {
         FileTestFixture::SetUp();
-        SavedWorkFolder = WorkFolder;
-        SavedMainLogFileName = MainLogFileName;
         WorkFolder = Folder.File(QStringLiteral("exe/"));
         QDir().mkpath(WorkFolder);
         QDir().mkpath(Folder.File(QStringLiteral("config")));
@@ -121,8 +119,6 @@ protected:
     {
         FreeMainLog();
         FreeParams();
-        WorkFolder = SavedWorkFolder;
-        MainLogFileName = SavedMainLogFileName;
         FileTestFixture::TearDown();
     }
 
@@ -143,8 +139,8 @@ protected:
     // As the program's start creates it.
     static void CreateProgramLog() { CreateMainLog(GetProjectInfo(piInternalName), GetProjectInfo(piFileVersion)); }
 
-    QString SavedWorkFolder;
-    QString SavedMainLogFileName;
+    TFolderAt KeptWorkFolder{WorkFolder};
+    TFolderAt KeptMainLogFileName{MainLogFileName};
 };
 
 TEST_F(TLogTest, FirstRunCreatesFolderAndFileAndFinishes)

@@ -96,15 +96,16 @@ TEST_F(ParamsTest, CatchAllsTakeExistingFilesAndNumbersButNeverSwitches)
 {
     TTestFolder Folder;
     Folder.Write(QStringLiteral("list.txt"), "x");
-    const QString SavedWorkFolder = WorkFolder;
-    WorkFolder = Folder.Path();
-    qputenv("TARVIN_PARAMS_TEST", Folder.Path().toLocal8Bit());
-    Register(QStringLiteral("--file"));
-    // Relative names are found in the program's folder, not the current one;
-    // environment variables are expanded, but the handler gets the name as typed.
-    ReadCommandLine(QStringLiteral("p list.txt missing.txt %TARVIN_PARAMS_TEST%list.txt %TARVIN_PARAMS_TEST%gone.txt "
-                                   "-list.txt --file"));
-    WorkFolder = SavedWorkFolder;
+    {
+        const TFolderAt Work(WorkFolder, Folder.Path());
+        qputenv("TARVIN_PARAMS_TEST", Folder.Path().toLocal8Bit());
+        Register(QStringLiteral("--file"));
+        // Relative names are found in the program's folder, not the current
+        // one; environment variables are expanded, but the handler gets the
+        // name as typed.
+        ReadCommandLine(QStringLiteral("p list.txt missing.txt %TARVIN_PARAMS_TEST%list.txt "
+                                       "%TARVIN_PARAMS_TEST%gone.txt -list.txt --file"));
+    }
     qunsetenv("TARVIN_PARAMS_TEST");
     EXPECT_EQ(Calls, QStringList({"--file:list.txt", "--file:%TARVIN_PARAMS_TEST%list.txt"}));
     EXPECT_EQ(Warnings(), QStringList({"Command line file %1 not found. | " + Folder.File(QStringLiteral("missing.txt")),

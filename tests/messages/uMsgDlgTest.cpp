@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(EachButton, MsgDlgClickTest, testing::Values(0, 1, 2));
 
 TEST_F(MsgDlgTest, CreationTimeFollowsTheUsersDateAndTimeFormat)
 {
-    const TNumberFormatSettings Saved = NumberFormatSettings;
+    const TValueAt<TNumberFormatSettings> Kept(NumberFormatSettings);
     NumberFormatSettings.ShortDateFormat = QStringLiteral("dd.MM.yyyy");
     NumberFormatSettings.LongTimeFormat = QStringLiteral("H.mm.ss");
     TWindowDriver Driver;
@@ -146,7 +146,6 @@ TEST_F(MsgDlgTest, CreationTimeFollowsTheUsersDateAndTimeFormat)
         Click(Window.AnswerButtons()[0]);
     });
     Ask(QStringLiteral("When?"), {}, mlInformation, OK);
-    NumberFormatSettings = Saved;
     EXPECT_TRUE(Driver.Finished());
 }
 

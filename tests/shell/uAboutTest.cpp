@@ -166,28 +166,14 @@ TEST(AboutTableTest, VersionRowsLeaveOutEmptyFieldsAndShowSpacedTranslatedKeys)
 // The run statistics read from an empty configuration, as on a first run.
 class AboutStatisticsTest : public testing::Test {
 protected:
-    AboutStatisticsTest()
-        : SavedRunCount(RunCount), SavedRunTime(RunTime), SavedPrevious(PreviousRunTime), SavedStart(StartTick),
-          SavedReadCount(ReadCount), SavedReadBytes(ReadBytes)
-    {
-    }
-    ~AboutStatisticsTest() override
-    {
-        RunCount = SavedRunCount;
-        RunTime = SavedRunTime;
-        PreviousRunTime = SavedPrevious;
-        StartTick = SavedStart;
-        ReadCount = SavedReadCount;
-        ReadBytes = SavedReadBytes;
-    }
     TScopedNumberFormat Format{PlainSettings()};
     TTestClock Clock;
     TTestFolder Folder;
-    uint32_t SavedRunCount;
-    int64_t SavedRunTime, SavedPrevious;
-    uint32_t SavedStart;
-    uint32_t SavedReadCount;
-    uint64_t SavedReadBytes;
+    TValueAt<uint32_t> KeptRunCount{RunCount};
+    TValueAt<int64_t> KeptRunTime{RunTime}, KeptPrevious{PreviousRunTime};
+    TValueAt<uint32_t> KeptStart{StartTick};
+    TValueAt<uint32_t> KeptReadCount{ReadCount};
+    TValueAt<uint64_t> KeptReadBytes{ReadBytes};
 };
 
 TEST_F(AboutStatisticsTest, FirstRunShowsOneRunAndNoEarlierTimeEvenAfterASave)

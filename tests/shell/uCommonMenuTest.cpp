@@ -41,13 +41,10 @@ class CommonMenuTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        SavedWork = WorkFolder;
-        WorkFolder = Folder.Path();
         std::copy(std::begin(CommonParams), std::end(CommonParams), SavedParams);
     }
     void TearDown() override
     {
-        WorkFolder = SavedWork;
         std::copy(std::begin(SavedParams), std::end(SavedParams), CommonParams);
         CommonMenu->CheckForUpdate1 = nullptr;
         CommonMenu->LoggingLevel1 = nullptr;
@@ -73,7 +70,7 @@ protected:
 
     TTestFolder Folder;
     QMenuBar Bar;
-    QString SavedWork;
+    TFolderAt Work{WorkFolder, Folder.Path()};
     TParam SavedParams[GlobalOptionCount];
 };
 
@@ -202,9 +199,6 @@ TEST_F(CommonMenuTest, CheckForUpdateIsDisabledWhileItsCheckRuns)
 
 class MenuPictureTest : public testing::Test {
 protected:
-    MenuPictureTest() : Saved(GraphicsFolder) { GraphicsFolder = Folder.Path(); }
-    ~MenuPictureTest() override { GraphicsFolder = Saved; }
-
     // Columns of Colors.size() colours, one per column band, over the whole picture.
     void WritePicture(const QString& Name, int Size, int ColorCount) const
     {
@@ -219,7 +213,7 @@ protected:
     }
 
     TTestFolder Folder;
-    QString Saved;
+    TFolderAt Pictures{GraphicsFolder, Folder.Path()};
 };
 
 TEST_F(MenuPictureTest, NamesLoseTheirNumberAndThenOneWordAfterAnother)

@@ -5,6 +5,7 @@
 #include "shell/uMenus.h"
 #include "shell/uStart.h"
 #include "support/ProgramTest.h"
+#include "uVersionInfo.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+const QString ProgramVersion = QLatin1String(VersionInfo::FileVersion);
 
 QString FileText(const QString& FileName)
 {
@@ -60,11 +62,11 @@ TEST_F(WholeRunTest, FirstRunWritesConfigurationLogAndStatistics)
     QFile LogFile(LogFileName());
     ASSERT_TRUE(LogFile.open(QIODevice::ReadOnly));
     EXPECT_TRUE(LogFile.readAll().startsWith("\xEF\xBB\xBF;Local Date Time\tType\tMessage\r\n")) << qPrintable(Log);
-    EXPECT_TRUE(Log.contains(QStringLiteral("\tI\tStarted Version 1.0.47.32\r\n")));
+    EXPECT_TRUE(Log.contains(QStringLiteral("\tI\tStarted Version %1\r\n").arg(ProgramVersion)));
     EXPECT_TRUE(Log.endsWith(QStringLiteral("\tI\tFinished\r\n"))) << qPrintable(Log);
 
     TDIniFile Ini(IniFileName());
-    EXPECT_EQ(Ini.ReadString("Statistics", "Version", ""), "1.0.47.32");
+    EXPECT_EQ(Ini.ReadString("Statistics", "Version", ""), ProgramVersion);
     EXPECT_EQ(Ini.ReadNum("Statistics", "RunCount", int64_t(0)), 1);
     EXPECT_GT(Ini.ReadNum("Statistics", "ReadCount", int64_t(0)), 0) << "the phrase files were read";
     EXPECT_EQ(Ini.ReadNum("Global Options", "CheckForUpdateDaysPeriod", int64_t(0)), 14);
@@ -80,7 +82,7 @@ TEST_F(WholeRunTest, StatisticsAddUpOverTwoRunsAndTakeTheCurrentVersion)
     const qint64 Both = RunOnce() + RunOnce();
 
     TDIniFile Ini(IniFileName());
-    EXPECT_EQ(Ini.ReadString("Statistics", "Version", ""), "1.0.47.32");
+    EXPECT_EQ(Ini.ReadString("Statistics", "Version", ""), ProgramVersion);
     EXPECT_EQ(Ini.ReadNum("Statistics", "RunCount", int64_t(0)), 2);
     const int64_t RunTime = Ini.ReadNum("Statistics", "RunTime", int64_t(0));
     EXPECT_GT(RunTime, 0);
@@ -110,7 +112,7 @@ TEST(RunStatisticsTest, ReadingCountsTheRunAndWritingAddsTheTimeSinceStart)
         EXPECT_EQ(RunTime, 1000 + 7500);
     }
     EXPECT_EQ(Ini.ReadString("Statistics", "RunCount", ""), "5");
-    EXPECT_EQ(Ini.ReadString("Statistics", "Version", ""), "1.0.47.32");
+    EXPECT_EQ(Ini.ReadString("Statistics", "Version", ""), ProgramVersion);
 
     TDIniFile Fresh(Folder.File("Fresh.ini"));
     RWStatistics(&Fresh, true);

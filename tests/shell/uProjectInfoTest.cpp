@@ -1,6 +1,7 @@
 #include "shell/uProjectInfo.h"
 #include "shell/uProjectVersion.h"
 #include "support/TestSupport.h"
+#include "uVersionInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,8 @@ TEST(ProjectInfoTest, ProgramDescribesItselfWithItsBuiltInFields)
     EXPECT_EQ(GetProjectInfo(piProductName), "Tarvin");
     EXPECT_EQ(GetProjectInfo(piInternalName), "Tarvin");
     EXPECT_EQ(GetProjectInfo(piCompanyName), "Velkor");
-    EXPECT_EQ(GetProjectInfo(piFileVersion), "1.0.47.32");
-    EXPECT_EQ(CompareVersion(GetProjectInfo(piProductVersion), QStringLiteral("1.0.47.32")), 0);
+    EXPECT_EQ(GetProjectInfo(piFileVersion), VersionInfo::FileVersion);
+    EXPECT_EQ(CompareVersion(GetProjectInfo(piProductVersion), QLatin1String(VersionInfo::ProductVersion)), 0);
     EXPECT_EQ(GetProjectInfo(piRelease), "2011-01-17 22:01:27");
     EXPECT_TRUE(GetProjectInfo(piAuthor).isEmpty());
     EXPECT_TRUE(GetProjectInfo(piWeb).startsWith(QStringLiteral("https://")));

@@ -122,14 +122,13 @@ TEST_F(RuntimeFolderTest, RefusedTemporaryFolderIsReportedWithItsReasonOutsideTh
     ASSERT_TRUE(QDir().mkdir(Session, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     ASSERT_TRUE(QFile::link(Folder.Path(), Session + QStringLiteral("/_Tarvin")));
     qputenv("XDG_RUNTIME_DIR", Session.toLocal8Bit());
-    const QString Saved = TempFolder;
+    const TFolderAt KeptTemp(TempFolder);
     TMessageAnswers Answers;
 
     InitTempFolder();
     const QString Used = TempFolder;
     InitTempFolder();
     const QString Again = TempFolder;
-    TempFolder = Saved;
 
     ASSERT_EQ(Answers.Shown().size(), 2u);
     EXPECT_EQ(Answers.Shown()[0].Level, mlWarning);

@@ -321,7 +321,7 @@ TEST_F(SplashWindowTest, AltF4WhileWaitingStartsTheFadeInstead)
 TEST_F(SplashWindowTest, SwitchingTheOptionShowsAPreviewAndSwitchingItOffClosesIt)
 {
     TParam& Option = CommonParams[goShowSplashScreenWhenApplicationStarts];
-    const TParam Saved = Option;
+    const TValueAt<TParam> Kept(Option);
     Option.Num = 1;
     CommonOptionChanged(goShowSplashScreenWhenApplicationStarts);
     ASSERT_NE(Splash(), nullptr);
@@ -330,7 +330,6 @@ TEST_F(SplashWindowTest, SwitchingTheOptionShowsAPreviewAndSwitchingItOffClosesI
     Option.Num = 0;
     CommonOptionChanged(goShowSplashScreenWhenApplicationStarts);
     EXPECT_EQ(Splash(), nullptr);
-    Option = Saved;
 }
 
 } // namespace

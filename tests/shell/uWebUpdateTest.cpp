@@ -40,19 +40,13 @@ protected:
     void SetUp() override
     {
         ResetMessageQueue();
-        // The network module is loaded from beside the program, as the program does.
-        SavedWorkFolder = WorkFolder;
-        WorkFolder = FolderOf(ProgramPath());
         SetDownloadDeadline(5000);
         std::copy(std::begin(CommonParams), std::end(CommonParams), SavedParams);
-        SavedLastUpdate = LastUpdate;
     }
     void TearDown() override
     {
         SetDownloadDeadline(10000);
-        WorkFolder = SavedWorkFolder;
         std::copy(std::begin(SavedParams), std::end(SavedParams), CommonParams);
-        LastUpdate = SavedLastUpdate;
         EXPECT_EQ(QDir(TempFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList())
             << "nothing is left in the temporary folder";
     }
@@ -67,8 +61,9 @@ protected:
     TScriptedHttpServer Server;
     TMessageAnswers Answers{QStringLiteral("&No")};
     TParam SavedParams[GlobalOptionCount];
-    double SavedLastUpdate = 0;
-    QString SavedWorkFolder;
+    TValueAt<double> KeptLastUpdate{LastUpdate};
+    // The network module is loaded from beside the program, as the program does.
+    TFolderAt Work{WorkFolder, FolderOf(ProgramPath())};
 };
 
 struct TVersionCase {

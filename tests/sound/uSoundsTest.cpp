@@ -58,19 +58,17 @@ protected:
     // The main log, in a folder of the test's own until StopLog gives its text.
     void StartLog()
     {
-        SavedLogName = MainLogFileName;
         MainLogFileName = Folder.File(QStringLiteral("Tarvin.log"));
         CreateMainLog(QStringLiteral("Tarvin"), QStringLiteral("1.0"));
     }
     QString StopLog()
     {
         FreeMainLog();
-        MainLogFileName = SavedLogName;
         return QString::fromUtf8(Folder.Read(QStringLiteral("Tarvin.log")));
     }
 
     TTestFolder Folder;
-    QString SavedLogName;
+    TFolderAt KeptLogName{MainLogFileName};
     const TAlsaCapture& Capture = TAlsaCapture::Instance();
 };
 

@@ -35,19 +35,26 @@ private:
     QString FPath;
 };
 
-// Points a program-wide folder variable (WorkFolder, TempFolder, ...)
-// elsewhere while it lives.
-class TFolderAt {
+// Gives a program-wide variable another value while it lives and puts the
+// old one back; with no value given it only puts the old one back, for a
+// fixture that sets the variable itself.
+template <class T>
+class TValueAt {
 public:
-    TFolderAt(QString& Variable, const QString& Path) : FVariable(Variable), FSaved(Variable) { Variable = Path; }
-    ~TFolderAt() { FVariable = FSaved; }
-    TFolderAt(const TFolderAt&) = delete;
-    TFolderAt& operator=(const TFolderAt&) = delete;
+    TValueAt(T& Variable, const T& Value) : FVariable(Variable), FSaved(Variable) { Variable = Value; }
+    explicit TValueAt(T& Variable) : FVariable(Variable), FSaved(Variable) {}
+    ~TValueAt() { FVariable = FSaved; }
+    TValueAt(const TValueAt&) = delete;
+    TValueAt& operator=(const TValueAt&) = delete;
 
 private:
-    QString& FVariable;
-    QString FSaved;
+    T& FVariable;
+    T FSaved;
 };
+
+// Points a program-wide folder variable (WorkFolder, TempFolder, ...)
+// elsewhere while it lives.
+using TFolderAt = TValueAt<QString>;
 
 // Points the protected rewrite's temporary copies into "tmp/" of a test's own
 // folder, so that test programs running side by side never share a copy.
