@@ -225,15 +225,25 @@ void TDIniFile::LoadFromText(QStringView Text)
 
 QString TDIniFile::SaveToText() const
 {
-    QString Text = LineEnd;
+    // Measured first, so that the text is made in one piece of memory.
+    qsizetype Size = LineEnd.size();
+    for (int32_t s = 0; s < FSectionCount; ++s) {
+        const TIniSection& Section = FSections[size_t(s)];
+        Size += 2 * LineEnd.size() + Section.Name.size() + 2;
+        for (int32_t k = 0; k < Section.KeyCount; ++k)
+            Size += Section.Keys[size_t(k)].Name.size() + Section.Keys[size_t(k)].Value.size() + 1 + LineEnd.size();
+    }
+    QString Text;
+    Text.reserve(Size);
+    Text += LineEnd;
     for (int32_t s = 0; s < FSectionCount; ++s) {
         const TIniSection& Section = FSections[size_t(s)];
         if (s > 0)
             Text += LineEnd;
-        Text += u'[' + Section.Name + u']' + LineEnd;
+        Text.append(u'[').append(Section.Name).append(u']').append(LineEnd);
         for (int32_t k = 0; k < Section.KeyCount; ++k) {
             const TStringPair& Key = Section.Keys[size_t(k)];
-            Text += Key.Name + u'=' + Key.Value + LineEnd;
+            Text.append(Key.Name).append(u'=').append(Key.Value).append(LineEnd);
         }
     }
     return Text;
