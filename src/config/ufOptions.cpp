@@ -180,24 +180,61 @@ void TfOptions::RWOptions(bool Save)
 void TfOptions::Build(const QRect& WorkArea)
 {
     ComboBoxTemplate->clear();
-    ComboBoxTemplate->addItem(TranslateText(QStringLiteral("Previous")));
-    ComboBoxTemplate->addItem(TranslateText(QStringLiteral("Default")));
+    // English, as the rows: the window's translation gives them the language
+    // and follows it.
+    ComboBoxTemplate->addItem(QStringLiteral("Previous"));
+    ComboBoxTemplate->addItem(QStringLiteral("Default"));
     for (const TOptionTemplate& Template : Templates)
         ComboBoxTemplate->addItem(Template.Name);
     ComboBoxTemplate->setCurrentIndex(0);
+    FRows.assign(Options.size(), TRow());
+    for (int i = 0; i < int(Options.size()); ++i)
+        CreateRow(i);
+    if (Dictionary)
+        TranslateForm(*Dictionary, this);
+    FWorkArea = WorkArea;
+    PlaceControls();
 
+    // Down the rows, then the buttons, then the template box.
+    QWidget* Previous = nullptr;
+    const auto Chain = [&Previous](QWidget* Next) {
+        if (!Next)
+            return;
+        if (Previous)
+            setTabOrder(Previous, Next);
+        Previous = Next;
+    };
+    for (const TRow& Row : FRows) {
+        Chain(Row.Control);
+        Chain(Row.Editor);
+        Chain(Row.Default);
+    }
+    for (QWidget* Control : {static_cast<QWidget*>(ButtonOk), static_cast<QWidget*>(ButtonCancel),
+                             static_cast<QWidget*>(ButtonApply), static_cast<QWidget*>(ComboBoxTemplate)})
+        Chain(Control);
+    if (!FRows.empty())
+        FRows.front().Control->setFocus();
+
+    if (MainIni && !FRegistered) {
+        MainIni->RegisterRW(TRWOptions(this, &TfOptions::RWOptions));
+        FRegistered = true;
+    }
+}
+
+void TfOptions::PlaceControls()
+{
     // The frame the window manager adds, as the style draws it.
     const int FrameWidth = 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
     const int FrameHeight = FrameWidth + style()->pixelMetric(QStyle::PM_TitleBarHeight);
     const int Count = int(Options.size());
-    const int FreeHeight = WorkArea.height() - FrameHeight - ButtonHeight - OptionTop - BottomMargin;
-    FRows.assign(Options.size(), TRow());
+    const int FreeHeight = FWorkArea.height() - FrameHeight - ButtonHeight - OptionTop - BottomMargin;
     FColumnWidth = DesignedColumnWidth;
     for (int i = 0; i < Count; ++i) {
-        CreateRow(i);
+        if (FRows[size_t(i)].Label)
+            FRows[size_t(i)].Label->adjustSize();
         FColumnWidth = std::max(FColumnWidth, NeededColumnWidth(i));
     }
-    const int ColumnLimit = std::max(1, (WorkArea.width() - FrameWidth - Margin) / FColumnWidth);
+    const int ColumnLimit = std::max(1, (FWorkArea.width() - FrameWidth - Margin) / FColumnWidth);
     const int RowLimit = FreeHeight / RowHeight;
     FColumns = Count / OptionsPerColumn + 1;
     FRowsPerColumn = (Count + FColumns - 1) / FColumns;
@@ -224,31 +261,6 @@ void TfOptions::Build(const QRect& WorkArea)
     const int Height = FRowsPerColumn * RowHeight + ButtonHeight + OptionTop + BottomMargin;
     setFixedSize(Width, Height);
     PlaceButtons(Width, Height);
-
-    // Down the rows, then the buttons, then the template box.
-    QWidget* Previous = nullptr;
-    const auto Chain = [&Previous](QWidget* Next) {
-        if (!Next)
-            return;
-        if (Previous)
-            setTabOrder(Previous, Next);
-        Previous = Next;
-    };
-    for (const TRow& Row : FRows) {
-        Chain(Row.Control);
-        Chain(Row.Editor);
-        Chain(Row.Default);
-    }
-    for (QWidget* Control : {static_cast<QWidget*>(ButtonOk), static_cast<QWidget*>(ButtonCancel),
-                             static_cast<QWidget*>(ButtonApply), static_cast<QWidget*>(ComboBoxTemplate)})
-        Chain(Control);
-    if (!FRows.empty())
-        FRows.front().Control->setFocus();
-
-    if (MainIni && !FRegistered) {
-        MainIni->RegisterRW(TRWOptions(this, &TfOptions::RWOptions));
-        FRegistered = true;
-    }
 }
 
 void TfOptions::PlaceButtons(int Width, int Height)
@@ -301,11 +313,13 @@ void TfOptions::CreateRow(int i)
 {
     const TOption& Option = Options[size_t(i)];
     TRow& Row = FRows[size_t(i)];
-    const QString Spaced = TranslateText(SpaceOutWords(Option.Name));
+    // The texts English, translated with the window; the names a screen
+    // reader gives in the language of the moment.
+    const QString English = SpaceOutWords(Option.Name);
+    const QString Spaced = TranslateText(English);
     if (Option.Typ != vsButton) {
-        Row.Label = new TDLabel(Spaced, this);
+        Row.Label = new TDLabel(English, this);
         Row.Label->setObjectName(QStringLiteral("Label") + ComponentName(Option.Name));
-        Row.Label->adjustSize();
     }
     switch (Option.Typ) {
     case vsCheck: {
@@ -318,14 +332,14 @@ void TfOptions::CreateRow(int i)
         auto* Combo = new QComboBox(this);
         Combo->setMaxVisibleItems(VisibleChoices);
         for (const QString& Choice : ComboChoices(Option))
-            Combo->addItem(TranslateText(Choice));
+            Combo->addItem(Choice);
         connect(Combo, &QComboBox::currentIndexChanged, this, [this, i] { EntryChanged(i); });
         Row.Control = Combo;
         break;
     }
     case vsButton: {
         auto* Button = new TDButton(this);
-        Button->setText(Spaced);
+        Button->setText(English);
         connect(Button, &QPushButton::clicked, this, [this, i] {
             if (OptionChanged)
                 OptionChanged(i);

@@ -78,6 +78,13 @@ public:
 
     void RWOptions(bool Save);
 
+protected:
+    void LanguageChanged() override
+    {
+        if (!FRows.empty())
+            PlaceControls();
+    }
+
 private:
     void CreateRow(int i);
     // The column width row i needs: its label, the narrowest its control may
@@ -85,6 +92,9 @@ private:
     int NeededColumnWidth(int i) const;
     void PlaceRow(int i, int Left, int Top);
     void PlaceButtons(int Width, int Height);
+    // The rows in columns as wide as the longest label needs, the window
+    // around them: at building and after a change of language.
+    void PlaceControls();
     void WriteControl(int i, const TParam& Param);
     // Reads option i's control into Param, marks an invalid entry and sets
     // the tooltip; true when the value differs from Params[i].
@@ -100,6 +110,7 @@ private:
     int FColumns = 0;
     int FRowsPerColumn = 0;
     int FColumnWidth = 0;
+    QRect FWorkArea;
     bool FRegistered = false;
 };
 

@@ -321,26 +321,42 @@ int NeededWidth(QWidget* Control)
     return 0;
 }
 
+// Every text fits its control, no two controls overlap, none leaves the window.
+void ExpectLaidOut(QWidget* Window)
+{
+    ASSERT_NE(Window, nullptr);
+    const std::vector<QWidget*> Controls = LaidOutControls(Window);
+    std::vector<QRect> Places;
+    for (QWidget* Control : Controls)
+        Places.push_back(QRect(Control->mapTo(Window, QPoint(0, 0)), Control->size()));
+    for (size_t i = 0; i < Controls.size(); ++i) {
+        QWidget* Control = Controls[i];
+        EXPECT_TRUE(Window->rect().contains(Places[i])) << qPrintable(Described(Control)) << " lies outside";
+        if (auto* Button = qobject_cast<TDButton*>(Control)) {
+            EXPECT_EQ(Button->ShownCaption(), Button->text()) << qPrintable(Described(Control)) << " is cut";
+        }
+        EXPECT_LE(NeededWidth(Control), Control->width()) << qPrintable(Described(Control)) << " is cut";
+        for (size_t j = i + 1; j < Controls.size(); ++j) {
+            EXPECT_FALSE(Places[i].intersects(Places[j]))
+                << qPrintable(Described(Control)) << " and " << qPrintable(Described(Controls[j])) << " overlap";
+        }
+    }
+}
+
 TEST_P(EveryWindow, EveryTextFitsAndNoControlsOverlap)
 {
-    Open([](QWidget* Window) {
-        ASSERT_NE(Window, nullptr);
-        const std::vector<QWidget*> Controls = LaidOutControls(Window);
-        std::vector<QRect> Places;
-        for (QWidget* Control : Controls)
-            Places.push_back(QRect(Control->mapTo(Window, QPoint(0, 0)), Control->size()));
-        for (size_t i = 0; i < Controls.size(); ++i) {
-            QWidget* Control = Controls[i];
-            EXPECT_TRUE(Window->rect().contains(Places[i])) << qPrintable(Described(Control)) << " lies outside";
-            if (auto* Button = qobject_cast<TDButton*>(Control)) {
-                EXPECT_EQ(Button->ShownCaption(), Button->text()) << qPrintable(Described(Control)) << " is cut";
-            }
-            EXPECT_LE(NeededWidth(Control), Control->width()) << qPrintable(Described(Control)) << " is cut";
-            for (size_t j = i + 1; j < Controls.size(); ++j) {
-                EXPECT_FALSE(Places[i].intersects(Places[j]))
-                    << qPrintable(Described(Control)) << " and " << qPrintable(Described(Controls[j])) << " overlap";
-            }
-        }
+    Open(ExpectLaidOut);
+}
+
+TEST_P(EveryWindow, EveryTextStillFitsAfterALiveChangeOfLanguage)
+{
+    const QString Language = QLatin1String(std::get<0>(GetParam()));
+    if (Language == u"English")
+        GTEST_SKIP() << "the language the window starts in";
+    Dict.ChooseLanguage(QStringLiteral("English"));
+    Open([&](QWidget* Window) {
+        Dict.ChooseLanguage(Language);
+        ExpectLaidOut(Window);
     });
 }
 
