@@ -20,6 +20,7 @@
 #include <QScreen>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -43,6 +44,12 @@ constexpr int ReleaseLeft = 9;
 constexpr int SmallTextBottom = 9;
 constexpr int AuthorRight = 10;
 constexpr int BorderLines = 7;
+// The logo keeps the middle of the picture: the title stays in its top
+// third, the date and the author in its bottom fifth.
+constexpr int TitleBandParts = 3;
+constexpr int BottomBandParts = 5;
+// Smaller letters could not be read: such a text is left out.
+constexpr int MinTextHeight = 6;
 
 constexpr std::initializer_list<const char*> LogoExtensions = {"tiff", "tif", "tga", "ppm", "png", "gif", "jfif", "jpeg", "jpg", "bmp"};
 
@@ -84,6 +91,19 @@ QSize HalvedToLimit(QSize Size, const QSize& Limit)
     while ((Size.width() > Limit.width() || Size.height() > Limit.height()) && !Size.isNull())
         Size = QSize(Size.width() / 2, Size.height() / 2);
     return Size;
+}
+
+// The bold font of Family, Height pixels high, made smaller until Fits
+// accepts its metrics; none when that takes it below MinTextHeight.
+template <class TFits>
+std::optional<QFont> ReducedFont(const QString& Family, QFont::StyleHint Hint, int Height, TFits Fits)
+{
+    for (; Height >= MinTextHeight; --Height) {
+        QFont Font = PixelFont(Family, Hint, Height, true);
+        if (Fits(QFontMetrics(Font)))
+            return Font;
+    }
+    return std::nullopt;
 }
 
 TSplashTexts ProgramTexts()
@@ -131,17 +151,35 @@ void DrawSplashTexts(TDBitmap& Picture, const TSplashTexts& Texts)
     // title: the picture shows through the letters between their edges.
     TDBitmap Layer;
     Layer.SetSize(W, H, clSilver, Picture.Ratio());
-    Layer.EmbossedText(QRect(TitleMargin, TitleMargin, W - 2 * TitleMargin, H - 2 * TitleMargin),
-                       Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, Texts.Title,
-                       PixelFont(QStringLiteral("serif"), QFont::Serif, TitleHeight, true), clSilver);
-    const QFont SmallFont = PixelFont(QStringLiteral("sans-serif"), QFont::SansSerif, SmallTextHeight, true);
-    const int LineHeight = QFontMetrics(SmallFont).height();
-    const int Top = H - LineHeight - SmallTextBottom;
-    Layer.ShadowedText(QRect(ReleaseLeft, Top, W - ReleaseLeft, LineHeight), Qt::AlignLeft | Qt::AlignTop,
-                       Texts.Release, SmallFont, clWhite);
-    if (!Texts.Author.isEmpty())
-        Layer.ShadowedText(QRect(0, Top, W - AuthorRight, LineHeight), Qt::AlignRight | Qt::AlignTop,
-                           TranslateText(QStringLiteral("by %1")).arg(Texts.Author), SmallFont, clWhite);
+    // One line: a wrapped title would lie over the logo. The embossed edges
+    // reach one pixel beyond the letters.
+    const int TitleWidth = W - 2 * TitleMargin - 2;
+    const int TitleBottom = H / TitleBandParts - 1;
+    const std::optional<QFont> TitleFont =
+        ReducedFont(QStringLiteral("serif"), QFont::Serif, TitleHeight, [&](const QFontMetrics& Metrics) {
+            return Metrics.horizontalAdvance(Texts.Title) <= TitleWidth && TitleMargin + Metrics.height() <= TitleBottom;
+        });
+    if (TitleFont)
+        Layer.EmbossedText(QRect(TitleMargin, TitleMargin, W - 2 * TitleMargin, H - 2 * TitleMargin),
+                           Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, Texts.Title, *TitleFont, clSilver);
+    // The date and the author share one line, a margin apart.
+    const QString Author = Texts.Author.isEmpty() ? QString() : TranslateText(QStringLiteral("by %1")).arg(Texts.Author);
+    const int LineWidth = W - 2 * ReleaseLeft - AuthorRight;
+    const int MaxLineHeight = H / BottomBandParts - SmallTextBottom;
+    const std::optional<QFont> SmallFont =
+        ReducedFont(QStringLiteral("sans-serif"), QFont::SansSerif, SmallTextHeight, [&](const QFontMetrics& Metrics) {
+            return Metrics.horizontalAdvance(Texts.Release) + Metrics.horizontalAdvance(Author) <= LineWidth &&
+                   Metrics.height() <= MaxLineHeight;
+        });
+    if (SmallFont) {
+        const int LineHeight = QFontMetrics(*SmallFont).height();
+        const int Top = H - LineHeight - SmallTextBottom;
+        Layer.ShadowedText(QRect(ReleaseLeft, Top, W - ReleaseLeft, LineHeight), Qt::AlignLeft | Qt::AlignTop,
+                           Texts.Release, *SmallFont, clWhite);
+        if (!Author.isEmpty())
+            Layer.ShadowedText(QRect(0, Top, W - AuthorRight, LineHeight), Qt::AlignRight | Qt::AlignTop, Author,
+                               *SmallFont, clWhite);
+    }
     Layer.Transparent = true;
     Layer.TransparentColor = clSilver;
     Picture.Bmp(0, 0, Layer, 0, 0, W - 1, H - 1, ef12);

@@ -67,7 +67,10 @@ int SplashFadeAlpha(uint32_t Elapsed);
 // empty name.
 QString SplashLogoFile();
 // Lays the texts over the picture (the title embossed at the top, the
-// release date and the author shadowed at the bottom) and frames it.
+// release date and the author shadowed at the bottom) and frames it. Each
+// text keeps to one line clear of the middle, where the logo is: the title
+// within the top third, the date and the author within the bottom fifth,
+// their fonts made smaller where the picture is too small for them.
 void DrawSplashTexts(TDBitmap& Picture, const TSplashTexts& Texts);
 
 // Shows the splash window with the program's logo and texts; with BusyCursor

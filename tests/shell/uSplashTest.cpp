@@ -7,11 +7,13 @@
 #include "support/TestSupport.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 
 void PrintTo(const QSize& Size, std::ostream* Out) { *Out << Size.width() << " x " << Size.height(); }
@@ -204,6 +206,67 @@ TEST_F(SplashWindowTest, ShowsTheLogoCentredAndTheBusyCursor)
     EndSplash(false);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(Splash()->cursor().shape(), Qt::ArrowCursor);
+}
+
+// The first device pixel of Area (in device pixels) that is not Expected.
+std::optional<QPoint> FirstOther(const TDBitmap& Picture, const QRect& Area, TColor Expected)
+{
+    for (int Y = Area.top(); Y <= Area.bottom(); ++Y)
+        for (int X = Area.left(); X <= Area.right(); ++X)
+            if (Picture.DevicePixel(X, Y) != Expected)
+                return QPoint(X, Y);
+    return std::nullopt;
+}
+
+TEST_F(SplashWindowTest, TextsKeepClearOfTheLogoAndInsideTheFrameAtEverySize)
+{
+    // A plain sky with the emblem where the shipped logo has it; the size
+    // rule halves the picture for smaller work areas.
+    const TColor Sky = RGBColor(40, 80, 120), Emblem = RGBColor(230, 200, 60);
+    QImage Logo(480, 320, QImage::Format_RGB32);
+    Logo.fill(QColor(40, 80, 120));
+    const QRect EmblemAt(168, 124, 144, 112);
+    QPainter(&Logo).fillRect(EmblemAt, QColor(230, 200, 60));
+    ASSERT_TRUE(Logo.save(Folder.File("Logo.png")));
+    const TSplashTexts Texts{QStringLiteral("Tarvin 1.0.47.32"), QStringLiteral("17 Jan 2011"), QStringLiteral("Someone")};
+
+    for (const QSize WorkArea : {QSize(1600, 1200), QSize(800, 600), QSize(400, 300)}) {
+        SCOPED_TRACE(QStringLiteral("work area %1 x %2").arg(WorkArea.width()).arg(WorkArea.height()).toStdString());
+        TfSplash Window;
+        Window.ShowPicture(Folder.File("Logo.png"), QRect(QPoint(0, 0), WorkArea), Texts);
+        const TDBitmap& Picture = Window.BackBitmap();
+        ASSERT_EQ(QSize(Picture.Width(), Picture.Height()), FitSplashSize(Logo.size(), WorkArea / 2));
+        const int DW = Picture.DeviceWidth(), DH = Picture.DeviceHeight();
+        const int Frame = Picture.ToDevice(7);
+        // Scaling blends the emblem's edge with the sky.
+        const int Rim = 2;
+        const QRect Mark(EmblemAt.x() * DW / 480, EmblemAt.y() * DH / 320, EmblemAt.width() * DW / 480,
+                         EmblemAt.height() * DH / 320);
+        const QRect Band(Frame, Mark.top() - Rim, DW - 2 * Frame, Mark.height() + 2 * Rim);
+        const struct {
+            const char* Name;
+            QRect Area;
+            TColor Expected;
+        } Untouched[] = {
+            {"emblem", Mark.adjusted(Rim, Rim, -Rim, -Rim), Emblem},
+            {"left of the emblem", Band.adjusted(0, 0, Mark.left() - Rim - Band.right() - 1, 0), Sky},
+            {"right of the emblem", Band.adjusted(Mark.right() + Rim + 1 - Band.left(), 0, 0, 0), Sky},
+            {"top frame", QRect(Frame, 0, DW - 2 * Frame, Frame), MixColors(Sky, clWhite)},
+            {"bottom frame", QRect(Frame, DH - Frame, DW - 2 * Frame, Frame), MixColors(Sky, clBlack)},
+            {"left frame", QRect(0, Frame, Frame, DH - 2 * Frame), MixColors(Sky, clWhite)},
+            {"right frame", QRect(DW - Frame, Frame, Frame, DH - 2 * Frame), MixColors(Sky, clBlack)},
+        };
+        for (const auto& Part : Untouched) {
+            const std::optional<QPoint> At = FirstOther(Picture, Part.Area, Part.Expected);
+            EXPECT_FALSE(At) << "text over the " << Part.Name << " at device pixel " << At->x() << ", " << At->y();
+        }
+        // The texts are all there: the title above the emblem, the date and
+        // the author below it.
+        const int Above = Band.top() - Frame, Below = DH - Frame - Band.bottom() - 1;
+        EXPECT_TRUE(FirstOther(Picture, QRect(Frame, Frame, DW - 2 * Frame, Above), Sky)) << "title";
+        EXPECT_TRUE(FirstOther(Picture, QRect(Frame, Band.bottom() + 1, DW / 2 - Frame, Below), Sky)) << "date";
+        EXPECT_TRUE(FirstOther(Picture, QRect(DW / 2, Band.bottom() + 1, DW / 2 - Frame, Below), Sky)) << "author";
+    }
 }
 
 TEST_F(SplashWindowTest, WithoutAReadableLogoTheSizeIsTheGeneratedOnes)
