@@ -24,3 +24,18 @@ wait_for() {
         sleep 0.1
     done
 }
+
+# start_accessibility_bus: a private session bus with the accessibility bus
+# and its registry, as a screen reader has, in this run's environment; the
+# caller's trap ends DBUS_PID and ATSPI_PID.
+start_accessibility_bus() {
+    dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$WORK/dbus.address" 4>"$WORK/dbus.pid" \
+        || fail "no private session bus"
+    DBUS_PID="$(cat "$WORK/dbus.pid")"
+    DBUS_SESSION_BUS_ADDRESS="$(cat "$WORK/dbus.address")"
+    export DBUS_SESSION_BUS_ADDRESS
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$WORK/atspi.out" 2>&1 &
+    ATSPI_PID=$!
+    wait_for 10 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+        || fail "the accessibility bus did not start"
+}

@@ -10,12 +10,9 @@ set -euo pipefail
 
 PROGRAM="$1"
 HERE="$(cd "$(dirname "$0")" && pwd)"
-if [ -z "${TARVIN_E2E_BUS:-}" ]; then
-    exec env TARVIN_E2E_BUS=1 dbus-run-session -- "$0" "$@"
-fi
 
 WORK="$(mktemp -d)"
-trap 'kill "${WESTON_PID:-}" "${TARVIN_PID:-}" 2>/dev/null || true; rm -rf "$WORK"' EXIT
+trap 'kill "${WESTON_PID:-}" "${TARVIN_PID:-}" "${ATSPI_PID:-}" "${DBUS_PID:-}" 2>/dev/null || true; rm -rf "$WORK"' EXIT
 
 source "$(dirname "$0")/e2e-common.sh"
 
@@ -44,6 +41,7 @@ weston --backend=headless-backend.so --use-pixman --width=1024 --height=768 --no
 WESTON_PID=$!
 wait_for 20 test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" || { cat "$WORK/weston.log" >&2; fail "weston did not start"; }
 
+start_accessibility_bus
 drive() { /usr/bin/python3 "$HERE/atspi-drive.py" "$@"; }
 windows() { drive windows; }
 has_window() { windows | grep -Eqx "$1"; }

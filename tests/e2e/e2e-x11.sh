@@ -185,13 +185,7 @@ background() {
 sed -i 's/^Language=.*/Language=English/' "$INI"
 # What a screen reader reads: a private session bus with the accessibility
 # bus and its registry, which the options run's program joins.
-dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$WORK/dbus.address" 4>"$WORK/dbus.pid" \
-    || fail "no private session bus"
-DBUS_PID="$(cat "$WORK/dbus.pid")"
-DBUS_SESSION_BUS_ADDRESS="$(cat "$WORK/dbus.address")"
-export DBUS_SESSION_BUS_ADDRESS
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$WORK/atspi.out" 2>&1 &
-ATSPI_PID=$!
+start_accessibility_bus
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$PROGRAM" >"$WORK/options.out" 2>&1 &
 TARVIN_PID=$!
 wait_for 30 xdotool search --onlyvisible --name '^Question -> Answer$' || fail "no window for the options run"
