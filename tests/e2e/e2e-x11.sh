@@ -78,6 +78,9 @@ sed -i '/^Language=/d' "$INI"
 LC_ALL=cs_CZ.UTF-8 run_and_generate 'Otázka' 'Odpověď'
 grep -q '^RunCount=2' "$INI" || fail "RunCount is not 2 after the second run"
 
+# has_focus WINDOW: the window has the keyboard focus.
+has_focus() { [ "$(xdotool getwindowfocus)" = "$1" ]; }
+export -f has_focus
 # open_menu WINDOW X: clicks the menu bar's title at X (from the window's
 # left edge); the arrow keys then walk the drop-down menu.
 open_menu() {
@@ -221,6 +224,7 @@ grep -qE '^push button	OK	.*default' "$WORK/atspi-names.txt" || fail "OK is not 
 # Start Menu Icon, its "<<", Desktop Icon.
 keys Tab Tab space Return
 wait_for 10 test -f "$LAUNCHER" || fail "checking \"Desktop Icon\" made no desktop launcher"
+wait_for 10 bash -c "! xdotool search --onlyvisible --name '^Global Options\$'" || fail "Enter left the options window open"
 before="$(background "$window")"
 open_global_options "$window"
 # From Start Menu Icon: its "<<", Desktop Icon (at its default, so without a
@@ -292,7 +296,7 @@ start_focused() {
     wait_for 30 xdotool search --onlyvisible --name '^Question -> Answer$' || fail "no window for the keyboard run"
     window="$(xdotool search --onlyvisible --name '^Question -> Answer$' | head -1)"
     xdotool windowfocus --sync "$window"
-    sleep 0.5
+    wait_for 10 has_focus "$window" || fail "the main window did not take the keyboard focus"
 }
 start_focused
 keys alt+f Up Return
@@ -311,7 +315,8 @@ start_focused
 open_options_by_keys() {
     keys alt+o a
     wait_for 10 xdotool search --onlyvisible --name '^Allgemeine Optionen$' || fail "Alt+O, A opened no \"Allgemeine Optionen\""
-    sleep 0.5
+    wait_for 10 bash -c 'has_focus "$(xdotool search --onlyvisible --name "^Allgemeine Optionen\$" | head -1)"' \
+        || fail "\"Allgemeine Optionen\" did not take the keyboard focus"
 }
 open_options_by_keys
 keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab ctrl+a
