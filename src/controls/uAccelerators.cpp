@@ -177,8 +177,10 @@ void AssignAccelerators(QWidget* Window)
 {
     AssignGroup(WindowCaptions(Window));
     for (QWidget* Menu : WindowMenus(Window))
-        AssignGroup(MenuCaptions(Menu));
+        AssignMenuAccelerators(Menu);
 }
+
+void AssignMenuAccelerators(QWidget* Menu) { AssignGroup(MenuCaptions(Menu)); }
 
 std::vector<QStringList> AcceleratorGroups(QWidget* Window)
 {

@@ -17,6 +17,8 @@ class QWidget;
 // titles) a letter used once in the window, and the items of each of its
 // menus a letter used once in their menu.
 void AssignAccelerators(QWidget* Window);
+// The same for the items of one menu whose texts were set anew.
+void AssignMenuAccelerators(QWidget* Menu);
 
 // Marks a button whose caption is a value it shows (a colour's name), not a
 // command: it gets no accelerator.

@@ -284,6 +284,7 @@ public:
                 Item->setText(TranslateText(Item->objectName()));
                 Item->setIcon(SwatchIcon(Item->data().toInt() < 0 ? clNone : SystemColor(Item->data().toInt())));
             }
+            AssignMenuAccelerators(Menu);
             // A hidden menu does not tell its layout that its texts grew.
             Menu->updateGeometry();
         }

@@ -219,7 +219,10 @@ TEST_F(ColorWindow, SystemColoursStandInTwoColumns)
         ASSERT_TRUE(Form.PopupMenu1->isVisible());
         EXPECT_EQ(Left->actions().size(), 13);
         EXPECT_EQ(Right->actions().size(), 13);
-        EXPECT_EQ(Right->actions().first()->text(), "Highlight");
+        // Each with a letter of its own in its column.
+        EXPECT_EQ(Right->actions().first()->text(), "&Highlight");
+        EXPECT_EQ(Left->actions()[5]->text(), "&Window");
+        EXPECT_EQ(Left->actions()[6]->text(), "Wi&ndowFrame");
         EXPECT_GE(Right->x(), Left->x() + Left->width());
         EXPECT_EQ(Right->y(), Left->y());
         for (const QAction* Item : Left->actions() + Right->actions())
