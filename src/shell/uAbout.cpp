@@ -22,6 +22,7 @@
 #include <QImageReader>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
@@ -33,8 +34,10 @@ QPointer<TfAbout> fAbout;
 
 constexpr int Margin = 8;
 constexpr QSize MinimumSize(344, 451);
-// What a cell of the table takes beside its text.
+// What a cell of the table takes beside its text, and the table beside its
+// columns.
 constexpr int CellPadding = 8;
+constexpr int ScrollBarAllowance = 24;
 constexpr QSize ButtonSize(81, 25);
 constexpr QSize ViewButtonSize(73, 17);
 constexpr int FramesPerSecond = 25;
@@ -343,8 +346,18 @@ void TfAbout::FitButtons()
                                  ButtonSysInfo->geometry().right() + 1 + Margin + ButtonOk->width() + Margin,
                                  ButtonStatistics->geometry().right() + 1 + Margin});
     setMinimumWidth(Needed);
-    if (width() < Needed)
-        resize(Needed, height());
+    // Wide enough at first for the table's texts, as far as the screen lets
+    // it; narrower only when the user makes it so.
+    const QFontMetrics Metrics(DViewAbout->font());
+    int Names = 0, Values = 0;
+    for (int Row = 0; Row < int(FUsedValues.size()); ++Row) {
+        Names = std::max(Names, Metrics.horizontalAdvance(DViewAboutGetData(Row, 0)));
+        Values = std::max(Values, Metrics.horizontalAdvance(DViewAboutGetData(Row, 1)));
+    }
+    const int TableWidth = Names + Values + 2 * CellPadding + ScrollBarAllowance;
+    const int Wanted = std::min(std::max(Needed, 2 * Margin + TableWidth), screen()->availableGeometry().width());
+    if (width() < Wanted)
+        resize(Wanted, height());
 }
 
 void TfAbout::FormResize()
@@ -385,7 +398,7 @@ void TfAbout::RefreshTable()
         NamesWidth = std::max(NamesWidth, Metrics.horizontalAdvance(DViewAboutGetData(Row, 0)) + CellPadding);
     NamesWidth = std::min(NamesWidth, Width / 2);
     DViewAbout->SetColumn(0, NameHeader, NamesWidth);
-    DViewAbout->SetColumn(1, TranslateText(QStringLiteral("Value")), Width - NamesWidth - 24);
+    DViewAbout->SetColumn(1, TranslateText(QStringLiteral("Value")), Width - NamesWidth - ScrollBarAllowance);
     DViewAbout->DataChanged();
 }
 
