@@ -4,6 +4,8 @@ input can be sent to a window: on a headless Wayland compositor.
 
   atspi-drive.py windows           the captions of the program's windows
   atspi-drive.py press NAME        presses the button or menu item NAME
+  atspi-drive.py where NAME        the screen point "X Y" in the middle of the
+                                   showing control NAME, for a pointer to click
 
 Exit code 0 when done, 1 when the program or the control is not there (yet)."""
 
@@ -40,6 +42,18 @@ def press(app, name):
     return False
 
 
+def where(app, name):
+    for control in controls(app):
+        if control.name != name or "Component" not in pyatspi.listInterfaces(control):
+            continue
+        if not control.getState().contains(pyatspi.STATE_SHOWING):
+            continue
+        box = control.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        if box.width > 0 and box.height > 0:
+            return box.x + box.width // 2, box.y + box.height // 2
+    return None
+
+
 def main():
     app = application()
     if app is None:
@@ -51,6 +65,12 @@ def main():
         return 0
     if sys.argv[1] == "press":
         return 0 if press(app, sys.argv[2]) else 1
+    if sys.argv[1] == "where":
+        point = where(app, sys.argv[2])
+        if point is None:
+            return 1
+        print(*point)
+        return 0
     return 2
 
 

@@ -34,6 +34,20 @@ XVFB_PID=$!
 wait_for 20 test -s "$WORK/display" || fail "Xvfb did not start"
 export DISPLAY=":$(head -n 1 "$WORK/display")"
 wait_for 20 xdpyinfo || fail "Xvfb does not answer on $DISPLAY"
+# Controls are found by their names, as a screen reader finds them: a private
+# session bus with the accessibility bus and its registry, which every start
+# of the program joins.
+start_accessibility_bus
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+ATSPI_DRIVE="$(dirname "$0")/atspi-drive.py"
+
+# click_named NAME: clicks the middle of the program's showing control NAME.
+click_named() {
+    local x y
+    wait_for 10 "$ATSPI_DRIVE" where "$1" || fail "no control \"$1\" on the accessibility bus"
+    read -r x y < <("$ATSPI_DRIVE" where "$1")
+    xdotool mousemove "$x" "$y" click 1
+}
 
 # end_run: ends the running instance through a second start with "-Exit".
 end_run() {
@@ -45,9 +59,9 @@ end_run() {
     TARVIN_PID=
 }
 
-# run_and_generate QUESTION ANSWER: starts the program, presses "&Generate"
-# and expects the caption to count in those words; then ends it through a
-# second start with "-Exit".
+# run_and_generate QUESTION ANSWER GENERATE: starts the program, clicks its
+# button GENERATE and expects the caption to count in those words; then ends
+# it through a second start with "-Exit".
 run_and_generate() {
     "$PROGRAM" >"$WORK/first.out" 2>&1 &
     TARVIN_PID=$!
@@ -55,16 +69,14 @@ run_and_generate() {
     local window
     window="$(xdotool search --name '^Question -> Answer$' | head -1)"
 
-    # "&Generate" sits 8 pixels from the right edge, at the bottom of the window.
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    xdotool mousemove --window "$window" $((WIDTH - 8 - 44)) $((HEIGHT - 104 + 70 + 12)) click 1
+    click_named "$3"
     local counting="^$1 [0-9]+/[0-9]+ -> $2 [0-9]+/[0-9]+\$"
     wait_for 10 bash -c "[[ \"\$(xdotool getwindowname $window)\" =~ $counting ]]" \
         || fail "the caption did not change to the counting form: $(xdotool getwindowname "$window")"
     end_run
 }
 
-run_and_generate Question Answer
+run_and_generate Question Answer Generate
 
 [ -f "$INI" ] || fail "no configuration file at $INI"
 [ -f "$LOG" ] || fail "no log at $LOG"
@@ -75,16 +87,18 @@ grep -qF "Started Version $VERSION" "$LOG" || fail "the log has no start line fo
 tail -n 1 "$LOG" | grep -q $'\tI\tFinished' || fail "the log does not end with 'Finished'"
 # With no stored language a Czech user gets the Czech dictionary.
 sed -i '/^Language=/d' "$INI"
-LC_ALL=cs_CZ.UTF-8 run_and_generate 'Otázka' 'Odpověď'
+LC_ALL=cs_CZ.UTF-8 run_and_generate 'Otázka' 'Odpověď' Generovat
 grep -q '^RunCount=2' "$INI" || fail "RunCount is not 2 after the second run"
+# The Czech run left its language stored; the names below are English.
+sed -i 's/^Language=.*/Language=English/' "$INI"
 
 # has_focus WINDOW: the window has the keyboard focus.
 has_focus() { [ "$(xdotool getwindowfocus)" = "$1" ]; }
 export -f has_focus
-# open_menu WINDOW X: clicks the menu bar's title at X (from the window's
-# left edge); the arrow keys then walk the drop-down menu.
+# open_menu TITLE: clicks the menu bar's title TITLE; the arrow keys then walk
+# the drop-down menu.
 open_menu() {
-    xdotool mousemove --window "$1" "$2" 8 click 1
+    click_named "$1"
     sleep 0.5
 }
 keys() {
@@ -101,12 +115,10 @@ TARVIN_PID=$!
 wait_for 30 xdotool search --name '^Question -> Answer$' || fail "no window for the menu run"
 window="$(xdotool search --name '^Question -> Answer$' | head -1)"
 debug_before="$(grep -c $'\tD\t' "$LOG" || true)"
-# In the default font the titles "File", "Options" and "Help" sit at about
-# 20, 68 and 120 pixels.
-open_menu "$window" 68
+open_menu Options
 # Up from the top takes the last item, "Log", and then "Logging Level".
 keys Up Right Up Right Down Return
-open_menu "$window" 20
+open_menu File
 keys Up Return
 wait_for 30 bash -c "! kill -0 $TARVIN_PID" || fail "\"Exit\" did not end the program"
 wait "$TARVIN_PID" || fail "the program ended with an error after \"Exit\""
@@ -130,11 +142,10 @@ ALSA_CONFIG_PATH="$WORK/asound.conf" "$PROGRAM" >"$WORK/blocking.out" 2>&1 &
 TARVIN_PID=$!
 wait_for 30 xdotool search --name '^Question -> Answer$' || fail "no window for the blocking sound run"
 window="$(xdotool search --name '^Question -> Answer$' | head -1)"
-eval "$(xdotool getwindowgeometry --shell "$window")"
-xdotool mousemove --window "$window" $((WIDTH - 8 - 44)) $((HEIGHT - 104 + 70 + 12)) click 1
+click_named Generate
 wait_for 10 bash -c "[[ \"\$(xdotool getwindowname $window)\" =~ [0-9]+/[0-9]+\ -\> ]]" \
     || fail "the click into a blocking sound device did not generate: $(xdotool getwindowname "$window")"
-open_menu "$window" 20
+open_menu File
 keys Up Return
 wait_for 30 bash -c "! kill -0 $TARVIN_PID" || fail "\"Exit\" did not end the program while its sound device blocked"
 wait "$TARVIN_PID" || fail "the program ended with an error while its sound device blocked"
@@ -175,7 +186,7 @@ end_run
 # (the value is not its default).
 LAUNCHER="$HOME/Desktop/Tarvin.desktop"
 open_global_options() {
-    open_menu "$1" 68
+    open_menu Options
     keys Down Down Return
     wait_for 10 xdotool search --name '^Global Options$' || fail "\"Global Options...\" opened no window"
 }
@@ -184,12 +195,7 @@ background() {
     eval "$(xdotool getwindowgeometry --shell "$1")"
     import -window "$1" -crop "1x1+4+$((HEIGHT - 8))" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}'
 }
-# The Czech run left its language stored; the captions below are English.
-sed -i 's/^Language=.*/Language=English/' "$INI"
-# What a screen reader reads: a private session bus with the accessibility
-# bus and its registry, which the options run's program joins.
-start_accessibility_bus
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$PROGRAM" >"$WORK/options.out" 2>&1 &
+"$PROGRAM" >"$WORK/options.out" 2>&1 &
 TARVIN_PID=$!
 wait_for 30 xdotool search --onlyvisible --name '^Question -> Answer$' || fail "no window for the options run"
 window="$(xdotool search --onlyvisible --name '^Question -> Answer$' | head -1)"
@@ -197,7 +203,7 @@ window="$(xdotool search --onlyvisible --name '^Question -> Answer$' | head -1)"
 wait_for 10 bash -c '[ -z "$(splash_windows)" ]' || fail "the splash window stayed"
 sleep 1
 # "Help" → "About..." (its last item) opens the about window; Escape closes it.
-open_menu "$window" 120
+open_menu Help
 keys Up Return
 wait_for 10 xdotool search --onlyvisible --name '^About$' || fail "\"About...\" opened no window \"About\""
 # Its table is named by what it shows, and the button of that view is pressed.
@@ -242,9 +248,6 @@ wait_for 10 test ! -e "$LAUNCHER" || fail "unchecking \"Desktop Icon\" left the 
 wait_for 30 bash -c "! kill -0 $TARVIN_PID" || fail "the options run did not end after -Exit"
 wait "$TARVIN_PID" || fail "the options run ended with an error"
 TARVIN_PID=
-kill "$ATSPI_PID" "$DBUS_PID" 2>/dev/null || true
-ATSPI_PID= DBUS_PID=
-unset DBUS_SESSION_BUS_ADDRESS
 grep -q '^DesktopIcon=0' "$INI" || fail "the configuration does not hold DesktopIcon=0"
 grep -q '^WindowBackgroundColor=255' "$INI" || fail "the configuration does not hold the typed colour"
 grep -q '^\[fAbout\]' "$INI" || fail "the configuration does not hold the about window's place"
@@ -270,7 +273,7 @@ open_about() {
     wait_for 30 xdotool search --onlyvisible --name '^Question -> Answer$' || fail "no window for the place run"
     window="$(xdotool search --onlyvisible --name '^Question -> Answer$' | head -1)"
     wait_for 10 bash -c '[ "$(xdotool getactivewindow)" = '"$window"' ]' || fail "the main window did not get the focus"
-    open_menu "$window" 120
+    open_menu Help
     keys Up Return
     wait_for 10 xdotool search --onlyvisible --name '^About$' || fail "\"About...\" opened no window under openbox"
 }
