@@ -4,6 +4,11 @@
 
 #include <QLocale>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -124,6 +129,61 @@ bool WordPrefixes(QStringView Pattern, QStringView Text)
     }
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// The places among 16 of Text's units where the pattern's first and last
+// units both stand: one bit pair for each, as the byte mask of the
+// comparisons gives them.
+__attribute__((target("avx2"))) int Candidates(const char16_t* At, qsizetype LastOffset, __m256i First, __m256i Last)
+{
+    const __m256i Starts = _mm256_cmpeq_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(At)), First);
+    const __m256i Ends = _mm256_cmpeq_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(At + LastOffset)), Last);
+    return _mm256_movemask_epi8(_mm256_and_si256(Starts, Ends));
+}
+
+// Whether Pattern (two units or more) occurs in Text, 16 places at a time:
+// only where both its ends match are the units between compared. Returns
+// how far it searched through Found = false, so the caller looks on from
+// there.
+__attribute__((target("avx2"))) qsizetype SearchByEnds(QStringView Text, QStringView Pattern, bool& Found)
+{
+    const auto* Units = reinterpret_cast<const char16_t*>(Text.utf16());
+    const auto* Wanted = reinterpret_cast<const char16_t*>(Pattern.utf16());
+    const qsizetype LastOffset = Pattern.size() - 1;
+    const __m256i First = _mm256_set1_epi16(short(Wanted[0]));
+    const __m256i Last = _mm256_set1_epi16(short(Wanted[LastOffset]));
+    qsizetype At = 0;
+    Found = false;
+    for (; At + LastOffset + 16 <= Text.size(); At += 16)
+        for (int Mask = Candidates(Units + At, LastOffset, First, Last); Mask != 0; Mask &= Mask - 1, Mask &= Mask - 1) {
+            const qsizetype Place = At + __builtin_ctz(unsigned(Mask)) / 2;
+            if (std::equal(Wanted + 1, Wanted + LastOffset, Units + Place + 1)) {
+                Found = true;
+                return At;
+            }
+        }
+    return At;
+}
+#endif
+
+// Whether Pattern occurs in Text; where the processor has 256-bit vectors
+// they find the places to compare, for table cells much sooner than a
+// search for the whole pattern.
+bool Contains(QStringView Text, QStringView Pattern)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool Vectors = __builtin_cpu_supports("avx2");
+    if (Vectors && Pattern.size() >= 2) {
+        bool Found;
+        const qsizetype Searched = SearchByEnds(Text, Pattern, Found);
+        if (Found)
+            return true;
+        // The rest, shorter than a vector beyond the pattern, and the places
+        // a pattern that begins in it could take.
+        return Text.sliced(Searched).contains(Pattern);
+    }
+#endif
+    return Text.contains(Pattern);
+}
 } // namespace
 
 TTextFilter::TTextFilter() { Clear(); }
@@ -221,5 +281,5 @@ bool TTextFilter::Accept(QStringView Text) const
         return !P.isEmpty() && T.startsWith(P);
     if (P.size() == 1)
         return !T.isEmpty() && T[0] == P[0];
-    return T.contains(P) || WordPrefixes(P, T);
+    return Contains(T, P) || WordPrefixes(P, T);
 }

@@ -99,6 +99,21 @@ TEST(TextFilterTest, IgnoresTheMarksOfEveryLatinLetter)
     EXPECT_EQ(Filter.Normalize(QStringLiteral("„×“ – ж")), QStringLiteral("\"X\" - Ж"));
 }
 
+// A pattern anywhere in a long text is found, at every place against the
+// blocks the search takes the text in; a near miss at each place is not.
+TEST(TextFilterTest, FindsAPatternAtEveryPlaceOfALongText)
+{
+    TTextFilter Filter;
+    Filter.SetPattern(QStringLiteral("ab cd"));
+    for (int At = 0; At + 5 <= 70; ++At) {
+        QString Text(70, u'x');
+        Text.replace(At, 5, QStringLiteral("AB CD"));
+        EXPECT_TRUE(Filter.Accept(Text)) << At;
+        Text[At + 3] = u'x';
+        EXPECT_FALSE(Filter.Accept(Text)) << At;
+    }
+}
+
 TEST(TextFilterTest, ReportsEveryChangeOnce)
 {
     TTextFilter Filter;
