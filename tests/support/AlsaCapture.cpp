@@ -27,7 +27,12 @@ TAlsaCapture::TAlsaCapture()
 void TAlsaCapture::WriteConfig(const QByteArray& Default) const
 {
     // A new file each time: ALSA reads its configuration again when the
-    // file's identity changes.
+    // file's device, inode or modification second changes. The file it
+    // replaces keeps a name of its own, so that its inode is never handed
+    // on to the new file within the same second.
+    if (QFile::exists(FConfig))
+        link(FConfig.toLocal8Bit().constData(),
+             FDir.filePath(QStringLiteral("asound-%1.conf").arg(++FConfigs)).toLocal8Bit().constData());
     QSaveFile File(FConfig);
     File.open(QIODevice::WriteOnly);
     File.write("pcm.!default " + Default + "\n");

@@ -38,4 +38,5 @@ private:
     // reader.
     mutable QString FPipe;
     mutable int FPipes = 0;
+    mutable int FConfigs = 0;
 };
