@@ -133,11 +133,11 @@ bool WordPrefixes(QStringView Pattern, QStringView Text)
 // The places among 16 of Text's units where the pattern's first and last
 // units both stand: one bit pair for each, as the byte mask of the
 // comparisons gives them.
-__attribute__((target("avx2"))) int Candidates(const char16_t* At, qsizetype LastOffset, __m256i First, __m256i Last)
+__attribute__((target("avx2"))) unsigned Candidates(const char16_t* At, qsizetype LastOffset, __m256i First, __m256i Last)
 {
     const __m256i Starts = _mm256_cmpeq_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(At)), First);
     const __m256i Ends = _mm256_cmpeq_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(At + LastOffset)), Last);
-    return _mm256_movemask_epi8(_mm256_and_si256(Starts, Ends));
+    return unsigned(_mm256_movemask_epi8(_mm256_and_si256(Starts, Ends)));
 }
 
 // Whether Pattern (two units or more) occurs in Text, 16 places at a time:
@@ -154,8 +154,8 @@ __attribute__((target("avx2"))) qsizetype SearchByEnds(QStringView Text, QString
     qsizetype At = 0;
     Found = false;
     for (; At + LastOffset + 16 <= Text.size(); At += 16)
-        for (int Mask = Candidates(Units + At, LastOffset, First, Last); Mask != 0; Mask &= Mask - 1, Mask &= Mask - 1) {
-            const qsizetype Place = At + __builtin_ctz(unsigned(Mask)) / 2;
+        for (unsigned Mask = Candidates(Units + At, LastOffset, First, Last); Mask != 0; Mask &= Mask - 1, Mask &= Mask - 1) {
+            const qsizetype Place = At + __builtin_ctz(Mask) / 2;
             if (std::equal(Wanted + 1, Wanted + LastOffset, Units + Place + 1)) {
                 Found = true;
                 return At;
