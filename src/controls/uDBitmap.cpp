@@ -201,6 +201,14 @@ struct TSubVector {
     }
 };
 
+// The colour bytes of C with the fourth byte of D, in one blend of bytes.
+struct TCopyVector {
+    BYTE_VECTORS static __m256i Apply(__m256i D, __m256i C)
+    {
+        return _mm256_blendv_epi8(C, D, _mm256_set1_epi32(int(FourthByte)));
+    }
+};
+
 // Returns how many pixels it did; the rest is left to the per-pixel loop.
 template <class TVectorOp, bool Constant>
 BYTE_VECTORS int CombineVectors(uint32_t* Row, int Count, const uint32_t* Source, uint32_t Pixel)
@@ -257,7 +265,7 @@ TRowCombiner SelectCombiner(TEffect Effect, bool Constant, bool Keyed)
     switch (Effect) {
     case ef00:
     case efDif: return nullptr;
-    case ef16: return CombinerOf<TCopy>(Constant, Keyed);
+    case ef16: return VECTOR_COMBINER(TCopyVector, TCopy)(Constant, Keyed);
     case efAdd: return VECTOR_COMBINER(TAddVector, TAdd)(Constant, Keyed);
     case efSub: return VECTOR_COMBINER(TSubVector, TByChannel<TSubChannel>)(Constant, Keyed);
     case efAdd127: return CombinerOf<TByChannel<TAdd127Channel>>(Constant, Keyed);
