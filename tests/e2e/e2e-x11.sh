@@ -95,16 +95,30 @@ sed -i 's/^Language=.*/Language=English/' "$INI"
 # has_focus WINDOW: the window has the keyboard focus.
 has_focus() { [ "$(xdotool getwindowfocus)" = "$1" ]; }
 export -f has_focus
-# open_menu TITLE: clicks the menu bar's title TITLE; the arrow keys then walk
-# the drop-down menu.
+# open_menu TITLE: clicks the menu bar's title TITLE and waits for its menu,
+# which the arrow keys then walk.
 open_menu() {
     click_named "$1"
-    sleep 0.5
+    wait_for 10 "$ATSPI_DRIVE" opened "$1" || fail "a click on \"$1\" opened no menu"
 }
+# menu_key KEY TITLE: presses the shortcut KEY and waits for the menu TITLE.
+menu_key() {
+    xdotool key "$1"
+    wait_for 10 "$ATSPI_DRIVE" opened "$2" || fail "$1 opened no menu \"$2\""
+}
+# keys KEY...: presses each key, which moves the focus or a menu's highlight,
+# or checks or unchecks the focused box, and waits for that before the next.
+# Keys that change none of these (Enter, Escape, typing) go straight to
+# xdotool, and the run waits for what they do.
+focused() { "$ATSPI_DRIVE" focused; }
+export ATSPI_DRIVE && export -f focused
 keys() {
+    local key before
     for key in "$@"; do
+        before="$(focused)"
         xdotool key "$key"
-        sleep 0.3
+        wait_for 10 bash -c '[ "$(focused)" != "$1" ]' _ "$before" \
+            || fail "$key changed nothing that has the focus (held by: $before)"
     done
 }
 
@@ -117,9 +131,11 @@ window="$(xdotool search --name '^Question -> Answer$' | head -1)"
 debug_before="$(grep -c $'\tD\t' "$LOG" || true)"
 open_menu Options
 # Up from the top takes the last item, "Log", and then "Logging Level".
-keys Up Right Up Right Down Return
+keys Up Right Up Right Down
+xdotool key Return
 open_menu File
-keys Up Return
+keys Up
+xdotool key Return
 wait_for 30 bash -c "! kill -0 $TARVIN_PID" || fail "\"Exit\" did not end the program"
 wait "$TARVIN_PID" || fail "the program ended with an error after \"Exit\""
 TARVIN_PID=
@@ -146,7 +162,8 @@ click_named Generate
 wait_for 10 bash -c "[[ \"\$(xdotool getwindowname $window)\" =~ [0-9]+/[0-9]+\ -\> ]]" \
     || fail "the click into a blocking sound device did not generate: $(xdotool getwindowname "$window")"
 open_menu File
-keys Up Return
+keys Up
+xdotool key Return
 wait_for 30 bash -c "! kill -0 $TARVIN_PID" || fail "\"Exit\" did not end the program while its sound device blocked"
 wait "$TARVIN_PID" || fail "the program ended with an error while its sound device blocked"
 TARVIN_PID=
@@ -187,7 +204,8 @@ end_run
 LAUNCHER="$HOME/Desktop/Tarvin.desktop"
 open_global_options() {
     open_menu Options
-    keys Down Down Return
+    keys Down Down
+    xdotool key Return
     wait_for 10 xdotool search --name '^Global Options$' || fail "\"Global Options...\" opened no window"
 }
 # background WINDOW: the colour of a pixel of the window's own background.
@@ -201,10 +219,10 @@ wait_for 30 xdotool search --onlyvisible --name '^Question -> Answer$' || fail "
 window="$(xdotool search --onlyvisible --name '^Question -> Answer$' | head -1)"
 # The splash (switched on above) would take the clicks.
 wait_for 10 bash -c '[ -z "$(splash_windows)" ]' || fail "the splash window stayed"
-sleep 1
 # "Help" → "About..." (its last item) opens the about window; Escape closes it.
 open_menu Help
-keys Up Return
+keys Up
+xdotool key Return
 wait_for 10 xdotool search --onlyvisible --name '^About$' || fail "\"About...\" opened no window \"About\""
 # Its table is named by what it shows, and the button of that view is pressed.
 wait_for 10 "$(dirname "$0")/atspi-names.py" Tarvin About || fail "the about window is not on the accessibility bus"
@@ -213,7 +231,7 @@ grep -qE '^table	Version Info	' "$WORK/atspi-about.txt" \
     || { cat "$WORK/atspi-about.txt" >&2; fail "the about table has no name for a screen reader"; }
 grep -qE '^push button	Version Info	.*pressed' "$WORK/atspi-about.txt" \
     || { cat "$WORK/atspi-about.txt" >&2; fail "\"Version Info\" is not pressed for a screen reader"; }
-keys Escape
+xdotool key Escape
 wait_for 10 bash -c "! xdotool search --onlyvisible --name '^About\$'" || fail "Escape left the about window open"
 open_global_options "$window"
 # The options window as a screen reader reads it: each check box named by its
@@ -228,7 +246,8 @@ done
 ! grep -qE '^check box	\s*	' "$WORK/atspi-names.txt" || fail "a check box without a name for a screen reader"
 grep -qE '^push button	OK	.*default' "$WORK/atspi-names.txt" || fail "OK is not the default button for a screen reader"
 # Start Menu Icon, its "<<", Desktop Icon.
-keys Tab Tab space Return
+keys Tab Tab space
+xdotool key Return
 wait_for 10 test -f "$LAUNCHER" || fail "checking \"Desktop Icon\" made no desktop launcher"
 wait_for 10 bash -c "! xdotool search --onlyvisible --name '^Global Options\$'" || fail "Enter left the options window open"
 before="$(background "$window")"
@@ -236,13 +255,14 @@ open_global_options "$window"
 # From Start Menu Icon: its "<<", Desktop Icon (at its default, so without a
 # "<<" until it is unchecked); then Desktop's new "<<", Quick Launch Icon and
 # its "<<", Run After Start Up, the splash, the texture and the colour.
-keys Tab Tab space Tab Tab Tab Tab Tab Tab Tab ctrl+a
+keys Tab Tab space Tab Tab Tab Tab Tab Tab Tab
+xdotool key ctrl+a
 xdotool type 255
-keys alt+a
+xdotool key alt+a
 background_changed() { [ "$(background "$window")" != "$before" ]; }
 wait_for 10 background_changed || fail "the applied colour did not repaint the main window"
 xdotool search --name '^Global Options$' >/dev/null || fail "the options window closed on Apply"
-keys Return
+xdotool key Return
 wait_for 10 test ! -e "$LAUNCHER" || fail "unchecking \"Desktop Icon\" left the desktop launcher"
 "$PROGRAM" -Exit >"$WORK/exit.out" 2>&1 || true
 wait_for 30 bash -c "! kill -0 $TARVIN_PID" || fail "the options run did not end after -Exit"
@@ -274,7 +294,8 @@ open_about() {
     window="$(xdotool search --onlyvisible --name '^Question -> Answer$' | head -1)"
     wait_for 10 bash -c '[ "$(xdotool getactivewindow)" = '"$window"' ]' || fail "the main window did not get the focus"
     open_menu Help
-    keys Up Return
+    keys Up
+    xdotool key Return
     wait_for 10 xdotool search --onlyvisible --name '^About$' || fail "\"About...\" opened no window under openbox"
 }
 open_about
@@ -285,7 +306,7 @@ moved="$(about_place)"
 end_run
 open_about
 wait_for 10 bash -c '[ "$(about_place)" = '"$moved"' ]' || fail "the about window left open opened at $(about_place), not $moved"
-keys Escape
+xdotool key Escape
 wait_for 10 bash -c '[ -z "$(about_place)" ]' || fail "Escape left the about window open"
 end_run
 open_about
@@ -302,7 +323,11 @@ start_focused() {
     wait_for 10 has_focus "$window" || fail "the main window did not take the keyboard focus"
 }
 start_focused
-keys alt+f Up Return
+menu_key alt+f File
+# The keyboard opens the menu on its first item, from which Up goes round to
+# the last (or stays, while "Exit" is the only one): the open menu takes both
+# keys in order.
+xdotool key Up Return
 wait_for 30 bash -c "! kill -0 $TARVIN_PID" || fail "Alt+F, Up, Enter did not choose \"Exit\""
 wait "$TARVIN_PID" || fail "the program ended with an error after Alt+F"
 TARVIN_PID=
@@ -316,22 +341,25 @@ sed -i 's/^Language=.*/Language=German/' "$INI"
 grep -q '^Language=German' "$INI" || fail "the language was not set to German"
 start_focused
 open_options_by_keys() {
-    keys alt+o a
+    menu_key alt+o Optionen
+    xdotool key a
     wait_for 10 xdotool search --onlyvisible --name '^Allgemeine Optionen$' || fail "Alt+O, A opened no \"Allgemeine Optionen\""
     wait_for 10 bash -c 'has_focus "$(xdotool search --onlyvisible --name "^Allgemeine Optionen\$" | head -1)"' \
         || fail "\"Allgemeine Optionen\" did not take the keyboard focus"
 }
 open_options_by_keys
-keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab ctrl+a
+keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
+xdotool key ctrl+a
 xdotool type 30
-keys Return
+xdotool key Return
 wait_for 10 bash -c "! xdotool search --onlyvisible --name '^Allgemeine Optionen\$'" || fail "Enter in the days field did not press \"OK\""
 # Enter on a focused button presses that button, not the default one: the
 # first option ("Start Menu Icon") checked, then Shift+Tab back over the
 # template box and "Übernehmen" (enabled by the change) to "Abbrechen", and
 # Enter closes the window without applying it.
 open_options_by_keys
-keys space shift+Tab shift+Tab shift+Tab Return
+keys space shift+Tab shift+Tab shift+Tab
+xdotool key Return
 wait_for 10 bash -c "! xdotool search --onlyvisible --name '^Allgemeine Optionen\$'" || fail "Enter on \"Abbrechen\" did not close the window"
 end_run
 grep -q '^CheckForUpdateDaysPeriod=30' "$INI" || fail "the days typed by keyboard were not applied"
