@@ -106,6 +106,68 @@ const std::vector<char16_t>& UpperMap()
     return Map;
 }
 
+// Blocks of eight code units: where all are ASCII they fold at once.
+constexpr qsizetype AsciiBlock = 8;
+constexpr int MaxFoldUnits = int(std::size(TFold{}.Units));
+
+// Whether the user's locale upper-cases ASCII as plain ASCII (Turkish does
+// not: its "i" becomes "İ"). ASCII carries no diacritic mark to take off.
+bool PlainAsciiUpper()
+{
+    static const bool Plain = [] {
+        const std::vector<char16_t>& Upper = UpperMap();
+        for (char16_t C = 1; C < 0x80; ++C)
+            if (Upper[C] != (C >= u'a' && C <= u'z' ? C - u'a' + u'A' : C))
+                return false;
+        return true;
+    }();
+    return Plain;
+}
+
+// Eight units to Out, upper-cased when Upper holds, if all of them are
+// ASCII; false, writing nothing, when one is not.
+bool FoldAsciiBlock(const char16_t* In, char16_t* Out, bool Upper)
+{
+#if defined(__SSE2__)
+    __m128i Units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(In));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(Units, _mm_set1_epi16(short(0xFF80))), _mm_setzero_si128()))
+        != 0xFFFF)
+        return false;
+    if (Upper) {
+        const __m128i Lower = _mm_and_si128(_mm_cmpgt_epi16(Units, _mm_set1_epi16(u'a' - 1)),
+                                            _mm_cmplt_epi16(Units, _mm_set1_epi16(u'z' + 1)));
+        Units = _mm_sub_epi16(Units, _mm_and_si128(Lower, _mm_set1_epi16(u'a' - u'A')));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Out), Units);
+    return true;
+#else
+    if (std::any_of(In, In + AsciiBlock, [](char16_t C) { return C >= 0x80; }))
+        return false;
+    std::transform(In, In + AsciiBlock, Out, [Upper](char16_t C) {
+        return Upper && C >= u'a' && C <= u'z' ? char16_t(C - u'a' + u'A') : C;
+    });
+    return true;
+#endif
+}
+
+// The text without diacritic marks where Fold holds, upper-cased by the
+// user's locale as a whole: a character may need both of its halves, or
+// become more than one unit.
+QString UpperWhole(QStringView T, bool Fold)
+{
+    QString Plain;
+    if (Fold) {
+        Plain.reserve(T.size());
+        for (const QChar Char : T) {
+            const TFold& Folded = DiacriticMap()[Char.unicode()];
+            Plain.append(reinterpret_cast<const QChar*>(Folded.Units), Folded.Size);
+        }
+    } else {
+        Plain = T.toString();
+    }
+    return QLocale().toUpper(Plain);
+}
+
 // Every word of Pattern, split at single spaces, is a prefix of the word at
 // the same place in Text; a missing word of Text counts as empty.
 bool WordPrefixes(QStringView Pattern, QStringView Text)
@@ -177,9 +239,15 @@ bool Contains(QStringView Text, QStringView Pattern)
         const qsizetype Searched = SearchByEnds(Text, Pattern, Found);
         if (Found)
             return true;
-        // The rest, shorter than a vector beyond the pattern, and the places
-        // a pattern that begins in it could take.
-        return Text.sliced(Searched).contains(Pattern);
+        // The places left, fewer than a vector, one by one.
+        const auto* Units = reinterpret_cast<const char16_t*>(Text.utf16());
+        const auto* Wanted = reinterpret_cast<const char16_t*>(Pattern.utf16());
+        const qsizetype LastOffset = Pattern.size() - 1;
+        for (qsizetype At = Searched; At + LastOffset < Text.size(); ++At)
+            if (Units[At] == Wanted[0] && Units[At + LastOffset] == Wanted[LastOffset]
+                && std::equal(Wanted + 1, Wanted + LastOffset, Units + At + 1))
+                return true;
+        return false;
     }
 #endif
     return Text.contains(Pattern);
@@ -231,45 +299,31 @@ void TTextFilter::NormalizeInto(QStringView T, QString& R) const
 {
     const TFold* Diacritics = FIgnoreDiacriticMarks ? DiacriticMap().data() : nullptr;
     const char16_t* Upper = FIgnoreCaseSensitive ? UpperMap().data() : nullptr;
-    // A string of its own keeps its room: most texts need no new one.
-    R.resize(T.size());
-    char16_t* Out = reinterpret_cast<char16_t*>(R.data());
-    bool Whole = false;
-    for (const QChar Char : T) {
-        char16_t C = Char.unicode();
-        if (Diacritics) {
-            const TFold& Fold = Diacritics[C];
-            if (Fold.Size != 1) {
-                Whole = true;
-                break;
+    // Room for every unit folding to three; a string of its own keeps its
+    // room, so most texts need no new one.
+    R.resize(T.size() * MaxFoldUnits);
+    const auto* In = reinterpret_cast<const char16_t*>(T.utf16());
+    char16_t* const Start = reinterpret_cast<char16_t*>(R.data());
+    char16_t* Out = Start;
+    const bool AsciiBlocks = !Upper || PlainAsciiUpper();
+    for (qsizetype i = 0; i < T.size();) {
+        if (AsciiBlocks && i + AsciiBlock <= T.size() && FoldAsciiBlock(In + i, Out, Upper != nullptr)) {
+            i += AsciiBlock;
+            Out += AsciiBlock;
+            continue;
+        }
+        const char16_t C = In[i++];
+        const TFold Fold = Diacritics ? Diacritics[C] : TFold{{C}, 1};
+        for (int k = 0; k < Fold.Size; ++k) {
+            const char16_t Unit = Upper ? Upper[Fold.Units[k]] : Fold.Units[k];
+            if (Upper && Unit == 0) {
+                R = UpperWhole(T, Diacritics != nullptr);
+                return;
             }
-            C = Fold.Units[0];
+            *Out++ = Unit;
         }
-        if (Upper) {
-            if (const char16_t U = Upper[C])
-                C = U;
-            else {
-                Whole = true;
-                break;
-            }
-        }
-        *Out++ = C;
     }
-    if (!Whole)
-        return;
-    // Folded and upper-cased as a whole: lengths change, and a character may
-    // need both of its halves.
-    QString Plain;
-    if (Diacritics) {
-        Plain.reserve(T.size());
-        for (const QChar Char : T) {
-            const TFold& Fold = Diacritics[Char.unicode()];
-            Plain.append(reinterpret_cast<const QChar*>(Fold.Units), Fold.Size);
-        }
-    } else {
-        Plain = T.toString();
-    }
-    R = Upper ? QLocale().toUpper(Plain) : Plain;
+    R.resize(Out - Start);
 }
 
 bool TTextFilter::Accept(QStringView Text) const

@@ -114,6 +114,35 @@ TEST(TextFilterTest, FindsAPatternAtEveryPlaceOfALongText)
     }
 }
 
+// ASCII folds eight units at a time: a letter that folds otherwise, or to
+// more than one unit, comes out the same at every place against those
+// blocks, with each switch.
+TEST(TextFilterTest, FoldsEveryLetterOfALongTextWhereverItStands)
+{
+    struct TLetter {
+        const char16_t* Letter;
+        const char16_t* Folded;
+        const char16_t* Upper;
+        const char16_t* FoldedUpper;
+    };
+    for (const TLetter& Case : {TLetter{u"ß", u"ss", u"SS", u"SS"}, TLetter{u"ř", u"r", u"Ř", u"R"},
+                                TLetter{u"ж", u"ж", u"Ж", u"Ж"}, TLetter{u"Œ", u"OE", u"Œ", u"OE"}})
+        for (int At = 0; At < 20; ++At) {
+            const auto Around = [At](const QString& Letter, QChar Plain) {
+                return QString(At, Plain) + Letter + QString(19 - At, Plain) + QStringLiteral("~ 1");
+            };
+            const QString Text = Around(QString::fromUtf16(Case.Letter), u'a');
+            TTextFilter Filter;
+            EXPECT_EQ(Filter.Normalize(Text), Around(QString::fromUtf16(Case.FoldedUpper), u'A'));
+            Filter.SetIgnoreCaseSensitive(false);
+            EXPECT_EQ(Filter.Normalize(Text), Around(QString::fromUtf16(Case.Folded), u'a'));
+            Filter.SetIgnoreDiacriticMarks(false);
+            EXPECT_EQ(Filter.Normalize(Text), Text);
+            Filter.SetIgnoreCaseSensitive(true);
+            EXPECT_EQ(Filter.Normalize(Text), Around(QString::fromUtf16(Case.Upper), u'A'));
+        }
+}
+
 TEST(TextFilterTest, ReportsEveryChangeOnce)
 {
     TTextFilter Filter;
