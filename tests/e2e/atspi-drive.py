@@ -2,7 +2,8 @@
 """Drives the program through its accessibility interface (AT-SPI), where no
 input can be sent to a window: on a headless Wayland compositor.
 
-  atspi-drive.py windows           the captions of the program's windows
+  atspi-drive.py windows           the captions of the program's showing
+                                   windows
   atspi-drive.py press NAME        presses the button or menu item NAME
   atspi-drive.py where NAME        the screen point "X Y" in the middle of the
                                    showing control NAME, for a pointer to click
@@ -93,7 +94,7 @@ def main():
         return 1
     if sys.argv[1] == "windows":
         for window in app:
-            if window is not None:
+            if window is not None and window.getState().contains(pyatspi.STATE_SHOWING):
                 print(window.name)
         return 0
     if sys.argv[1] == "press":

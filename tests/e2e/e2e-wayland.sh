@@ -45,6 +45,11 @@ start_accessibility_bus
 drive() { /usr/bin/python3 "$HERE/atspi-drive.py" "$@"; }
 windows() { drive windows; }
 has_window() { windows | grep -Eqx "$1"; }
+# has_no_window CAPTION: the program is on the bus without such a window.
+has_no_window() {
+    local list
+    list="$(windows)" && ! grep -Eqx "$1" <<<"$list"
+}
 shot() {
     [ -n "$SHOTS" ] || return 0
     mkdir -p "$SHOTS" && (cd "$WORK" && rm -f wayland-screenshot-*.png && weston-screenshooter >/dev/null 2>&1 \
@@ -55,24 +60,28 @@ shot() {
 TARVIN_PID=$!
 wait_for 30 has_window 'Question -> Answer' || fail "no window captioned 'Question -> Answer': $(windows)"
 shot start
-drive press Generate || fail "no button Generate"
+# A window on the bus may not show its controls there yet: each press is
+# tried until the control takes it.
+wait_for 10 drive press Generate || fail "no button Generate"
 wait_for 10 has_window 'Question [0-9]+/[0-9]+ -> Answer [0-9]+/[0-9]+' \
     || fail "the caption did not change to the counting form: $(windows)"
-# Past the splash window, which ends within 4 s.
-sleep 4
+# Past the splash window (the program's one window without a caption), which
+# ends within 4 s. The compositor shows it a while after the program has let
+# it go: screenshots are taken past its whole time.
+[ -z "$SHOTS" ] || sleep 4
+wait_for 10 has_no_window '' || fail "the splash window stayed: $(windows)"
 shot generated
 # The main window alone, for the software centre's screenshot: the box of the
 # window's own grey.
 [ -z "$SHOTS" ] || convert "$SHOTS/generated.png" -crop "$(convert "$SHOTS/generated.png" -fill black \
     +opaque '#EFEFEF' -fill white -opaque '#EFEFEF' -trim -format '%wx%h%O' info:)" +repage -strip \
     "$SHOTS/main-window.png"
-drive press 'About...' || fail "no menu item About..."
+wait_for 10 drive press 'About...' || fail "no menu item About..."
 wait_for 10 has_window About || fail "\"About...\" opened no window \"About\": $(windows)"
-sleep 1
+wait_for 10 drive where OK || fail "the about window shows no OK"
 shot about
-drive press OK || fail "the about window has no OK"
-wait_for 10 bash -c "! $(declare -f drive windows has_window); HERE='$HERE' has_window About" \
-    || fail "OK left the about window open"
+wait_for 10 drive press OK || fail "the about window has no OK"
+wait_for 10 has_no_window About || fail "OK left the about window open"
 
 # A second start hands over its activation token; the window comes to the
 # front, as far as the compositor lets it.
