@@ -303,19 +303,20 @@ void TDView::SortByTextsAtOnce()
 {
     const std::vector<int32_t>& Columns = FRows.SortByIndexes();
     const std::span<const int32_t> Order = RowOrder();
-    // Each text fetched once, not at every comparison; a copy only where the
-    // owner gives none in place.
+    const TCollator Collator{QLocale()};
+    // Each text fetched and prepared once, not at every comparison; a copy
+    // only where the owner gives none in place.
     std::vector<std::vector<QString>> Copies(Columns.size());
-    std::vector<std::vector<QStringView>> Texts(Columns.size());
+    std::vector<std::vector<TCollator::TText>> Texts(Columns.size());
     QString Unused;
     for (size_t k = 0; k < Columns.size(); ++k) {
         Texts[k].reserve(Order.size());
         if (!OnGetText)
             Copies[k].resize(Order.size());
         for (size_t i = 0; i < Order.size(); ++i)
-            Texts[k].push_back(CellTextView(Columns[k], Order[i], OnGetText ? Unused : Copies[k][i]));
+            Texts[k].push_back(
+                Collator.Prepare(CellTextView(Columns[k], Order[i], OnGetText ? Unused : Copies[k][i])));
     }
-    const TCollator Collator{QLocale()};
     FRows.SortAtOnce([&](size_t Key, int32_t A, int32_t B) {
         return Collator.Compare(Texts[Key][size_t(A)], Texts[Key][size_t(B)]);
     });

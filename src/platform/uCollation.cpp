@@ -1,8 +1,13 @@
 #include "platform/uCollation.h"
 
 #include <unicode/ucol.h>
+#include <unicode/ucoleitr.h>
+#include <unicode/uset.h>
 
 #include <algorithm>
+#include <array>
+#include <map>
+#include <mutex>
 
 namespace {
 constexpr size_t PrefixBytes = sizeof(uint64_t);
@@ -22,9 +27,104 @@ UCollator* OpenCollator(const QLocale& Locale)
     }
     return Collator;
 }
+
+// The primary weight of a unit that the collator weighs by one collation
+// element of its own with a primary weight; 0 otherwise.
+uint32_t SinglePrimary(const UCollator* Collator, UChar Unit)
+{
+    UErrorCode Error = U_ZERO_ERROR;
+    UCollationElements* Elements = ucol_openElements(Collator, &Unit, 1, &Error);
+    if (U_FAILURE(Error))
+        return 0;
+    // The old elements come in halves: a continuation carries the primary
+    // weight's lower half.
+    constexpr int32_t ContinuationMark = 0xC0;
+    uint32_t Primary = 0;
+    int Halves = 0;
+    bool Single = true;
+    for (int32_t Element; (Element = ucol_next(Elements, &Error)) != UCOL_NULLORDER && U_SUCCESS(Error);) {
+        const bool Continuation = (Element & ContinuationMark) == ContinuationMark;
+        if (Halves == 0 && !Continuation)
+            Primary = uint32_t(Element) & 0xFFFF0000u;
+        else if (Halves == 1 && Continuation)
+            Primary |= uint32_t(Element) >> 16;
+        else
+            Single = false;
+        ++Halves;
+    }
+    ucol_closeElements(Elements);
+    return Single && U_SUCCESS(Error) ? Primary : 0;
+}
+
+// The ASCII units of every contraction and context the collator knows.
+std::vector<bool> UnitsInContractions(const UCollator* Collator)
+{
+    std::vector<bool> Result(0x80);
+    UErrorCode Error = U_ZERO_ERROR;
+    USet* Contractions = uset_openEmpty();
+    ucol_getContractionsAndExpansions(Collator, Contractions, nullptr, true, &Error);
+    UChar Text[64];
+    for (int32_t Item = 0; U_SUCCESS(Error) && Item < uset_getItemCount(Contractions); ++Item) {
+        UChar32 First, Last;
+        const int32_t Length = uset_getItem(Contractions, Item, &First, &Last, Text, int32_t(std::size(Text)), &Error);
+        if (Length > int32_t(std::size(Text)))
+            Error = U_BUFFER_OVERFLOW_ERROR;
+        for (int32_t i = 0; U_SUCCESS(Error) && i < Length; ++i)
+            if (Text[i] < 0x80)
+                Result[Text[i]] = true;
+    }
+    uset_close(Contractions);
+    // Where they cannot be listed, every unit may be in one.
+    if (U_FAILURE(Error))
+        Result.assign(Result.size(), true);
+    return Result;
+}
+
+// Each ASCII unit's rank among the primary weights of the collator, 2 and
+// up; 0 where letters alone keep theirs and the unit is none, or the unit
+// is in a contraction or weighs otherwise than one weight of its own.
+std::array<uint8_t, 0x80> PrimaryRanks(const UCollator* Collator)
+{
+    std::array<uint8_t, 0x80> Ranks{};
+    UErrorCode Error = U_ZERO_ERROR;
+    // Where spaces and signs may be ignored, or digits weigh as numbers, only
+    // letters keep their weights.
+    const bool LettersOnly = ucol_getAttribute(Collator, UCOL_ALTERNATE_HANDLING, &Error) == UCOL_SHIFTED
+                             || ucol_getAttribute(Collator, UCOL_NUMERIC_COLLATION, &Error) == UCOL_ON;
+    if (U_FAILURE(Error))
+        return Ranks;
+    const std::vector<bool> InContractions = UnitsInContractions(Collator);
+    std::map<uint32_t, std::vector<UChar>> ByPrimary;
+    for (UChar Unit = 1; Unit < 0x80; ++Unit) {
+        const bool Letter = (Unit >= u'a' && Unit <= u'z') || (Unit >= u'A' && Unit <= u'Z');
+        if (InContractions[Unit] || (LettersOnly && !Letter))
+            continue;
+        if (const uint32_t Primary = SinglePrimary(Collator, Unit))
+            ByPrimary[Primary].push_back(Unit);
+    }
+    uint8_t Rank = 2;
+    for (const auto& [Primary, Units] : ByPrimary) {
+        for (const UChar Unit : Units)
+            Ranks[Unit] = Rank;
+        ++Rank;
+    }
+    return Ranks;
+}
 } // namespace
 
-TCollator::TCollator(const QLocale& Locale) : FCollator(OpenCollator(Locale)) {}
+TCollator::TCollator(const QLocale& Locale) : FCollator(OpenCollator(Locale))
+{
+    if (!FCollator)
+        return;
+    // Made once for each locale: the contractions take long to list.
+    static std::mutex Guard;
+    static std::map<QString, std::array<uint8_t, 0x80>> Known;
+    const std::lock_guard Lock(Guard);
+    auto Found = Known.find(Locale.name());
+    if (Found == Known.end())
+        Found = Known.emplace(Locale.name(), PrimaryRanks(FCollator)).first;
+    FRanks = &Found->second;
+}
 
 TCollator::~TCollator()
 {
@@ -38,6 +138,33 @@ int TCollator::Compare(QStringView A, QStringView B) const
         return A.compare(B);
     return int(ucol_strcoll(FCollator, reinterpret_cast<const UChar*>(A.utf16()), int32_t(A.size()),
                             reinterpret_cast<const UChar*>(B.utf16()), int32_t(B.size())));
+}
+
+TCollator::TText TCollator::Prepare(QStringView Text) const
+{
+    // A rank a byte, first unit highest; 1 where the text ends, 0 from the
+    // first unit without a rank on.
+    uint64_t Prefix = 0;
+    for (qsizetype i = 0; i < qsizetype(sizeof Prefix); ++i) {
+        const uint8_t Rank = i == Text.size() ? 1 : FRanks && Text[i].unicode() < 0x80 ? (*FRanks)[Text[i].unicode()] : 0;
+        Prefix |= uint64_t(Rank) << (8 * (sizeof Prefix - 1 - size_t(i)));
+        if (Rank < 2)
+            break;
+    }
+    return {Text, Prefix};
+}
+
+int TCollator::Compare(const TText& A, const TText& B) const
+{
+    // The first byte that differs decides where both hold a rank or an end:
+    // the same primary weights up to there, and then a lighter one or none.
+    if (const uint64_t Differ = A.Prefix ^ B.Prefix) {
+        const int Shift = 56 - (__builtin_clzll(Differ) & ~7);
+        const unsigned RankA = unsigned(A.Prefix >> Shift) & 0xFF, RankB = unsigned(B.Prefix >> Shift) & 0xFF;
+        if (RankA != 0 && RankB != 0)
+            return RankA < RankB ? -1 : 1;
+    }
+    return Compare(A.Text, B.Text);
 }
 
 TCollationKeys::TCollationKeys(const QLocale& Locale) : FCollator(OpenCollator(Locale)) {}

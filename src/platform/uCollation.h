@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QStringView>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -25,8 +26,21 @@ public:
     // Below, at or above zero as A comes before, with or after B.
     int Compare(QStringView A, QStringView B) const;
 
+    // A text with the ranks of the primary weights of its first eight ASCII
+    // units, which decide most comparisons without a collation.
+    struct TText {
+        QStringView Text;
+        uint64_t Prefix;
+    };
+    TText Prepare(QStringView Text) const;
+    // As Compare does for the texts.
+    int Compare(const TText& A, const TText& B) const;
+
 private:
     UCollator* FCollator = nullptr;
+    // Each ASCII unit's rank among the primary weights, 2 and up; 0 for a
+    // unit whose order a collation alone knows. None without a collator.
+    const std::array<uint8_t, 0x80>* FRanks = nullptr;
 };
 
 class TCollationKeys {

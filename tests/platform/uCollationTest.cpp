@@ -45,6 +45,33 @@ TEST(CollationTest, OrdersAsTheLocaleCompares)
               QStringList({"cesta", "hrad", "chata"}));
 }
 
+int Sign(int Value) { return (Value > 0) - (Value < 0); }
+
+// Prepared texts, compared mostly by their first letters' weights, compare
+// as the texts themselves do, in languages whose letters pair up ("ch", "aa",
+// "cs", "ll") or weigh otherwise, and in the C locale.
+TEST(CollationTest, PreparedTextsCompareAsTheLocaleDoes)
+{
+    const QStringList Texts = {"chata", "hrad",   "cesta",  "čaj",     "Hrad",    "zima",   "ärger",  "Apfel",
+                               "apfel", "co-op",  "coop",   "10",      "9",       "a10",    "a9",     "",
+                               "Über",  "uber",   "straße", "strasse", "aa",      "aab",    "ab",     "å",
+                               "a b",   "a",      "A",      "a-b",    "a.b",      "cs",      "csak",    "ca",     "lla",    "luz",
+                               "ijs",   "iz",     "Istanbul", "ıspanak", "this is my pen", "this is my pencil",
+                               "this is my pen and more", "This is my pen and more", "thi\u0301s", "a\u030a"};
+    for (const QLocale& Locale :
+         {QLocale(QLocale::Czech, QLocale::CzechRepublic), QLocale(QLocale::German, QLocale::Germany),
+          QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::Danish, QLocale::Denmark),
+          QLocale(QLocale::Hungarian, QLocale::Hungary), QLocale(QLocale::Spanish, QLocale::Spain),
+          QLocale(QLocale::Turkish, QLocale::Turkey), QLocale(QLocale::Dutch, QLocale::Netherlands),
+          QLocale(QLocale::Thai, QLocale::Thailand), QLocale::c()}) {
+        const TCollator Collator(Locale);
+        for (const QString& A : Texts)
+            for (const QString& B : Texts)
+                EXPECT_EQ(Sign(Collator.Compare(Collator.Prepare(A), Collator.Prepare(B))), Sign(Collator.Compare(A, B)))
+                    << Locale.name().toStdString() << ": " << A.toStdString() << " | " << B.toStdString();
+    }
+}
+
 TEST(CollationTest, CLocaleOrdersByCodeUnitsAndEqualTextsKeepTheirOrder)
 {
     const QString WithZero = QStringLiteral("aaaa") + QChar(0);
