@@ -22,14 +22,15 @@ ICON_SIZES = (16, 24, 32, 48, 64, 128, 256, 512)
 
 # --- file formats -----------------------------------------------------------
 
-def png_bytes(width, height, rows, colour_type, channels):
-    """rows: a list of byte strings, one per row, top first."""
+def png_bytes(width, height, rows, colour_type, channels, level=9):
+    """rows: a list of byte strings, one per row, top first; level: zlib's
+    compression level."""
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
     raw = b"".join(b"\0" + row for row in rows)
     assert all(len(row) == width * channels for row in rows)
     header = struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, level))
             + chunk(b"IEND", b""))
 
 
@@ -89,7 +90,9 @@ def form_texture(size=128):
             grain = lattice(x, y, size, 4) - 0.5
             row.append(max(0, min(255, round(150 + 40 * (value - 0.5) + 10 * grain))))
         rows.append(bytes(row))
-    return png_bytes(size, size, rows, 0, 1)
+    # Every start decodes it: stored uncompressed, that is a copy, a tenth of
+    # a millisecond sooner, for 6 KiB more on the disk.
+    return png_bytes(size, size, rows, 0, 1, level=0)
 
 
 # --- the icons ----------------------------------------------------------------
