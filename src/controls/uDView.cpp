@@ -39,10 +39,11 @@ constexpr int MaxWidthExtra = 6;
 constexpr int CellWidthExtra = 16;
 constexpr int ScrollIntoViewLeft = 24;
 // From this many rows for each sort key a sort makes each text's collation
-// key once and compares bytes; below, comparing the texts pair by pair is
-// cheaper (GridViewBench: with one key keys pay between 10,000 and 30,000
-// rows; a second key is compared only where the first ties).
-constexpr int KeyedSortRowsPerKey = 20'000;
+// key once and compares bytes; below, comparing the texts pair by pair, most
+// pairs by their first letters alone, is cheaper (with one key keys pay
+// between 100,000 and 250,000 rows; a second key is compared only where the
+// first ties).
+constexpr int KeyedSortRowsPerKey = 120'000;
 constexpr uint32_t OddRowShade = 63109;
 
 // "SortBy", "SortBy1", "SortBy2" ...: the first key has no number.

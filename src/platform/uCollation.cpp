@@ -144,26 +144,33 @@ TCollator::TText TCollator::Prepare(QStringView Text) const
 {
     // A rank a byte, first unit highest; 1 where the text ends, 0 from the
     // first unit without a rank on.
-    uint64_t Prefix = 0;
-    for (qsizetype i = 0; i < qsizetype(sizeof Prefix); ++i) {
-        const uint8_t Rank = i == Text.size() ? 1 : FRanks && Text[i].unicode() < 0x80 ? (*FRanks)[Text[i].unicode()] : 0;
-        Prefix |= uint64_t(Rank) << (8 * (sizeof Prefix - 1 - size_t(i)));
+    TText Result{Text, {}};
+    constexpr size_t WordUnits = sizeof(uint64_t);
+    for (size_t i = 0; i < PrefixUnits; ++i) {
+        const qsizetype At = qsizetype(i);
+        const uint8_t Rank = At == Text.size()                             ? 1
+                             : FRanks && Text[At].unicode() < FRanks->size() ? (*FRanks)[Text[At].unicode()]
+                                                                             : 0;
+        Result.Prefix[i / WordUnits] |= uint64_t(Rank) << (8 * (WordUnits - 1 - i % WordUnits));
         if (Rank < 2)
             break;
     }
-    return {Text, Prefix};
+    return Result;
 }
 
 int TCollator::Compare(const TText& A, const TText& B) const
 {
     // The first byte that differs decides where both hold a rank or an end:
     // the same primary weights up to there, and then a lighter one or none.
-    if (const uint64_t Differ = A.Prefix ^ B.Prefix) {
-        const int Shift = 56 - (__builtin_clzll(Differ) & ~7);
-        const unsigned RankA = unsigned(A.Prefix >> Shift) & 0xFF, RankB = unsigned(B.Prefix >> Shift) & 0xFF;
-        if (RankA != 0 && RankB != 0)
-            return RankA < RankB ? -1 : 1;
-    }
+    for (size_t Word = 0; Word < std::size(A.Prefix); ++Word)
+        if (const uint64_t Differ = A.Prefix[Word] ^ B.Prefix[Word]) {
+            const int Shift = 56 - (__builtin_clzll(Differ) & ~7);
+            const unsigned RankA = unsigned(A.Prefix[Word] >> Shift) & 0xFF;
+            const unsigned RankB = unsigned(B.Prefix[Word] >> Shift) & 0xFF;
+            if (RankA != 0 && RankB != 0)
+                return RankA < RankB ? -1 : 1;
+            break;
+        }
     return Compare(A.Text, B.Text);
 }
 

@@ -26,11 +26,12 @@ public:
     // Below, at or above zero as A comes before, with or after B.
     int Compare(QStringView A, QStringView B) const;
 
-    // A text with the ranks of the primary weights of its first eight ASCII
-    // units, which decide most comparisons without a collation.
+    // A text with the ranks of the primary weights of its first ASCII units,
+    // which decide most comparisons without a collation.
+    static constexpr size_t PrefixUnits = 16;
     struct TText {
         QStringView Text;
-        uint64_t Prefix;
+        uint64_t Prefix[PrefixUnits / sizeof(uint64_t)];
     };
     TText Prepare(QStringView Text) const;
     // As Compare does for the texts.

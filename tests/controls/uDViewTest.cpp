@@ -208,7 +208,9 @@ TEST(DViewTest, KeyedAndPairwiseSortsGiveTheSameOrder)
     TEnglishLocale Locale;
     static const char* const Firsts[] = {"b", "a", "B", "á", "ab"};
     TRows Rows;
-    for (int Row = 0; Row < 48'000; ++Row)
+    // Sorted by keys; a quarter of them, as the filter leaves them, pair by
+    // pair.
+    for (int Row = 0; Row < 250'000; ++Row)
         Rows.push_back({QString::fromUtf8(Firsts[Row % 5]), QString::number(Row % 7 % 3),
                         (Row % 4 == 0 ? QStringLiteral("x") : QStringLiteral("y")) + QString::number(Row)});
     TViewFixture F(std::move(Rows));
@@ -222,7 +224,7 @@ TEST(DViewTest, KeyedAndPairwiseSortsGiveTheSameOrder)
         QStringList Keyed = F.Shown(2);
         Keyed.removeIf([](const QString& Text) { return !Text.startsWith(u'x'); });
         Filter->SetPattern(QStringLiteral("x"));
-        ASSERT_EQ(F.View->FilteredRowCount(), 12'000);
+        ASSERT_EQ(F.View->FilteredRowCount(), 62'500);
         EXPECT_EQ(F.Shown(2), Keyed) << Swaps;
         Filter->SetPattern(QString());
     }
