@@ -169,9 +169,11 @@ int TCollator::Compare(const TText& A, const TText& B) const
             const unsigned RankB = unsigned(B.Prefix[Word] >> Shift) & 0xFF;
             if (RankA != 0 && RankB != 0)
                 return RankA < RankB ? -1 : 1;
-            break;
+            return Compare(A.Text, B.Text);
         }
-    return Compare(A.Text, B.Text);
+    // Alike so far: the same texts, common where a column repeats its
+    // values, are equal without a collation.
+    return A.Text == B.Text ? 0 : Compare(A.Text, B.Text);
 }
 
 TCollationKeys::TCollationKeys(const QLocale& Locale) : FCollator(OpenCollator(Locale)) {}
