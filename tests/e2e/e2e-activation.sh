@@ -29,11 +29,9 @@ wait_for 20 bash -c "ls '$SWAY_HOME'/wayland-* '$SWAY_HOME'/sway-ipc.*.sock" || 
 SWAY_SOCKET="$(ls "$SWAY_HOME"/sway-ipc.*.sock)"
 export WAYLAND_DISPLAY="$(ls "$SWAY_HOME"/wayland-? | head -1)"
 
-export XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/runtime" TMPDIR="$WORK/tmp"
-export HOME="$WORK/home" XDG_DATA_HOME="$WORK/home/data" QT_QPA_PLATFORM=wayland
-mkdir -p "$XDG_RUNTIME_DIR" "$TMPDIR" "$HOME" "$XDG_CONFIG_HOME/Velkor/Tarvin" && chmod 700 "$XDG_RUNTIME_DIR"
-printf '[Global Options]\nAutomaticallyCheckForUpdate=0\nShowSplashScreenWhenApplicationStarts=0\n' \
-    >"$XDG_CONFIG_HOME/Velkor/Tarvin/Tarvin.ini"
+use_private_folders
+export QT_QPA_PLATFORM=wayland
+printf '[Global Options]\nAutomaticallyCheckForUpdate=0\nShowSplashScreenWhenApplicationStarts=0\n' >"$INI"
 # Under AddressSanitizer: the leak suppressions of the Wayland platform's
 # libraries need whole stacks (see tests/data/lsan.supp).
 [ -z "${LSAN_OPTIONS:-}" ] || export LSAN_OPTIONS="$LSAN_OPTIONS:fast_unwind_on_malloc=0"

@@ -25,6 +25,17 @@ wait_for() {
     done
 }
 
+# use_private_folders: points every folder the program reads or writes into
+# WORK, and INI and LOG at the settings and the log it keeps there.
+use_private_folders() {
+    export XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/runtime" TMPDIR="$WORK/tmp"
+    export HOME="$WORK/home" XDG_DATA_HOME="$WORK/home/data"
+    mkdir -p "$XDG_RUNTIME_DIR" "$TMPDIR" "$HOME" && chmod 700 "$XDG_RUNTIME_DIR"
+    INI="$XDG_CONFIG_HOME/Velkor/Tarvin/Tarvin.ini"
+    LOG="$XDG_CONFIG_HOME/Velkor/Tarvin/Log/Tarvin.log"
+    mkdir -p "$(dirname "$INI")"
+}
+
 # start_accessibility_bus: a private session bus with the accessibility bus
 # and its registry, as a screen reader has, in this run's environment; the
 # caller's trap ends DBUS_PID and ATSPI_PID.

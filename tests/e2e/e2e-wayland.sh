@@ -16,15 +16,10 @@ trap 'kill "${WESTON_PID:-}" "${TARVIN_PID:-}" "${ATSPI_PID:-}" "${DBUS_PID:-}" 
 
 source "$(dirname "$0")/e2e-common.sh"
 
-export XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/runtime" TMPDIR="$WORK/tmp"
-export HOME="$WORK/home" XDG_DATA_HOME="$WORK/home/data"
-mkdir -p "$XDG_RUNTIME_DIR" "$TMPDIR" "$HOME" && chmod 700 "$XDG_RUNTIME_DIR"
-INI="$XDG_CONFIG_HOME/Velkor/Tarvin/Tarvin.ini"
-LOG="$XDG_CONFIG_HOME/Velkor/Tarvin/Log/Tarvin.log"
+use_private_folders
 # No version check; the splash shows, which must not try an opacity that
 # Wayland has not. The about window has a place stored by an X11 session,
 # off every screen: kept inside the work area, it would be stored anew.
-mkdir -p "$(dirname "$INI")"
 printf '[Global Options]\nAutomaticallyCheckForUpdate=0\nShowSplashScreenWhenApplicationStarts=1\n' >"$INI"
 printf '[fAbout]\nLeft=-5000\nTop=-5000\n' >>"$INI"
 # Under AddressSanitizer: the leak suppressions of the Wayland platform's

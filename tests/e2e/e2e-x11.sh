@@ -14,15 +14,10 @@ trap 'kill "${XVFB_PID:-}" "${TARVIN_PID:-}" "${WM_PID:-}" "${ATSPI_PID:-}" "${D
 
 source "$(dirname "$0")/e2e-common.sh"
 
-export XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/runtime" TMPDIR="$WORK/tmp"
-export HOME="$WORK/home" XDG_DATA_HOME="$WORK/home/data"
-mkdir -p "$XDG_RUNTIME_DIR" "$TMPDIR" "$HOME" && chmod 700 "$XDG_RUNTIME_DIR"
-INI="$XDG_CONFIG_HOME/Velkor/Tarvin/Tarvin.ini"
-LOG="$XDG_CONFIG_HOME/Velkor/Tarvin/Log/Tarvin.log"
+use_private_folders
 # The program's web address is not for a test to reach: no version check.
 # The splash window, on top of the main window, would take the clicks; it
 # has its own runs at the end.
-mkdir -p "$(dirname "$INI")"
 printf '[Global Options]\nAutomaticallyCheckForUpdate=0\nShowSplashScreenWhenApplicationStarts=0\n' >"$INI"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
