@@ -74,9 +74,7 @@ wait_for 10 focus_is tarvin || fail "the token did not bring the window to the f
 status=0
 "$PROGRAM" -Exit >"$WORK/exit.out" 2>&1 || status=$?
 [ "$status" -eq 1 ] || fail "the -Exit start ended with $status, not 1"
-wait_for 30 bash -c "! kill -0 $TARVIN_PID" || fail "the instance did not end after -Exit"
-wait "$TARVIN_PID" || fail "the instance ended with an error"
-TARVIN_PID=
+await_end "-Exit"
 for output in first second exit; do
     [ ! -s "$WORK/$output.out" ] || fail "the $output start printed messages"
 done

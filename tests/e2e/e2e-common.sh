@@ -25,6 +25,14 @@ wait_for() {
     done
 }
 
+# await_end WHAT: the instance started as TARVIN_PID ends within 30 s of
+# WHAT, and ends well.
+await_end() {
+    wait_for 30 bash -c "! kill -0 $TARVIN_PID" || fail "the program did not end after $1"
+    wait "$TARVIN_PID" || fail "the program ended with an error after $1"
+    TARVIN_PID=
+}
+
 # use_private_folders: points every folder the program reads or writes into
 # WORK, and INI and LOG at the settings and the log it keeps there.
 use_private_folders() {

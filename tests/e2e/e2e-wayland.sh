@@ -87,9 +87,7 @@ kill -0 "$TARVIN_PID" || fail "the instance ended at the second start"
 third_exit=0
 "$PROGRAM" -Exit >"$WORK/third.out" 2>&1 || third_exit=$?
 [ "$third_exit" -eq 1 ] || fail "the -Exit start ended with $third_exit, not 1"
-wait_for 30 bash -c "! kill -0 $TARVIN_PID" || fail "the instance did not end after -Exit"
-wait "$TARVIN_PID" || fail "the instance ended with an error"
-TARVIN_PID=
+await_end "-Exit"
 
 tail -n 1 "$LOG" | grep -q $'\tI\tFinished' || fail "the log does not end with 'Finished'"
 ! grep -q $'\t[WEF]\t' "$LOG" || fail "the run logged a problem: $(grep $'\t[WEF]\t' "$LOG")"

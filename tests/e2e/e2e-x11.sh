@@ -49,9 +49,7 @@ end_run() {
     local second_exit=0
     "$PROGRAM" -Exit >"$WORK/second.out" 2>&1 || second_exit=$?
     [ "$second_exit" -eq 1 ] || fail "the second start ended with $second_exit, not 1"
-    wait_for 30 bash -c "! kill -0 $TARVIN_PID" || fail "the instance did not end after -Exit"
-    wait "$TARVIN_PID" || fail "the instance ended with an error"
-    TARVIN_PID=
+    await_end "-Exit"
 }
 
 # run_and_generate QUESTION ANSWER GENERATE: starts the program, clicks its
@@ -131,9 +129,7 @@ xdotool key Return
 open_menu File
 keys Up
 xdotool key Return
-wait_for 30 bash -c "! kill -0 $TARVIN_PID" || fail "\"Exit\" did not end the program"
-wait "$TARVIN_PID" || fail "the program ended with an error after \"Exit\""
-TARVIN_PID=
+await_end "\"Exit\""
 debug_after="$(grep -c $'\tD\t' "$LOG" || true)"
 [ "$debug_after" -gt "$debug_before" ] || fail "no debug lines in the log after choosing \"Debug\""
 tail -n 1 "$LOG" | grep -q $'\tI\tFinished' || fail "the menu run did not finish its log"
@@ -159,9 +155,7 @@ wait_for 10 bash -c "[[ \"\$(xdotool getwindowname $window)\" =~ [0-9]+/[0-9]+\ 
 open_menu File
 keys Up
 xdotool key Return
-wait_for 30 bash -c "! kill -0 $TARVIN_PID" || fail "\"Exit\" did not end the program while its sound device blocked"
-wait "$TARVIN_PID" || fail "the program ended with an error while its sound device blocked"
-TARVIN_PID=
+await_end "\"Exit\" while its sound device blocked"
 grep -q 'Sound output failed: the device does not answer' "$LOG" || fail "the log does not say that the sound device does not answer"
 
 # The splash window: a start with its option on shows it, and it is gone
@@ -260,9 +254,7 @@ xdotool search --name '^Global Options$' >/dev/null || fail "the options window 
 xdotool key Return
 wait_for 10 test ! -e "$LAUNCHER" || fail "unchecking \"Desktop Icon\" left the desktop launcher"
 "$PROGRAM" -Exit >"$WORK/exit.out" 2>&1 || true
-wait_for 30 bash -c "! kill -0 $TARVIN_PID" || fail "the options run did not end after -Exit"
-wait "$TARVIN_PID" || fail "the options run ended with an error"
-TARVIN_PID=
+await_end "-Exit in the options run"
 grep -q '^DesktopIcon=0' "$INI" || fail "the configuration does not hold DesktopIcon=0"
 grep -q '^WindowBackgroundColor=255' "$INI" || fail "the configuration does not hold the typed colour"
 grep -q '^\[fAbout\]' "$INI" || fail "the configuration does not hold the about window's place"
@@ -323,9 +315,7 @@ menu_key alt+f File
 # the last (or stays, while "Exit" is the only one): the open menu takes both
 # keys in order.
 xdotool key Up Return
-wait_for 30 bash -c "! kill -0 $TARVIN_PID" || fail "Alt+F, Up, Enter did not choose \"Exit\""
-wait "$TARVIN_PID" || fail "the program ended with an error after Alt+F"
-TARVIN_PID=
+await_end "Alt+F, Up, Enter"
 
 # In German the options window opens with Alt+O and "A" ("&Allgemeine
 # Optionen..."). Its last option, the days between update checks, lay
