@@ -27,7 +27,7 @@
 namespace {
 constexpr int Width = 1920;
 constexpr int Height = 1080;
-constexpr int Runs = 15;
+constexpr int Runs = 100;
 constexpr TColor Face = 0xC8D0D4;
 constexpr TColor Paint = 0x402010;
 

@@ -14,6 +14,7 @@
 #endif
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <memory>
 #include <utility>
@@ -210,6 +211,7 @@ struct TCopyVector {
 };
 
 // Returns how many pixels it did; the rest is left to the per-pixel loop.
+// Row must lie on a 32-byte boundary.
 template <class TVectorOp, bool Constant>
 BYTE_VECTORS int CombineVectors(uint32_t* Row, int Count, const uint32_t* Source, uint32_t Pixel)
 {
@@ -218,7 +220,7 @@ BYTE_VECTORS int CombineVectors(uint32_t* Row, int Count, const uint32_t* Source
     for (; i + 8 <= Count; i += 8) {
         auto* To = reinterpret_cast<__m256i*>(Row + i);
         const __m256i C = Constant ? Fixed : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Source + i));
-        _mm256_storeu_si256(To, TVectorOp::Apply(_mm256_loadu_si256(To), C));
+        _mm256_store_si256(To, TVectorOp::Apply(_mm256_load_si256(To), C));
     }
     return i;
 }
@@ -228,12 +230,20 @@ void CombineRowByVectors(uint32_t* Row, int Count, const uint32_t* Source, uint3
                          uint32_t SourceKey)
 {
     static const bool Vectors = __builtin_cpu_supports("avx2");
-    if (Vectors) {
-        const int Done = CombineVectors<TVectorOp, Constant>(Row, Count, Source, Pixel);
+    const auto Skip = [&](int Done) {
         Row += Done;
         Count -= Done;
         if (!Constant)
             Source += Done;
+    };
+    if (Vectors) {
+        // The pixels before the row's first 32-byte boundary one by one: a
+        // vector across two cache lines costs a quarter more, and a bitmap's
+        // memory starts 16 bytes past one.
+        const int Head = std::min(Count, int((-reinterpret_cast<uintptr_t>(Row) & 31) / sizeof(uint32_t)));
+        CombineRow<TOp, Constant, false>(Row, Head, Source, Pixel, Key, SourceKey);
+        Skip(Head);
+        Skip(CombineVectors<TVectorOp, Constant>(Row, Count, Source, Pixel));
     }
     CombineRow<TOp, Constant, false>(Row, Count, Source, Pixel, Key, SourceKey);
 }
@@ -277,6 +287,15 @@ TRowCombiner SelectCombiner(TEffect Effect, bool Constant, bool Keyed)
             return nullptr;
         return BlendCombiner(Effect, Constant, Keyed, std::make_integer_sequence<int, 15>());
     }
+}
+
+// How many rows of Width pixels one call of a row loop takes: all of them
+// where they lie end to end in memory (Contiguous), as far as the loop's
+// count reaches. One long row spares the start and end of the pixel loop on
+// every row, which on a full bitmap costs a third of a copy.
+int RowsPerRun(int Width, int Rows, bool Contiguous)
+{
+    return Contiguous ? int(std::clamp<int64_t>(INT_MAX / Width, 1, Rows)) : 1;
 }
 
 uint64_t RowDifference(const uint32_t* Row, const uint32_t* Source, int Count, bool SkipSourceKey, uint32_t SourceKey)
@@ -524,9 +543,10 @@ void TDBitmap::DrawColor(TArea Area, TColor C, TEffect Effect, TVisit Visit)
 
 void TDBitmap::Bar(int X1, int Y1, int X2, int Y2, TColor C, TEffect Effect)
 {
-    DrawColor({X1, Y1, X2, Y2}, C, Effect, [](const TArea& Area, auto Plot) {
-        for (int Y = Area.Y1; Y <= Area.Y2; ++Y)
-            Plot(Area.X1, Y, Area.Width());
+    DrawColor({X1, Y1, X2, Y2}, C, Effect, [this](const TArea& Area, auto Plot) {
+        const int Run = RowsPerRun(Area.Width(), Area.Height(), FullRows(Area.Width()));
+        for (int Y = Area.Y1; Y <= Area.Y2; Y += Run)
+            Plot(Area.X1, Y, Area.Width() * std::min(Run, Area.Y2 - Y + 1));
     });
 }
 
@@ -671,8 +691,10 @@ void TDBitmap::Blit(const TArea& To, const QImage& Source, int SX, int SY, uint3
     const TRowCombiner Combine = SelectCombiner(Effect, false, Key != NoKey || SourceKey != NoKey);
     if (!Combine)
         return;
-    for (int Y = To.Y1; Y <= To.Y2; ++Y)
-        Combine(Row(Bits, Y) + To.X1, To.Width(), SourceRow(Y), 0, Key, SourceKey);
+    const int Run = RowsPerRun(To.Width(), To.Height(),
+                               FullRows(To.Width()) && int64_t(To.Width()) * 4 == SourceImage.bytesPerLine());
+    for (int Y = To.Y1; Y <= To.Y2; Y += Run)
+        Combine(Row(Bits, Y) + To.X1, To.Width() * std::min(Run, To.Y2 - Y + 1), SourceRow(Y), 0, Key, SourceKey);
 }
 
 void TDBitmap::Texture(const TDBitmap& Source, TEffect Effect)

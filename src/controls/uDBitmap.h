@@ -160,6 +160,8 @@ private:
     // can equal when transparency is off.
     uint32_t TransparentKey() const;
     uint32_t* Row(uint8_t* Bits, int Y) const { return reinterpret_cast<uint32_t*>(Bits + int64_t(Y) * ByteX()); }
+    // Rows of Width pixels fill the bitmap's rows whole, end to end.
+    bool FullRows(int Width) const { return int64_t(Width) * int64_t(sizeof(uint32_t)) == ByteX(); }
     // Clips the area and hands Visit a plotter that draws C with Effect on
     // Count pixels from X, Y.
     template <class TVisit>

@@ -153,6 +153,30 @@ TEST(uDBitmap, BarCombinesOneColourWithEveryEffect)
     }
 }
 
+TEST(uDBitmap, BarChangesExactlyItsRectangleWhereverItStartsAndEnds)
+{
+    // Every start within a vector's reach and every length up to a few
+    // vectors, so that the pixels before the first whole vector, the vectors
+    // and the rest all begin and end somewhere; the full width joins the rows.
+    constexpr int Width = 48;
+    const TColor Under = RGBColor(10, 20, 30), Over = RGBColor(250, 130, 70);
+    for (const TEffect Effect : {ef16, ef08})
+        for (int X1 = 0; X1 < 9; ++X1)
+            for (int Length = 1; X1 + Length <= Width; ++Length) {
+                TDBitmap Bitmap = MakeBitmap(Width, 3, Under);
+                Bitmap.Bar(X1, 0, X1 + Length - 1, 1, Over, Effect);
+                const TColor Drawn = Effect == ef16 ? Over : RGBColor(130, 75, 50);
+                int Faults = 0;
+                for (int Y = 0; Y < 3; ++Y)
+                    for (int X = 0; X < Width; ++X) {
+                        const bool Inside = Y < 2 && X >= X1 && X < X1 + Length;
+                        Faults += Bitmap.Pixel(X, Y) != (Inside ? Drawn : Under);
+                    }
+                EXPECT_EQ(Faults, 0) << EffectName(Effect).toStdString() << " from " << X1 << ", " << Length
+                                     << " pixels";
+            }
+}
+
 TEST(uDBitmap, EffectAndGeneratorNames)
 {
     EXPECT_EQ(EffectName(ef00), QStringLiteral("0% (None)"));
