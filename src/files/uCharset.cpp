@@ -223,6 +223,24 @@ template <const uint8_t* (*Runs)(const uint8_t*, const uint8_t*, char16_t*&)>
     return reinterpret_cast<const char*>(In);
 }
 
+// The decoders of whole lines (see DecodeLineAndBreak) of the same ways.
+using TLineAndBreakDecoder = const char* (*)(const char*, const char*, char16_t*&);
+
+// The line from Begin decoded by DecodeLineWith, then its break looked at.
+template <const uint8_t* (*Runs)(const uint8_t*, const uint8_t*, char16_t*&)>
+[[gnu::always_inline]] inline const char* DecodeLineAndBreakWith(const char* Begin, const char* End, char16_t*& Out)
+{
+    char16_t* To = Out;
+    bool Valid = true;
+    const char* const Break = DecodeLineWith<Runs>(Begin, End, To, false, Valid);
+    if (!Valid || Break == End)
+        return nullptr;
+    const char* const Next = *Break == '\n' ? Break + 1 : Break + 1 < End && Break[1] == '\n' ? Break + 2 : nullptr;
+    if (Next)
+        Out = To;
+    return Next;
+}
+
 #ifdef __SSE2__
 // The decoders of sixteen bytes store sixteen code units at a time, also
 // where fewer are text: the caller's room for one unit per byte covers that.
@@ -362,6 +380,39 @@ __attribute__((target(TARVIN_WIDE_RUNS))) inline void StoreKept(__m512i Units, _
     Out += Count;
 }
 
+// Where the bytes of Bytes, loaded from In, that Take names hold only ASCII
+// and two-byte sequences, stores their code units, Low32 and High32 being
+// the bytes widened, moves Out behind them and returns true. A lead byte
+// whose trail comes with the next bytes is left out of Take.
+__attribute__((target(TARVIN_WIDE_RUNS))) inline bool StoreTwoByteRun(const uint8_t* In, __m512i Bytes, __m512i Low32,
+                                                                      __m512i High32, __mmask64 Present,
+                                                                      __mmask64& Take, char16_t*& Out)
+{
+    const __mmask64 High = _mm512_movepi8_mask(Bytes);
+    // Signed bytes: trail bytes 80..BF are below C0, leads C2..DF between C1 and E0.
+    __mmask64 Lead = _mm512_mask_cmpgt_epi8_mask(Take, Bytes, _mm512_set1_epi8(int8_t(0xC1)))
+                     & _mm512_cmplt_epi8_mask(Bytes, _mm512_set1_epi8(int8_t(0xE0)));
+    if (Lead & (Take ^ (Take >> 1))) { // its trail comes with the next bytes
+        Take >>= 1;
+        Lead &= Take;
+    }
+    const __mmask64 Trail = _mm512_mask_cmplt_epi8_mask(Take, Bytes, _mm512_set1_epi8(int8_t(0xC0)));
+    if ((High & Take) != (Lead | Trail) || Trail != Lead << 1)
+        return false;
+    // Each lead byte with the byte behind it, in the lead's 16-bit lane;
+    // then the lanes of leads and ASCII bytes packed together.
+    const __mmask64 Next = Present >> 1;
+    const __m512i Mask5 = _mm512_set1_epi16(0x1F), Mask6 = _mm512_set1_epi16(0x3F);
+    const __m512i PairLow = _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(Low32, Mask5), 6),
+                                            _mm512_and_si512(WidenBytes(In + 1, __mmask32(Next)), Mask6));
+    const __m512i PairHigh = _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(High32, Mask5), 6),
+                                             _mm512_and_si512(WidenBytes(In + 33, __mmask32(Next >> 32)), Mask6));
+    const __mmask64 Keep = Take & ~Trail;
+    StoreKept(_mm512_mask_mov_epi16(Low32, __mmask32(Lead), PairLow), __mmask32(Keep), Out);
+    StoreKept(_mm512_mask_mov_epi16(High32, __mmask32(Lead >> 32), PairHigh), __mmask32(Keep >> 32), Out);
+    return true;
+}
+
 // The work of DecodeTwoByteRuns 64 bytes at a time. Masked loads and stores
 // touch no byte beyond End and no code unit beyond the text, so that the
 // last bytes before End come this way too.
@@ -389,15 +440,7 @@ __attribute__((target(TARVIN_WIDE_RUNS))) inline const uint8_t* DecodeWideRuns(c
                 break;
             continue;
         }
-        // Signed bytes: trail bytes 80..BF are below C0, leads C2..DF between C1 and E0.
-        __mmask64 Lead = _mm512_mask_cmpgt_epi8_mask(Take, Bytes, _mm512_set1_epi8(int8_t(0xC1)))
-                         & _mm512_cmplt_epi8_mask(Bytes, _mm512_set1_epi8(int8_t(0xE0)));
-        if (Lead & (Take ^ (Take >> 1))) { // its trail comes with the next bytes
-            Take >>= 1;
-            Lead &= Take;
-        }
-        const __mmask64 Trail = _mm512_mask_cmplt_epi8_mask(Take, Bytes, _mm512_set1_epi8(int8_t(0xC0)));
-        if ((High & Take) != (Lead | Trail) || Trail != Lead << 1) {
+        if (!StoreTwoByteRun(In, Bytes, Low32, High32, Present, Take, Out)) {
             // Something else than two-byte sequences: the ASCII before it here.
             const __mmask64 Ascii = _blsmsk_u64(High & Take) >> 1;
             _mm512_mask_storeu_epi16(Out, __mmask32(Ascii), Low32);
@@ -407,22 +450,77 @@ __attribute__((target(TARVIN_WIDE_RUNS))) inline const uint8_t* DecodeWideRuns(c
             Out += Length;
             break;
         }
-        // Each lead byte with the byte behind it, in the lead's 16-bit lane;
-        // then the lanes of leads and ASCII bytes packed together.
-        const __mmask64 Next = Present >> 1;
-        const __m512i Mask5 = _mm512_set1_epi16(0x1F), Mask6 = _mm512_set1_epi16(0x3F);
-        const __m512i PairLow = _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(Low32, Mask5), 6),
-                                                _mm512_and_si512(WidenBytes(In + 1, __mmask32(Next)), Mask6));
-        const __m512i PairHigh = _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(High32, Mask5), 6),
-                                                 _mm512_and_si512(WidenBytes(In + 33, __mmask32(Next >> 32)), Mask6));
-        const __mmask64 Keep = Take & ~Trail;
-        StoreKept(_mm512_mask_mov_epi16(Low32, __mmask32(Lead), PairLow), __mmask32(Keep), Out);
-        StoreKept(_mm512_mask_mov_epi16(High32, __mmask32(Lead >> 32), PairHigh), __mmask32(Keep >> 32), Out);
         In += __builtin_popcountll(Take);
         if (Breaks || Left < 64)
             break;
     }
     return In;
+}
+
+// DecodeLineAndBreak 64 bytes at a time, finding the break in the same pass.
+// Each line starts where the one before it ended, so the time of a line is
+// the latency from its first byte's address to its end: a full block is
+// loaded without a mask, which would have to wait for the address first, and
+// the break is read from the masks, not again from memory.
+__attribute__((target(TARVIN_WIDE_RUNS))) const char* DecodeLineAndBreakWide(const char* Begin, const char* End,
+                                                                            char16_t*& Out)
+{
+    const uint8_t* In = reinterpret_cast<const uint8_t*>(Begin);
+    const uint8_t* const Stop = reinterpret_cast<const uint8_t*>(End);
+    char16_t* To = Out;
+    while (In < Stop) {
+        const size_t Left = size_t(Stop - In);
+        const __mmask64 Present = Left >= 64 ? ~__mmask64(0) : _bzhi_u64(~0ull, unsigned(Left));
+        const __m512i Bytes = Left >= 64 ? _mm512_loadu_si512(In) : _mm512_maskz_loadu_epi8(Present, In);
+        const __mmask64 Lf = _mm512_cmpeq_epi8_mask(Bytes, _mm512_set1_epi8('\n'));
+        const __mmask64 Breaks = Lf | _mm512_cmpeq_epi8_mask(Bytes, _mm512_set1_epi8('\r'));
+        if (Breaks == 0 && Left < 64)
+            return nullptr; // no break before End
+        __mmask64 Take = Breaks ? _blsmsk_u64(Breaks) >> 1 : ~__mmask64(0); // the bytes before the break
+        const __mmask64 High = _mm512_movepi8_mask(Bytes) & Take;
+        // Masked extracts that keep every lane compile to plain ones, which
+        // GCC 12 warns about.
+        const __m512i Low32 = _mm512_cvtepu8_epi16(_mm512_maskz_extracti64x4_epi64(0xF, Bytes, 0));
+        const __m512i High32 = _mm512_cvtepu8_epi16(_mm512_maskz_extracti64x4_epi64(0xF, Bytes, 1));
+        char16_t* Behind = To; // behind the code units of the bytes taken
+        if (High == 0) {
+            _mm512_mask_storeu_epi16(To, __mmask32(Present), Low32);
+            _mm512_mask_storeu_epi16(To + 32, __mmask32(Present >> 32), High32);
+            Behind += __builtin_popcountll(Take);
+        } else {
+            const __mmask64 BeforeBreak = Take;
+            if (!StoreTwoByteRun(In, Bytes, Low32, High32, Present, Take, Behind)) {
+                // The ASCII before the first other byte, then its sequence by itself.
+                const unsigned Ascii = unsigned(_tzcnt_u64(High));
+                _mm512_mask_storeu_epi16(To, __mmask32(Present), Low32);
+                _mm512_mask_storeu_epi16(To + 32, __mmask32(Present >> 32), High32);
+                In += Ascii;
+                To += Ascii;
+                if (!DecodeSequence(In, Stop, To))
+                    return nullptr;
+                continue;
+            }
+            if (Breaks && Take != BeforeBreak) // a lead byte right before the break
+                return nullptr;
+        }
+        To = Behind;
+        if (!Breaks) {
+            In += __builtin_popcountll(Take);
+            continue;
+        }
+        // The break: an LF, or a CR that ends the line only before an LF.
+        const unsigned At = unsigned(_tzcnt_u64(Breaks));
+        In += At;
+        if (Lf >> At & 1) {
+            Out = To;
+            return reinterpret_cast<const char*>(In + 1);
+        }
+        if (At < 63 ? (Lf >> At & 2) == 0 : In + 1 == Stop || In[1] != '\n')
+            return nullptr;
+        Out = To;
+        return reinterpret_cast<const char*>(In + 2);
+    }
+    return nullptr;
 }
 
 const char* DecodeLineAsciiRuns(const char* Begin, const char* End, char16_t*& Out, bool AnsiLines, bool& Valid)
@@ -442,6 +540,17 @@ __attribute__((target(TARVIN_WIDE_RUNS))) const char* DecodeLineWideRuns(const c
     return DecodeLineWith<DecodeWideRuns>(Begin, End, Out, AnsiLines, Valid);
 }
 
+const char* DecodeLineAndBreakAsciiRuns(const char* Begin, const char* End, char16_t*& Out)
+{
+    return DecodeLineAndBreakWith<DecodeAsciiRuns>(Begin, End, Out);
+}
+
+__attribute__((target("ssse3,popcnt"))) const char* DecodeLineAndBreakTwoByteRuns(const char* Begin, const char* End,
+                                                                                 char16_t*& Out)
+{
+    return DecodeLineAndBreakWith<DecodeTwoByteRuns>(Begin, End, Out);
+}
+
 bool ProcessorHas(TRunDecoding Decoding)
 {
     __builtin_cpu_init();
@@ -459,6 +568,8 @@ bool ProcessorHas(TRunDecoding Decoding)
 
 constexpr TLineDecoder LineDecoders[RunDecodingCount] = {DecodeLineAsciiRuns, DecodeLineTwoByteRuns,
                                                          DecodeLineWideRuns};
+constexpr TLineAndBreakDecoder LineAndBreakDecoders[RunDecodingCount] = {
+    DecodeLineAndBreakAsciiRuns, DecodeLineAndBreakTwoByteRuns, DecodeLineAndBreakWide};
 #else
 // Without SSE2 every byte is decoded by itself.
 inline const uint8_t* DecodeNoRuns(const uint8_t* In, const uint8_t*, char16_t*&) { return In; }
@@ -470,12 +581,20 @@ const char* DecodeLinePlain(const char* Begin, const char* End, char16_t*& Out, 
 
 bool ProcessorHas(TRunDecoding Decoding) { return Decoding == rdAsciiRuns; }
 
+const char* DecodeLineAndBreakPlain(const char* Begin, const char* End, char16_t*& Out)
+{
+    return DecodeLineAndBreakWith<DecodeNoRuns>(Begin, End, Out);
+}
+
 constexpr TLineDecoder LineDecoders[RunDecodingCount] = {DecodeLinePlain, DecodeLinePlain, DecodeLinePlain};
+constexpr TLineAndBreakDecoder LineAndBreakDecoders[RunDecodingCount] = {
+    DecodeLineAndBreakPlain, DecodeLineAndBreakPlain, DecodeLineAndBreakPlain};
 #endif
 
 // Decoding works before the processor is asked, should another unit's
 // start decode text.
 TLineDecoder LineDecoder = LineDecoders[rdAsciiRuns];
+TLineAndBreakDecoder LineAndBreakDecoder = LineAndBreakDecoders[rdAsciiRuns];
 
 // The one decoder of text bytes. Strict UTF-8 turns each maximal invalid
 // sequence into one U+FFFD; with AnsiLines a line holding invalid bytes is
@@ -518,11 +637,17 @@ const char* DecodeLine(const char* Begin, const char* End, char16_t*& Out, bool 
     return LineDecoder(Begin, End, Out, AnsiLines, Valid);
 }
 
+const char* DecodeLineAndBreak(const char* Begin, const char* End, char16_t*& Out)
+{
+    return LineAndBreakDecoder(Begin, End, Out);
+}
+
 TRunDecoding SetRunDecoding(TRunDecoding Decoding)
 {
     while (Decoding > rdAsciiRuns && !ProcessorHas(Decoding))
         Decoding = TRunDecoding(Decoding - 1);
     LineDecoder = LineDecoders[Decoding];
+    LineAndBreakDecoder = LineAndBreakDecoders[Decoding];
     return Decoding;
 }
 

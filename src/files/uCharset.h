@@ -45,6 +45,10 @@ QByteArray StringToAnsi(QStringView S);
 // room for End - Begin code units; moves Out behind the text and returns
 // where the line stopped. Valid turns false on invalid UTF-8.
 const char* DecodeLine(const char* Begin, const char* End, char16_t*& Out, bool AnsiLines, bool& Valid);
+// The common line, valid UTF-8 ending with LF or CR LF before End, the same
+// way onto Out; returns where the next line starts. Any other line returns
+// nullptr, with Out as it was and its room written over.
+const char* DecodeLineAndBreak(const char* Begin, const char* End, char16_t*& Out);
 
 // The ways runs of text are decoded many bytes at a time: runs of ASCII
 // sixteen bytes at a time, also two-byte sequences with byte shuffles, and

@@ -406,7 +406,9 @@ bool TFile::Readln(QByteArray& Line)
 // The common case: the line ends in the buffer window, or the file ends
 // there, and holds no CR but the one before its LF. Its bytes are decoded
 // where they are, onto Text behind its first At code units; the search for
-// the line's end is part of decoding. Inlined, as it runs for every line.
+// the line's end is part of decoding, and most lines, valid text that ends
+// with LF or CR LF, are done in that one pass. Inlined, as it runs for
+// every line.
 [[gnu::always_inline]] inline bool TFile::DecodeLineInWindow(QString& Text, qsizetype At)
 {
     if (Eof() || FFilePos < FBufStart || FFilePos > FBufEnd)
@@ -416,23 +418,28 @@ bool TFile::Readln(QByteArray& Line)
     const char* const Start = Data + (FFilePos - FBufStart);
     // The line fits in the room Text has, or comes again with twice the
     // room; one more code unit for the terminating zero.
-    qsizetype Room = FreeTextRoom(Text, At);
+    const qsizetype Room = FreeTextRoom(Text, At);
     qsizetype Units = std::min<qsizetype>(Stop - Start, std::max<qsizetype>(Room - 1, 256));
-    char16_t* Begin;
-    char16_t* Out;
+    if (Room <= Units)
+        GrowTextRoom(Text, At, Units + 1);
+    // Text owns its memory alone now: data() would only check that again.
+    char16_t* Begin = reinterpret_cast<char16_t*>(Text.data_ptr().data()) + At;
+    char16_t* Out = Begin;
+    if (const char* Next = DecodeLineAndBreak(Start, Start + Units, Out)) {
+        SetTextSize(Text, At + (Out - Begin));
+        FFilePos += Next - Start;
+        return true;
+    }
     const char* End;
     for (;;) {
-        if (Room <= Units) {
-            GrowTextRoom(Text, At, Units + 1);
-            Room = Units + 1;
-        }
-        Begin = reinterpret_cast<char16_t*>(Text.data()) + At;
-        Out = Begin;
         bool Valid;
         End = DecodeLine(Start, Start + Units, Out, Charset == fcAnsi, Valid);
         if (End < Start + Units || Start + Units == Stop)
             break;
         Units = std::min<qsizetype>(Stop - Start, 2 * Units);
+        GrowTextRoom(Text, At, Units + 1);
+        Begin = reinterpret_cast<char16_t*>(Text.data()) + At;
+        Out = Begin;
     }
     qsizetype Breaks = 0;
     if (End == Stop) {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 namespace {
 using namespace Qt::StringLiterals;
@@ -164,6 +165,31 @@ void ExpectSameAsReference(QByteArrayView Bytes, QString& Reused)
     ASSERT_EQ(AnsiToString(Bytes), ReferenceAnsi(Bytes)) << Bytes.toByteArray().toHex(' ').constData();
 }
 
+// DecodeLineAndBreak on the line at the start of Bytes, into room for as
+// many code units as bytes: the position behind its LF or CR LF and its text
+// where it is valid UTF-8, else nothing at all.
+void ExpectLineAndBreakAsReference(QByteArrayView Bytes)
+{
+    qsizetype Break = 0;
+    while (Break < Bytes.size() && Bytes[Break] != '\n' && Bytes[Break] != '\r')
+        ++Break;
+    const qsizetype Rest = Bytes.size() - Break;
+    const qsizetype BreakLength = Rest == 0 ? 0 : Bytes[Break] == '\n' ? 1 : Rest > 1 && Bytes[Break + 1] == '\n' ? 2 : 0;
+    bool Valid;
+    const QString Expected = ReferenceUtf8(Bytes.first(Break), Valid);
+    std::vector<char16_t> Room(size_t(Bytes.size()));
+    char16_t* Out = Room.data();
+    const char* const Next = DecodeLineAndBreak(Bytes.data(), Bytes.data() + Bytes.size(), Out);
+    const std::string Shown = Bytes.toByteArray().toHex(' ').toStdString();
+    if (!Valid || BreakLength == 0) {
+        ASSERT_EQ(Next, nullptr) << Shown;
+        ASSERT_EQ(Out, Room.data()) << Shown;
+        return;
+    }
+    ASSERT_EQ(Next, Bytes.data() + Break + BreakLength) << Shown;
+    ASSERT_EQ(QStringView(Room.data(), Out - Room.data()), Expected) << Shown;
+}
+
 // Random byte strings built of the pieces that matter: runs of ASCII
 // longer than a block, every length of valid sequence, sequences cut short,
 // stray trail bytes, overlong forms, surrogates, bytes above U+10FFFF, zero
@@ -217,6 +243,31 @@ TEST_P(DecoderPropertyTest, RandomBytesDecodeAsTheReference)
             for (qsizetype From = 1; From < Bytes.size(); ++From)
                 ExpectSameAsReference(QByteArrayView(Bytes).sliced(From), Reused);
     }
+}
+
+TEST_P(DecoderPropertyTest, RandomLinesAndBreaksAsTheReference)
+{
+    std::mt19937 Random(2025);
+    for (int Case = 0; Case < 20000; ++Case) {
+        const QByteArray Bytes = RandomBytes(Random);
+        for (qsizetype From = 0; From < Bytes.size(); From += Case % 50 == 0 ? 1 : Bytes.size())
+            ExpectLineAndBreakAsReference(QByteArrayView(Bytes).sliced(From));
+    }
+}
+
+// A line of every length up to beyond two blocks, whose last character
+// (ASCII, two bytes, three bytes, a lead byte cut short) comes right before
+// each kind of break, so that the break and the character fall on every
+// place of a block, with the end of the data right behind or further on.
+TEST_P(DecoderPropertyTest, LinesOfEveryLengthBeforeEachBreak)
+{
+    const char* const Lasts[] = {"a", "\xC5\xA1", "\xE2\x82\xAC", "\xC5"};
+    const char* const Breaks[] = {"\n", "\r\n", "\r", "\rx\n", ""};
+    for (qsizetype Length = 0; Length <= 140; ++Length)
+        for (const char* Last : Lasts)
+            for (const char* Break : Breaks)
+                for (const qsizetype After : {0, 70})
+                    ExpectLineAndBreakAsReference(QByteArray(Length, 'x') + Last + Break + QByteArray(After, 'y'));
 }
 
 TEST_P(DecoderPropertyTest, FuzzCorpusDecodesAsTheReference)
