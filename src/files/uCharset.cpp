@@ -226,13 +226,13 @@ template <const uint8_t* (*Runs)(const uint8_t*, const uint8_t*, char16_t*&)>
 // The decoders of whole lines (see DecodeLineAndBreak) of the same ways.
 using TLineAndBreakDecoder = const char* (*)(const char*, const char*, char16_t*&);
 
-// The line from Begin decoded by DecodeLineWith, then its break looked at.
-template <const uint8_t* (*Runs)(const uint8_t*, const uint8_t*, char16_t*&)>
-[[gnu::always_inline]] inline const char* DecodeLineAndBreakWith(const char* Begin, const char* End, char16_t*& Out)
+// The line from Begin decoded by Decode, then its break looked at.
+template <TLineDecoder Decode>
+const char* DecodeLineAndBreakWith(const char* Begin, const char* End, char16_t*& Out)
 {
     char16_t* To = Out;
     bool Valid = true;
-    const char* const Break = DecodeLineWith<Runs>(Begin, End, To, false, Valid);
+    const char* const Break = Decode(Begin, End, To, false, Valid);
     if (!Valid || Break == End)
         return nullptr;
     const char* const Next = *Break == '\n' ? Break + 1 : Break + 1 < End && Break[1] == '\n' ? Break + 2 : nullptr;
@@ -457,6 +457,23 @@ __attribute__((target(TARVIN_WIDE_RUNS))) inline const uint8_t* DecodeWideRuns(c
     return In;
 }
 
+const char* DecodeLineAsciiRuns(const char* Begin, const char* End, char16_t*& Out, bool AnsiLines, bool& Valid)
+{
+    return DecodeLineWith<DecodeAsciiRuns>(Begin, End, Out, AnsiLines, Valid);
+}
+
+__attribute__((target("ssse3,popcnt"))) const char* DecodeLineTwoByteRuns(const char* Begin, const char* End,
+                                                                         char16_t*& Out, bool AnsiLines, bool& Valid)
+{
+    return DecodeLineWith<DecodeTwoByteRuns>(Begin, End, Out, AnsiLines, Valid);
+}
+
+__attribute__((target(TARVIN_WIDE_RUNS))) const char* DecodeLineWideRuns(const char* Begin, const char* End,
+                                                                        char16_t*& Out, bool AnsiLines, bool& Valid)
+{
+    return DecodeLineWith<DecodeWideRuns>(Begin, End, Out, AnsiLines, Valid);
+}
+
 // DecodeLineAndBreak 64 bytes at a time, finding the break in the same pass.
 // Each line starts where the one before it ended, so the time of a line is
 // the latency from its first byte's address to its end: a full block is
@@ -489,17 +506,10 @@ __attribute__((target(TARVIN_WIDE_RUNS))) const char* DecodeLineAndBreakWide(con
             Behind += __builtin_popcountll(Take);
         } else {
             const __mmask64 BeforeBreak = Take;
-            if (!StoreTwoByteRun(In, Bytes, Low32, High32, Present, Take, Behind)) {
-                // The ASCII before the first other byte, then its sequence by itself.
-                const unsigned Ascii = unsigned(_tzcnt_u64(High));
-                _mm512_mask_storeu_epi16(To, __mmask32(Present), Low32);
-                _mm512_mask_storeu_epi16(To + 32, __mmask32(Present >> 32), High32);
-                In += Ascii;
-                To += Ascii;
-                if (!DecodeSequence(In, Stop, To))
-                    return nullptr;
-                continue;
-            }
+            // Longer sequences are rare: the line is decoded again the
+            // general way, which keeps this loop free of calls.
+            if (!StoreTwoByteRun(In, Bytes, Low32, High32, Present, Take, Behind))
+                return DecodeLineAndBreakWith<DecodeLineWideRuns>(Begin, End, Out);
             if (Breaks && Take != BeforeBreak) // a lead byte right before the break
                 return nullptr;
         }
@@ -523,34 +533,6 @@ __attribute__((target(TARVIN_WIDE_RUNS))) const char* DecodeLineAndBreakWide(con
     return nullptr;
 }
 
-const char* DecodeLineAsciiRuns(const char* Begin, const char* End, char16_t*& Out, bool AnsiLines, bool& Valid)
-{
-    return DecodeLineWith<DecodeAsciiRuns>(Begin, End, Out, AnsiLines, Valid);
-}
-
-__attribute__((target("ssse3,popcnt"))) const char* DecodeLineTwoByteRuns(const char* Begin, const char* End,
-                                                                         char16_t*& Out, bool AnsiLines, bool& Valid)
-{
-    return DecodeLineWith<DecodeTwoByteRuns>(Begin, End, Out, AnsiLines, Valid);
-}
-
-__attribute__((target(TARVIN_WIDE_RUNS))) const char* DecodeLineWideRuns(const char* Begin, const char* End,
-                                                                        char16_t*& Out, bool AnsiLines, bool& Valid)
-{
-    return DecodeLineWith<DecodeWideRuns>(Begin, End, Out, AnsiLines, Valid);
-}
-
-const char* DecodeLineAndBreakAsciiRuns(const char* Begin, const char* End, char16_t*& Out)
-{
-    return DecodeLineAndBreakWith<DecodeAsciiRuns>(Begin, End, Out);
-}
-
-__attribute__((target("ssse3,popcnt"))) const char* DecodeLineAndBreakTwoByteRuns(const char* Begin, const char* End,
-                                                                                 char16_t*& Out)
-{
-    return DecodeLineAndBreakWith<DecodeTwoByteRuns>(Begin, End, Out);
-}
-
 bool ProcessorHas(TRunDecoding Decoding)
 {
     __builtin_cpu_init();
@@ -569,7 +551,7 @@ bool ProcessorHas(TRunDecoding Decoding)
 constexpr TLineDecoder LineDecoders[RunDecodingCount] = {DecodeLineAsciiRuns, DecodeLineTwoByteRuns,
                                                          DecodeLineWideRuns};
 constexpr TLineAndBreakDecoder LineAndBreakDecoders[RunDecodingCount] = {
-    DecodeLineAndBreakAsciiRuns, DecodeLineAndBreakTwoByteRuns, DecodeLineAndBreakWide};
+    DecodeLineAndBreakWith<DecodeLineAsciiRuns>, DecodeLineAndBreakWith<DecodeLineTwoByteRuns>, DecodeLineAndBreakWide};
 #else
 // Without SSE2 every byte is decoded by itself.
 inline const uint8_t* DecodeNoRuns(const uint8_t* In, const uint8_t*, char16_t*&) { return In; }
@@ -581,14 +563,10 @@ const char* DecodeLinePlain(const char* Begin, const char* End, char16_t*& Out, 
 
 bool ProcessorHas(TRunDecoding Decoding) { return Decoding == rdAsciiRuns; }
 
-const char* DecodeLineAndBreakPlain(const char* Begin, const char* End, char16_t*& Out)
-{
-    return DecodeLineAndBreakWith<DecodeNoRuns>(Begin, End, Out);
-}
-
 constexpr TLineDecoder LineDecoders[RunDecodingCount] = {DecodeLinePlain, DecodeLinePlain, DecodeLinePlain};
 constexpr TLineAndBreakDecoder LineAndBreakDecoders[RunDecodingCount] = {
-    DecodeLineAndBreakPlain, DecodeLineAndBreakPlain, DecodeLineAndBreakPlain};
+    DecodeLineAndBreakWith<DecodeLinePlain>, DecodeLineAndBreakWith<DecodeLinePlain>,
+    DecodeLineAndBreakWith<DecodeLinePlain>};
 #endif
 
 // Decoding works before the processor is asked, should another unit's
