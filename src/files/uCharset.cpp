@@ -226,9 +226,10 @@ template <const uint8_t* (*Runs)(const uint8_t*, const uint8_t*, char16_t*&)>
 // The decoders of whole lines (see DecodeLineAndBreak) of the same ways.
 using TLineAndBreakDecoder = const char* (*)(const char*, const char*, char16_t*&);
 
-// The line from Begin decoded by Decode, then its break looked at.
+// The line from Begin decoded by Decode, then its break looked at. Never
+// inlined: the AVX-512 way ends with it, and stays a function without calls.
 template <TLineDecoder Decode>
-const char* DecodeLineAndBreakWith(const char* Begin, const char* End, char16_t*& Out)
+[[gnu::noinline]] const char* DecodeLineAndBreakWith(const char* Begin, const char* End, char16_t*& Out)
 {
     char16_t* To = Out;
     bool Valid = true;

@@ -403,13 +403,39 @@ bool TFile::Readln(QByteArray& Line)
     return Result;
 }
 
-// The common case: the line ends in the buffer window, or the file ends
-// there, and holds no CR but the one before its LF. Its bytes are decoded
-// where they are, onto Text behind its first At code units; the search for
-// the line's end is part of decoding, and most lines, valid text that ends
-// with LF or CR LF, are done in that one pass. Inlined, as it runs for
-// every line.
-[[gnu::always_inline]] inline bool TFile::DecodeLineInWindow(QString& Text, qsizetype At)
+// The common case: the line is valid text that ends with LF or CR LF in the
+// buffer window. Its bytes are decoded where they are, onto Text behind its
+// first At code units, in one pass that finds the break too. Inlined, as it
+// runs for every line; any other line goes to DecodeLineInWindow, so that
+// this stays small.
+[[gnu::always_inline]] inline bool TFile::DecodeCommonLine(QString& Text, qsizetype At)
+{
+    if (Eof() || FFilePos < FBufStart || FFilePos > FBufEnd)
+        return false;
+    const char* const Data = FBuffer.constData();
+    const char* const Start = Data + (FFilePos - FBufStart);
+    const qsizetype Left = qsizetype(std::min(FBufEnd, FFileSize - 1) - FFilePos + 1);
+    // A longer line than the room goes the other way, which grows it.
+    const qsizetype Room = FreeTextRoom(Text, At);
+    const qsizetype Units = std::min(Left, std::max<qsizetype>(Room - 1, 256));
+    if (Room <= Units)
+        GrowTextRoom(Text, At, Units + 1);
+    // Text owns its memory alone now: data() would only check that again.
+    char16_t* const Begin = reinterpret_cast<char16_t*>(Text.data_ptr().data()) + At;
+    char16_t* Out = Begin;
+    const char* const Next = DecodeLineAndBreak(Start, Start + Units, Out);
+    if (!Next)
+        return false;
+    SetTextSize(Text, At + (Out - Begin));
+    FFilePos += Next - Start;
+    return true;
+}
+
+// Any other line that ends in the buffer window, or where the file ends
+// there: a CR in it, invalid bytes, no LF. Its bytes are decoded where they
+// are, onto Text behind its first At code units; the search for the line's
+// end is part of decoding.
+bool TFile::DecodeLineInWindow(QString& Text, qsizetype At)
 {
     if (Eof() || FFilePos < FBufStart || FFilePos > FBufEnd)
         return false;
@@ -418,28 +444,23 @@ bool TFile::Readln(QByteArray& Line)
     const char* const Start = Data + (FFilePos - FBufStart);
     // The line fits in the room Text has, or comes again with twice the
     // room; one more code unit for the terminating zero.
-    const qsizetype Room = FreeTextRoom(Text, At);
+    qsizetype Room = FreeTextRoom(Text, At);
     qsizetype Units = std::min<qsizetype>(Stop - Start, std::max<qsizetype>(Room - 1, 256));
-    if (Room <= Units)
-        GrowTextRoom(Text, At, Units + 1);
-    // Text owns its memory alone now: data() would only check that again.
-    char16_t* Begin = reinterpret_cast<char16_t*>(Text.data_ptr().data()) + At;
-    char16_t* Out = Begin;
-    if (const char* Next = DecodeLineAndBreak(Start, Start + Units, Out)) {
-        SetTextSize(Text, At + (Out - Begin));
-        FFilePos += Next - Start;
-        return true;
-    }
+    char16_t* Begin;
+    char16_t* Out;
     const char* End;
     for (;;) {
+        if (Room <= Units) {
+            GrowTextRoom(Text, At, Units + 1);
+            Room = Units + 1;
+        }
+        Begin = reinterpret_cast<char16_t*>(Text.data()) + At;
+        Out = Begin;
         bool Valid;
         End = DecodeLine(Start, Start + Units, Out, Charset == fcAnsi, Valid);
         if (End < Start + Units || Start + Units == Stop)
             break;
         Units = std::min<qsizetype>(Stop - Start, 2 * Units);
-        GrowTextRoom(Text, At, Units + 1);
-        Begin = reinterpret_cast<char16_t*>(Text.data()) + At;
-        Out = Begin;
     }
     qsizetype Breaks = 0;
     if (End == Stop) {
@@ -460,7 +481,7 @@ bool TFile::Readln(QByteArray& Line)
 
 [[gnu::always_inline]] inline bool TFile::ReadlnOnto(QString& Text, qsizetype At)
 {
-    if ((Charset == fcUTF8 || Charset == fcAnsi) && DecodeLineInWindow(Text, At))
+    if ((Charset == fcUTF8 || Charset == fcAnsi) && (DecodeCommonLine(Text, At) || DecodeLineInWindow(Text, At)))
         return true;
     return ReadlnConverting(Text, At);
 }

@@ -112,6 +112,7 @@ private:
     void AllocBuffer();
     bool SaveBuffer();
     bool LoadWindow();
+    bool DecodeCommonLine(QString& Text, qsizetype At);
     bool DecodeLineInWindow(QString& Text, qsizetype At);
     bool ReadlnOnto(QString& Text, qsizetype At);
     bool ReadlnConverting(QString& Text, qsizetype At);
