@@ -238,8 +238,8 @@ void CombineRowByVectors(uint32_t* Row, int Count, const uint32_t* Source, uint3
     };
     if (Vectors) {
         // The pixels before the row's first 32-byte boundary one by one: a
-        // vector across two cache lines costs a quarter more, and a bitmap's
-        // memory starts 16 bytes past one.
+        // vector across two cache lines costs a quarter more, and the memory
+        // of a large bitmap starts 16 bytes past a boundary.
         const int Head = std::min(Count, int((-reinterpret_cast<uintptr_t>(Row) & 31) / sizeof(uint32_t)));
         CombineRow<TOp, Constant, false>(Row, Head, Source, Pixel, Key, SourceKey);
         Skip(Head);
